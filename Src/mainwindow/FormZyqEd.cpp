@@ -86,6 +86,7 @@
 #include "RMainToolBarHost.h"
 #include "RMainToolsHost.h"
 #include "RMainTutorialHost.h"
+#include "RMainViewHost.h"
 #include "RMainWelcomeHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RNavigationHistory.h"
@@ -181,6 +182,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fSelectCommands = std::make_unique<RSelectCommands>(*fEditHost);
     fFindHost = std::make_unique<RMainFindHost>(this);
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
+    fViewHost = std::make_unique<RMainViewHost>(this);
+    fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
     fProjectHost = std::make_unique<RMainProjectHost>(this);
     fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
     fToolsHost = std::make_unique<RMainToolsHost>(this);

@@ -56,6 +56,7 @@ class REditPage;
 class RFile;
 class RInterface;
 class RCharSet;
+class RMainViewHost; // view commands
 class RTabBar;
 class TFormEdit;
 class QStackedWidget;
@@ -686,11 +687,6 @@ public:
     void UpdateStatusBarInsert() override;
     void SetReloadingModifiedFiles(int on);
     int IsStatusBarDarkThemed() const;
-    // The format commands of View > Status Bar; nothing without an active document.
-    void ViewSetStatusPos(int format);
-    void ViewSetStatusSize(int format);
-    void ViewSetStatusSelection(int format);
-    void ViewSetStatusValue(int format);
     // The whole View menu for the active document's profile (FormZyqEdViewState.cpp).
     void UpdateMenuView(int rebuild) override;
 
@@ -765,202 +761,37 @@ public slots:
     void On_StatusBar_InterfacesAboutToShow();
     void On_StatusBar_RecoveryToolTipAboutToShow();
     void On_StatusBar_LinefeedsConvert();
-    void on_ActionViewStatusPosHex_triggered() { ViewSetStatusPos(0); }
-    void on_ActionViewStatusPosDec_triggered() { ViewSetStatusPos(1); }
-    void on_ActionViewStatusPosBoth_triggered() { ViewSetStatusPos(2); }
-    void on_ActionViewStatusPosOctal_triggered() { ViewSetStatusPos(3); }
-    void on_ActionViewStatusPosLine_triggered() { ViewSetStatusPos(4); }
-    void on_ActionViewStatusPosSectorHex_triggered() { ViewSetStatusPos(5); }
-    void on_ActionViewStatusPosSectorDecimal_triggered() { ViewSetStatusPos(6); }
-    void on_ActionViewStatusPosShortHex_triggered() { ViewSetStatusPos(8); }
-    void on_ActionViewStatusPosShortDecimal_triggered() { ViewSetStatusPos(9); }
-    void on_ActionViewStatusSizeHex_triggered() { ViewSetStatusSize(0); }
-    void on_ActionViewStatusSizeDec_triggered() { ViewSetStatusSize(1); }
-    void on_ActionViewStatusSizeBoth_triggered() { ViewSetStatusSize(2); }
-    void on_ActionViewStatusSizeOctal_triggered() { ViewSetStatusSize(3); }
-    void on_ActionViewStatusSizeLine_triggered() { ViewSetStatusSize(4); }
-    void on_ActionViewStatusSizeSectorHex_triggered() { ViewSetStatusSize(5); }
-    void on_ActionViewStatusSizeSectorDecimal_triggered() { ViewSetStatusSize(6); }
-    void on_ActionViewStatusSizeShortHex_triggered() { ViewSetStatusSize(8); }
-    void on_ActionViewStatusSizeShortDecimal_triggered() { ViewSetStatusSize(9); }
-    void on_ActionViewStatusSelectionHex_triggered() { ViewSetStatusSelection(0); }
-    void on_ActionViewStatusSelectionDec_triggered() { ViewSetStatusSelection(1); }
-    void on_ActionViewStatusSelectionBoth_triggered() { ViewSetStatusSelection(2); }
-    void on_ActionViewStatusSelectionOctal_triggered() { ViewSetStatusSelection(3); }
-    void on_ActionViewStatusSelectionLine_triggered() { ViewSetStatusSelection(4); }
-    void on_ActionViewStatusSelectionSectorHex_triggered() { ViewSetStatusSelection(5); }
-    void on_ActionViewStatusSelectionSectorDecimal_triggered() { ViewSetStatusSelection(6); }
-    void on_ActionViewStatusSelectionShortHex_triggered() { ViewSetStatusSelection(8); }
-    void on_ActionViewStatusSelectionShortDecimal_triggered() { ViewSetStatusSelection(9); }
-    void on_ActionViewStatusValueHex_triggered() { ViewSetStatusValue(0); }
-    void on_ActionViewStatusValueDecimal_triggered() { ViewSetStatusValue(1); }
-    void on_ActionViewStatusValueBoth_triggered() { ViewSetStatusValue(2); }
-    void on_ActionViewStatusValueBinary_triggered() { ViewSetStatusValue(10); }
-    void on_ActionViewStatusValueNone_triggered() { ViewSetStatusValue(7); }
-    void on_ActionViewStatusSizeCommas_triggered(bool checked);
     // ---- end of the status bar block ----
 
-    // ---- View commands: hex layout (FormZyqEdViewHexLayout.cpp) ----
-    // Main thread only. A profile setting is written into the active document's profile and reaches every document
-    // of that profile through ApplyInterface.
+    // ---- View commands: the View menu's editor commands forward to RViewCommands (TFormZyqEdRoomSlots) ----
 public:
-    void ViewSetAddresses(int format);
-    // 0 automatic width; the document's own width, when it has one, takes the value instead of the profile.
-    void ViewSetWidth(int bytes);
-    void ViewSetLeftArea(int type);
-    void ViewSetRightArea(int type);
-    void ViewSetGroupBy(int bytes);
-    void ViewSetDivisionLines(int bytes);
-    void ViewSetEndian(int bigEndian);
-    // The shared one-integer dialog: true with *value when accepted. Focus and View menu checks follow in every
-    // case.
-    bool AskViewValue(const QString& title, const QString& prompt, Rint64 initial, Rint64 lowest, Rint64 highest,
-                      int* value);
-    // Writes one profile setting of the active document and applies the profile: false without a document.
-    bool SetProfileValue(int RInterface::*field, int value, int invalidate);
+    void ViewSetLeftArea(int type) { fViewCommands->SetLeftArea(type); }
+    void ViewSetRightArea(int type) { fViewCommands->SetRightArea(type); }
 
 public slots:
-    void on_ActionViewAddressesHex_triggered() { ViewSetAddresses(0); }
-    void on_ActionViewAddressesDecimal_triggered() { ViewSetAddresses(1); }
-    void on_ActionViewAddressesOctal_triggered() { ViewSetAddresses(3); }
-    void on_ActionViewAddressesLineNumber_triggered() { ViewSetAddresses(4); }
-    void on_ActionViewAddressesSectorHex_triggered() { ViewSetAddresses(5); }
-    void on_ActionViewAddressesSectorDecimal_triggered() { ViewSetAddresses(6); }
-    void on_ActionViewAddressesNone_triggered() { ViewSetAddresses(7); }
-    void on_ActionViewAddressesShortHex_triggered() { ViewSetAddresses(8); }
-    void on_ActionViewAddressesShortDecimal_triggered() { ViewSetAddresses(9); }
-    void on_ActionViewAddressesShow_triggered(bool checked);
-    void on_ActionViewWidthFixedAuto_triggered() { ViewSetWidth(0); }
-    void on_ActionViewWidth4_triggered() { ViewSetWidth(4); }
-    void on_ActionViewWidth8_triggered() { ViewSetWidth(8); }
-    void on_ActionViewWidth12_triggered() { ViewSetWidth(12); }
-    void on_ActionViewWidth16_triggered() { ViewSetWidth(16); }
-    void on_ActionViewWidth20_triggered() { ViewSetWidth(20); }
-    void on_ActionViewWidthCustom_triggered();
-    void on_ActionViewWidthDefault_triggered(bool checked);
-    void on_ActionViewLeftAreaHex_triggered() { ViewSetLeftArea(0); }
-    void on_ActionViewLeftAreaChar_triggered() { ViewSetLeftArea(1); }
-    void on_ActionViewLeftAreaOctal_triggered() { ViewSetLeftArea(2); }
-    void on_ActionViewLeftAreaBinary_triggered() { ViewSetLeftArea(3); }
-    void on_ActionViewLeftAreaDecimal_triggered() { ViewSetLeftArea(4); }
-    void on_ActionViewRightAreaHex_triggered() { ViewSetRightArea(0); }
-    void on_ActionViewRightAreaChar_triggered() { ViewSetRightArea(1); }
-    void on_ActionViewRightAreaOctal_triggered() { ViewSetRightArea(2); }
-    void on_ActionViewRightAreaBinary_triggered() { ViewSetRightArea(3); }
-    void on_ActionViewRightAreaDecimal_triggered() { ViewSetRightArea(4); }
-    void on_ActionViewRightAreaHide_triggered() { ViewSetRightArea(-1); }
-    void on_ActionViewGroupByByte_triggered() { ViewSetGroupBy(1); }
-    void on_ActionViewGroupByShort_triggered() { ViewSetGroupBy(2); }
-    void on_ActionViewGroupByInt_triggered() { ViewSetGroupBy(4); }
-    void on_ActionViewGroupByQuad_triggered() { ViewSetGroupBy(8); }
-    void on_ActionViewGroupByCustom_triggered();
-    void on_ActionViewDivisionNone_triggered() { ViewSetDivisionLines(0); }
-    void on_ActionViewDivision1_triggered() { ViewSetDivisionLines(1); }
-    void on_ActionViewDivision2_triggered() { ViewSetDivisionLines(2); }
-    void on_ActionViewDivision4_triggered() { ViewSetDivisionLines(4); }
-    void on_ActionViewDivision8_triggered() { ViewSetDivisionLines(8); }
-    void on_ActionViewDivisionCustom_triggered();
-    void on_ActionViewDivisionSetOffset_triggered();
-    void on_ActionViewSectorLinesShow_triggered();
-    void on_ActionViewSectorLinesSetSize_triggered();
-    void on_ActionViewSectorLinesSetOffset_triggered();
-    void on_ActionViewEndianLittle_triggered() { ViewSetEndian(0); }
-    void on_ActionViewEndianBig_triggered() { ViewSetEndian(1); }
-    void on_ActionViewEndianToggle_triggered();
-    void on_ActionViewRulerShow_triggered();
-    void on_ActionViewRulerShowLabels_triggered(bool checked);
-    void on_ActionViewRulerShowArrows_triggered(bool checked);
-    void on_ActionViewRulerHex_triggered();
-    void on_ActionViewRulerDecimal_triggered();
-    void on_ActionViewStartingAddress_triggered();
-    void on_ActionViewClearStartingAddress_triggered();
-    // ---- end of the hex layout block ----
-
-    // ---- View commands: text layout, fonts and file bars (FormZyqEdViewTextLayout.cpp) ----
-public:
-    void ViewSetTabSize(int size);
-    void ViewSetIndentSize(int size);
-    // -1 wraps at the window's edge.
-    void ViewSetWrapWidth(int column);
-    // 1 enlarge, -1 shrink, 0 reset the size, 2 reset the font; the template results font when a results grid has
-    // the focus.
-    void ChangeFontSize(int mode);
-    // Every template results grid takes the configuration's results font.
-    void ApplyTemplateResultsFonts();
-
-public slots:
-    // Inverts the word wrap of a document shown through a text profile; a hex document is left alone.
-    void on_ActionViewWordWrap_triggered();
-    // Shows or hides the file bar of the active document's kind (templates and scripts, or all others).
-    void on_ActionViewFileBarOld_triggered();
-    void on_ActionViewTabs1_triggered() { ViewSetTabSize(1); }
-    void on_ActionViewTabs2_triggered() { ViewSetTabSize(2); }
-    void on_ActionViewTabs3_triggered() { ViewSetTabSize(3); }
-    void on_ActionViewTabs4_triggered() { ViewSetTabSize(4); }
-    void on_ActionViewTabs8_triggered() { ViewSetTabSize(8); }
-    void on_ActionViewTabsCustom_triggered();
-    void on_ActionViewTabsIndent1_triggered() { ViewSetIndentSize(1); }
-    void on_ActionViewTabsIndent2_triggered() { ViewSetIndentSize(2); }
-    void on_ActionViewTabsIndent3_triggered() { ViewSetIndentSize(3); }
-    void on_ActionViewTabsIndent4_triggered() { ViewSetIndentSize(4); }
-    void on_ActionViewTabsIndent8_triggered() { ViewSetIndentSize(8); }
-    void on_ActionViewTabsIndentCustom_triggered();
-    void on_ActionViewTabsInsertTabs_triggered(bool checked);
-    void on_ActionViewTabsInsertSpaces_triggered(bool checked);
-    void on_ActionViewAutoIndent_triggered(bool checked);
-    void on_ActionViewWhitespace_triggered(bool checked);
-    void on_ActionViewWordWrapAuto_triggered();
-    void on_ActionViewWordWrapOn_triggered();
-    void on_ActionViewWordWrapOff_triggered();
-    void on_ActionViewWordWrapWords_triggered();
-    void on_ActionViewWordWrapLetters_triggered();
-    void on_ActionViewWordWrapWindow_triggered() { ViewSetWrapWidth(-1); }
-    void on_ActionViewWordWrapCol80_triggered() { ViewSetWrapWidth(80); }
-    void on_ActionViewWordWrapCustomCol_triggered();
-    void on_ActionViewShowWrapLine_triggered(bool checked);
-    void on_ActionViewMatchBraces_triggered(bool checked);
-    void on_ActionViewSyntaxLines_triggered(bool checked);
-    void on_ActionViewFontDefault_triggered(bool checked);
-    void on_ActionViewFont_triggered();
-    void on_ActionViewFontLineSpacing_triggered();
-    void on_ActionViewFontEnlarge_triggered() { ChangeFontSize(1); }
-    void on_ActionViewFontShrink_triggered() { ChangeFontSize(-1); }
-    void on_ActionViewFontResetSize_triggered() { ChangeFontSize(0); }
-    void on_ActionViewFontReset_triggered() { ChangeFontSize(2); }
-    void on_ActionViewFileBarRun_triggered(bool checked);
-    void on_ActionViewFileBarRepository_triggered(bool checked);
-    void on_ActionViewFileBarDebug_triggered(bool checked);
     // A dock panel was shown or hidden: the View menu's checks follow (not while the program starts).
     void On_DockPanelHidden(bool visible);
-    // ---- end of the text layout block ----
+
+private:
+    std::unique_ptr<RMainViewHost> fViewHost;
+    // ---- end of the View commands ----
 
     // ---- View commands: profiles, character sets, highlights and syntax (FormZyqEdViewProfiles.cpp) ----
 public:
     // Every document of the profile (all when null) re-applies it, then the View menu follows once.
     void ApplyInterface(RInterface* profile, int invalidate);
-    void ActivateInterface(const QString& name);
-    void ViewSetCharSet(RCharSet* set);
-    void ActivateHighlight(const QString& name);
+    void ActivateHighlight(const QString& name) { fViewCommands->ToggleHighlight(name); }
     void ActivateSyntax(const QString& name, int chosen);
     // The syntax registered by that name (menu name, then without "&"), or null.
     RSyntax* FindSyntax(const QString& name) const;
     RSyntax* FindSyntax(int id) const;
 
 public slots:
-    void on_ActionViewInterfacesToggleHex_triggered();
-    void on_ActionViewInterfacesCustom_triggered();
     void On_ActionViewMenuInterface_triggered();
     void On_ActionViewMenuCharSet_triggered();
     // The status bar's "Convert to" entries: the document's bytes move into the named set.
     void On_ActionViewMenuCharSetConvert_triggered();
-    void on_ActionViewCharSetMore_triggered();
-    void on_ActionViewCharSetDefault_triggered(bool checked);
-    void on_ActionViewSwapLittleHexBytes_triggered(bool checked);
-    void on_ActionViewHighlightAuto_triggered(bool checked);
-    void on_ActionViewHighlightMatchCase_triggered(bool checked);
-    void on_ActionViewHighlightWholeWord_triggered(bool checked);
     void On_ActionViewMenuHighlight_triggered();
-    void on_ActionViewHighlightClear_triggered();
     void on_ActionViewHighlightEdit_triggered();
     // The options dialog at the Edit As page, on the current document's profile; and at the Character Sets page.
     void on_ActionViewInterfacesEdit_triggered();
@@ -977,15 +808,7 @@ public slots:
     void ShowInstalledRecord(int script, const QString& fileName);
     // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
     void on_ActionViewHighlightAdd_triggered();
-    void on_ActionViewSyntaxNone_triggered();
-    void on_ActionViewSyntaxCurrent_triggered();
     void On_ActionViewMenuSyntax_triggered();
-    void on_ActionViewSyntaxRun_triggered();
-    void on_ActionViewSyntaxEdit_triggered();
-    void on_ActionViewSyntaxTree_triggered();
-    void on_ActionViewMiniMapShow_triggered();
-    void on_ActionViewMiniMapOptions_triggered();
-    void on_ActionViewTemplate_triggered();
     // ---- end of the profiles block ----
 
     // ---- View menu lists (FormZyqEdViewLists.cpp) ----

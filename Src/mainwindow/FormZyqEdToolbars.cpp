@@ -144,7 +144,7 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     else if (rest("Highlight", &item))
         ActivateHighlight(item);
     else if (rest("Interface", &item))
-        ActivateInterface(item);
+        ViewCommands()->UseProfile(item);
     else if (rest("Script", &item))
         ActivateScript(item);
     else if (rest("Template", &item))

@@ -1,23 +1,15 @@
 // View menu: which display profile, character set, highlight rules and syntax the active document shows itself
-// with, its mini map and template results, and pushing a changed profile to every document that uses it.
+// with, chosen from the menu's lists, and pushing a changed profile to every document that uses it.
 
 #include "FormEdit.h"
-#include "FormMiniMapOptions.h"
-#include "FormOutput.h"
 #include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "RCharSet.h"
 #include "RConfig.h"
-#include "RDocumentSyntax.h"
-#include "RFile.h"
-#include "RHighlight.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
-#include "RStandardPaths.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
-#include "RUtilFile.h"
 #include "RUtilPath.h"
 
 #include <QAction>
@@ -29,14 +21,6 @@ QString SenderText(QObject* sender)
 {
     auto* action = qobject_cast<QAction*>(sender);
     return action ? action->text() : QString();
-}
-
-QString ResolvedDefinition(const RSyntax* syntax)
-{
-    QString name;
-    if (R_ExpandEnv(syntax->fSyntaxFile, &name) != 0)
-        return QString();
-    return name;
 }
 
 } // namespace
@@ -67,107 +51,12 @@ void TFormZyqEd::ResizeAllMiniMaps(RInterface* profile)
             gEditList[i]->ResizeMiniMaps();
 }
 
-void TFormZyqEd::ActivateInterface(const QString& name)
-{
-    RInterface* profile = gConfig && gEdit ? gConfig->FindInterface(name) : nullptr;
-    if (!profile)
-        return;
-    gEdit->SetInterface(profile, 0);
-    gEdit->ApplyInterface(0);
-    CheckValidInterface(gEdit);
-    UpdateMenuView(0);
-    UpdateMenuFormat();
-}
-
 void TFormZyqEd::On_ActionViewMenuInterface_triggered()
 {
     const QString name = SenderText(sender());
     if (name.isEmpty())
         return;
-    ActivateInterface(name);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewInterfacesToggleHex_triggered()
-{
-    EnsureFormFileBarHidden();
-    if (!gEdit || !gEdit->GetInterface() || !gConfig)
-        return;
-    const bool fromHex = gEdit->HasHexInterface() != 0;
-    const int id = fromHex ? gEdit->GetTextInterfaceID() : gEdit->GetHexInterfaceID();
-    RInterface* target = id == -1 ? nullptr : gConfig->FindInterface(id);
-    if (!target)
-        target = FindInterfaceByType(fromHex ? 0 : 1, -1);
-    if (!target)
-        return;
-    gEdit->SetInterface(target, 0);
-    gEdit->ApplyInterface(0);
-    CheckValidInterface(gEdit);
-    UpdateMenuView(1);
-    UpdateMenuFormat();
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewInterfacesCustom_triggered()
-{
-    RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
-    RFile* file = gEdit ? gEdit->GetFile() : nullptr;
-    if (!profile || !file || !gConfig)
-        return;
-    RInterface* copy = profile->Copy();
-    copy->fStandard = 0;
-    copy->fID = gConfig->fNextID++;
-
-    const QString fullName = file->GetName();
-    QString name;
-    QString mask;
-    const int kind = file->GetSourceKind();
-    if (kind == RFile::kLogicalDrive || kind == RFile::kPhysicalDrive) {
-        name = QStringLiteral("Custom");
-        mask = fullName;
-    } else if (kind == RFile::kProcess) {
-        name = QStringLiteral("Custom");
-        mask = QStringLiteral("Process:*");
-    } else {
-        const QString base = R_GetBaseName(fullName);
-        const int dot = base.lastIndexOf(QLatin1Char('.'));
-        // A name ending in a dot has no extension: it would give an empty name.
-        if (dot >= 0 && dot + 1 < base.size()) {
-            name = base.mid(dot + 1);
-            mask = QLatin1Char('*') + base.mid(dot);
-        } else {
-            name = dot + 1 == base.size() && dot >= 0 ? base.left(dot) : base;
-            mask = base;
-        }
-        if (name.isEmpty())
-            name = QStringLiteral("Custom");
-    }
-    // A second profile of the same name could never be chosen: entries find profiles by name.
-    copy->fName = gConfig->GetUniqueInterface(name);
-    copy->fFileMask = mask;
-    gConfig->fInterfaces.Add(copy);
-
-    gEdit->SetInterface(copy, 0);
-    gEdit->ApplyInterface(0);
-    CheckValidInterface(gEdit);
-    UpdateMenuView(1);
-}
-
-void TFormZyqEd::ViewSetCharSet(RCharSet* set)
-{
-    if (!set || !gEdit || !gEdit->GetInterface() || !gConfig)
-        return;
-    if (gEdit->GetUseDefaultCharSet()) {
-        gEdit->GetInterface()->fCharSetID = set->GetID();
-        ApplyInterface(gEdit->GetInterface(), 1);
-    } else {
-        gEdit->SetCharSet(set);
-        gEdit->ApplyInterface(1);
-        UpdateMenuView(0);
-    }
-    gConfig->MoveCharSetToRecentTop(set);
-    UpdateMenuViewCharSets(1);
-    UpdateStatusBarCharSet();
+    fViewCommands->UseProfile(name);
     RestoreFocus(1);
 }
 
@@ -176,7 +65,7 @@ void TFormZyqEd::On_ActionViewMenuCharSet_triggered()
     const QString name = SenderText(sender());
     if (name.isEmpty() || !gConfig)
         return;
-    ViewSetCharSet(gConfig->FindCharSet(name));
+    fViewCommands->SetCharSet(gConfig->FindCharSet(name));
 }
 
 void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
@@ -199,93 +88,11 @@ void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
     RestoreFocus(1);
 }
 
-void TFormZyqEd::on_ActionViewCharSetMore_triggered()
-{
-    on_ActionToolsConvert_triggered();
-}
-
-void TFormZyqEd::on_ActionViewCharSetDefault_triggered(bool checked)
-{
-    if (!gEdit || !gEdit->GetInterface())
-        return;
-    gEdit->SetUseDefaultCharSet(checked ? 1 : 0);
-    gEdit->ApplyInterface(1);
-    UpdateMenuViewCharSets(0);
-    UpdateStatusBarCharSet();
-}
-
-void TFormZyqEd::on_ActionViewSwapLittleHexBytes_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fSwapLittleHexBytes, checked ? 1 : 0, 0))
-        return;
-    UpdateStatusBar();
-    if (checked && gEdit->GetInterface()->fGroupBy == 1)
-        R_ShowStatusWarning(
-            QStringLiteral("No bytes are swapped unless byte-grouping is used (see 'View > Group By')."));
-}
-
-void TFormZyqEd::on_ActionViewHighlightAuto_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fAutoHighlight, checked ? 1 : 0, 0))
-        return;
-    UpdateMenuViewHighlights(0);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewHighlightMatchCase_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fAutoHighlightMatchCase, checked ? 1 : 0, 0))
-        return;
-    UpdateMenuViewHighlights(0);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewHighlightWholeWord_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fAutoHighlightWholeWord, checked ? 1 : 0, 0))
-        return;
-    UpdateMenuViewHighlights(0);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::ActivateHighlight(const QString& name)
-{
-    RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
-    RHighlight* rule = profile && gConfig ? gConfig->FindHighlight(name) : nullptr;
-    if (!rule)
-        return;
-    const bool inProfile = profile->FindHighlight(rule->fID) != -1;
-    const bool inFile = gEdit->FindFileHighlight(rule->fID) != -1;
-    const bool on = rule->fScope == 1 ? inProfile : inFile;
-    if (on) {
-        // Off takes the rule out of both lists, whatever its scope.
-        profile->RemoveHighlight(rule->fID);
-        gEdit->RemoveFileHighlight(rule->fID);
-    } else if (rule->fScope == 1) {
-        profile->AddHighlight(rule->fID);
-    } else {
-        gEdit->AddFileHighlight(rule->fID);
-    }
-    ApplyInterface(profile, 0);
-    UpdateMenuViewHighlights(0);
-    UpdateClearActions();
-}
-
 void TFormZyqEd::On_ActionViewMenuHighlight_triggered()
 {
     const QString name = SenderText(sender());
     if (!name.isEmpty())
-        ActivateHighlight(name);
-}
-
-void TFormZyqEd::on_ActionViewHighlightClear_triggered()
-{
-    if (!gEdit || !gEdit->GetInterface())
-        return;
-    gEdit->ClearFileHighlights();
-    ApplyInterface(gEdit->GetInterface(), 0);
-    UpdateMenuViewHighlights(0);
-    UpdateClearActions();
+        fViewCommands->ToggleHighlight(name);
 }
 
 RSyntax* TFormZyqEd::FindSyntax(const QString& name) const
@@ -336,18 +143,6 @@ void TFormZyqEd::ActivateSyntax(TFormEdit* document, const QString& name, int ch
     UpdateStatusBarSyntax();
 }
 
-void TFormZyqEd::on_ActionViewSyntaxNone_triggered()
-{
-    ActivateSyntax(QString(), 1);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewSyntaxCurrent_triggered()
-{
-    ActivateSyntax(ActionViewSyntaxCurrent->text(), 1);
-    RestoreFocus(1);
-}
-
 void TFormZyqEd::On_ActionViewMenuSyntax_triggered()
 {
     const QString name = SenderText(sender());
@@ -359,118 +154,5 @@ void TFormZyqEd::On_ActionViewMenuSyntax_triggered()
 
 void TFormZyqEd::RefreshSyntax(const QString& fileName)
 {
-    QString name = fileName;
-    if (name.isEmpty()) {
-        if (!gEdit || !gEdit->GetFile())
-            return;
-        name = gEdit->GetFile()->GetName();
-    }
-    RSyntax* found = nullptr;
-    for (RSyntax* syntax : R_SyntaxList().Items()) {
-        const QString definition = ResolvedDefinition(syntax);
-        if (!definition.isEmpty() && definition == name) {
-            found = syntax;
-            break;
-        }
-    }
-    if (!found) {
-        R_ShowStatusWarning(QStringLiteral("Error. No syntax installed that uses the file '%1'.").arg(name));
-        return;
-    }
-    R_ShowStatusMessage(QStringLiteral("Refreshed syntax '%1' with syntax file '%2'.")
-                            .arg(R_RemoveAmpersand(found->fName), R_GetBaseName(name)));
-    found->SetNeedRebuild(1);
-    for (int i = 0; i < gEditList.size(); ++i)
-        if (gEditList[i]->GetSyntaxID() == found->fID)
-            gEditList[i]->On_InvalidateAll(0);
-}
-
-void TFormZyqEd::on_ActionViewSyntaxRun_triggered()
-{
-    EnsureFormFileBarHidden();
-    if (!gEdit || !gEdit->GetFile())
-        return;
-    const QString fileName = gEdit->GetFile()->GetName();
-    if (fileName.endsWith(QLatin1String(".syntaxzyq"))) {
-        RefreshSyntax(fileName);
-        return;
-    }
-    if (RSyntax* syntax = FindSyntax(gEdit->GetSyntaxID())) {
-        RefreshSyntax(ResolvedDefinition(syntax));
-        return;
-    }
-    R_ShowStatusWarning(
-        QStringLiteral("Syntax could not be refreshed. The current file is not assigned a tree-sitter syntax."));
-}
-
-void TFormZyqEd::on_ActionViewSyntaxEdit_triggered()
-{
-    EnsureFormFileBarHidden();
-    RSyntax* syntax = gEdit ? FindSyntax(gEdit->GetSyntaxID()) : nullptr;
-    if (!syntax)
-        return;
-    QString fileName;
-    if (R_ExpandEnv(syntax->fSyntaxFile, &fileName) != 0)
-        return;
-    for (TFormEdit* document : std::as_const(gEditList))
-        if (document->GetFile() && document->GetFile()->GetName() == fileName) {
-            SelectFile(document);
-            return;
-        }
-    OpenFile(true, fileName);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewSyntaxTree_triggered()
-{
-    EnsureFormFileBarHidden();
-    if (!gEdit || !gConfig)
-        return;
-    RSyntax* syntax = FindSyntax(gEdit->GetSyntaxID());
-    if (!syntax) {
-        R_ShowError(QStringLiteral("Could not output syntax tree. Select a syntax for the file."));
-        return;
-    }
-    // A name in the temporary folder (the overload that takes a file name gives none for an empty one).
-    const QString temp = gConfig->GetTempFile(Rint64(0));
-    const Rint64 size = gEdit->GetSelSize();
-    const Rint64 start = size > 0 ? gEdit->GetSelStart() : 0;
-    RDocumentSyntax* tree = gEdit->GetSyntaxTree();
-    if (!tree || tree->PrintTree(temp, start, size > 0 ? size : 0) != 0)
-        R_ShowError(QStringLiteral("Could not print syntax tree."));
-    if (FormOutput)
-        FormOutput->PrintFile(QStringLiteral("Syntax Tree %1:").arg(R_RemoveAmpersand(syntax->fName)), temp);
-    R_DeleteFile(temp);
-}
-
-void TFormZyqEd::on_ActionViewMiniMapShow_triggered()
-{
-    RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
-    if (!profile)
-        return;
-    profile->fMiniMapShow = profile->fMiniMapShow ? 0 : 1;
-    if (profile->fMiniMapShow && profile->fMiniMapWidth <= 3)
-        profile->fMiniMapWidth = RInterface::GetMiniMapDefaultWidth(profile->IsHexInterface() ? 0 : 1);
-    ApplyInterface(profile, 0);
-}
-
-void TFormZyqEd::on_ActionViewMiniMapOptions_triggered()
-{
-    if (!gEdit || !gEdit->GetInterface())
-        return;
-    if (!FormMiniMapOptions)
-        FormMiniMapOptions = new TFormMiniMapOptions(FormZyqEdWindow, Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                                          Qt::WindowCloseButtonHint);
-    // Only the document active now hears of the changes.
-    disconnect(FormMiniMapOptions, &TFormMiniMapOptions::miniMapUpdated, nullptr, nullptr);
-    connect(FormMiniMapOptions, &TFormMiniMapOptions::miniMapUpdated, gEdit,
-            &TFormEdit::On_MiniMapOptions_miniMapUpdated);
-    FormMiniMapOptions->Display(gEdit->GetInterface(), nullptr, nullptr, 0, 0, nullptr);
-}
-
-void TFormZyqEd::on_ActionViewTemplate_triggered()
-{
-    if (gEdit && gEdit->GetInterface())
-        gEdit->ShowTemplatePanel(gEdit->IsTemplateVisible(1) ? 0 : 1);
-    UpdateMenuView(0);
+    FormatCommands()->RefreshSyntax(fileName);
 }

@@ -1,7 +1,12 @@
 // The View menu shows the active document's display profile: radio-like entries checked by the profile's values,
-// sub-menus shown only for the kind of profile they apply to, and the dock entries checked by their panels.
+// sub-menus shown only for the kind of profile they apply to, and the dock entries checked by their panels; what
+// follows a document's new starting address.
 
+#include "FormBookmarks.h"
 #include "FormEdit.h"
+#include "FormOutputCompare.h"
+#include "FormOutputFind.h"
+#include "FormOutputFindInFiles.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
@@ -304,4 +309,37 @@ void TFormZyqEd::UpdateMenuViewWindows(int)
     }
     SetActionEnabled(ActionViewTemplate, gEdit && gEdit->GetInterface());
     Check(ActionViewTemplate, gEdit && gEdit->GetInterface() && gEdit->IsTemplateVisible(1));
+}
+
+void TFormZyqEd::On_DockPanelHidden(bool)
+{
+    if (gStartup)
+        return;
+    if (auto* dock = qobject_cast<QDockWidget*>(sender()))
+        UpdateDockingPanelTabs(dock);
+    UpdateMenuView(0);
+}
+
+void TFormZyqEd::UpdateAllFloatingFileBars()
+{
+    for (TFormEdit* document : std::as_const(gEditList))
+        document->ApplyFloatingButtons();
+    UpdateMenuView(0);
+}
+
+void TFormZyqEd::ApplyStartingAddress()
+{
+    UpdateStatusBarPosition();
+    UpdateStatusBarOffset();
+    UpdateStatusBarToolTips();
+    // The panels that show addresses.
+    const auto refresh = [](auto* panel) {
+        if (panel)
+            panel->RefreshIfVisible();
+    };
+    refresh(FormOutputFindInFiles);
+    refresh(FormOutputFind);
+    refresh(FormOutputCompare);
+    refresh(FormBookmarks);
+    RefreshVariables();
 }

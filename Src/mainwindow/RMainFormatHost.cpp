@@ -3,6 +3,7 @@
 #include "FormAsk.h"
 #include "FormBeautify.h"
 #include "FormEdit.h"
+#include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
@@ -26,4 +27,35 @@ TFormBeautify* RMainFormatHost::MakeBeautifyDialog()
         return TFormAsk::MessageBox(icon, text, checkText, check, label1, role1, label2, role2);
     };
     return dialog;
+}
+
+void RMainFormatHost::HideFloatingFileBar()
+{
+    fWindow->EnsureFormFileBarHidden();
+}
+
+void RMainFormatHost::ActivateSyntax(const QString& name, int chosen)
+{
+    fWindow->ActivateSyntax(name, chosen);
+}
+
+QString RMainFormatHost::SuggestedSyntax()
+{
+    return fWindow->ActionViewSyntaxCurrent->text();
+}
+
+void RMainFormatHost::SelectDocument(TFormEdit* document)
+{
+    fWindow->SelectFile(document);
+}
+
+void RMainFormatHost::OpenDocument(const QString& fileName)
+{
+    fWindow->OpenFile(true, fileName);
+}
+
+void RMainFormatHost::ShowInOutput(const QString& title, const QString& fileName)
+{
+    if (FormOutput)
+        FormOutput->PrintFile(title, fileName);
 }

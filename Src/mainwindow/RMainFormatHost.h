@@ -4,8 +4,8 @@
 
 class TFormZyqEd;
 
-// The main window as the Format commands see it: the current document, the focus after a menu command, and the
-// beautify dialog under the frame window.
+// The main window as the Format and syntax commands see it: the current document, the focus after a menu command,
+// the beautify dialog under the frame window, the document's syntax and the output panel.
 class RMainFormatHost : public RFormatCommandsHost
 {
 public:
@@ -14,6 +14,12 @@ public:
     TFormEdit* ActiveDocument() override;
     void ReturnFocus() override;
     TFormBeautify* MakeBeautifyDialog() override;
+    void HideFloatingFileBar() override;
+    void ActivateSyntax(const QString& name, int chosen) override;
+    QString SuggestedSyntax() override;
+    void SelectDocument(TFormEdit* document) override;
+    void OpenDocument(const QString& fileName) override;
+    void ShowInOutput(const QString& title, const QString& fileName) override;
 
 private:
     TFormZyqEd* fWindow;

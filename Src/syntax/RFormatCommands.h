@@ -1,9 +1,11 @@
 #pragma once
 
+class QString;
 class RFormatCommandsHost;
 
 // The Format menu's commands: each hands the host's active document to the text formatter or to one of its own
 // edits, which report in the status bar themselves. Commands that only make sense on text do nothing in a hex view.
+// And the View menu's syntax commands: the active document's syntax and its grammar file.
 // The window's command slots forward here (tools/catalogue/commands.tsv). Main thread only.
 class RFormatCommands
 {
@@ -33,6 +35,17 @@ public:
     void BeautifyAgain();
     // Makes the dialog now, as the first Beautify would (a benchmark leaves its making out of its figures).
     void AllocateBeautifyDialog();
+
+    void ClearSyntax();
+    void UseSuggestedSyntax();
+    // Builds the active document's syntax again from its grammar file (the document's own file when it is one).
+    void RefreshActiveSyntax();
+    void EditSyntaxFile();
+    // The syntax tree of the selection, or of the whole document, in the output panel.
+    void PrintSyntaxTree();
+    // The syntax whose grammar file has that name builds again and every document of it repaints; the active
+    // document's file when empty.
+    void RefreshSyntax(const QString& fileName);
 
     // The table's test-only command: proves that a row and a function here make a working menu entry.
     void Probe() { ++fProbeCalls; }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class TFormBeautify;
 class TFormEdit;
 
@@ -16,4 +17,16 @@ public:
     virtual void ReturnFocus() = 0;
     // Makes the beautify dialog, which belongs to the window and asks through its message boxes.
     virtual TFormBeautify* MakeBeautifyDialog() = 0;
+
+    // Hides the floating file bar a toolbar command may have been clicked on.
+    virtual void HideFloatingFileBar() = 0;
+    // The active document shows the syntax of that name (none when empty); chosen 1 when the user picked it.
+    virtual void ActivateSyntax(const QString& name, int chosen) = 0;
+    // The syntax the View > Syntax menu suggests for the active document's file.
+    virtual QString SuggestedSyntax() = 0;
+    // Brings an open document to the front, or opens the file as a new one.
+    virtual void SelectDocument(TFormEdit* document) = 0;
+    virtual void OpenDocument(const QString& fileName) = 0;
+    // Shows the text file in the output panel under the title.
+    virtual void ShowInOutput(const QString& title, const QString& fileName) = 0;
 };

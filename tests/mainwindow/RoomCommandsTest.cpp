@@ -81,6 +81,21 @@ TEST(RoomCommandTable, RowsBecomeForwardersJoinsAndTestCommands)
     EXPECT_FALSE(out.testsSource.contains("ActionFormatA"));
 }
 
+// Commands that differ by a number share one function; a checkable command's slot passes its check state on.
+TEST(RoomCommandTable, AFunctionsArgumentReachesTheSlot)
+{
+    TestDir dir;
+    const Generated out = Generate(dir, QByteArray(kHeader) + "ActionViewA\tRViewCommands\tSetWidth(16)\t\t\t\n"
+                                                              "ActionViewB\tRViewCommands\tSetArea(-1)\t\t\t\n"
+                                                              "ActionViewC\tRViewCommands\tSetShown(checked)\t\t\t\n");
+    ASSERT_EQ(out.exitCode, 0) << out.errors.toStdString();
+    EXPECT_TRUE(out.slotsHeader.contains("void on_ActionViewA_triggered() { fViewCommands->SetWidth(16); }"));
+    EXPECT_TRUE(out.slotsHeader.contains("void on_ActionViewB_triggered() { fViewCommands->SetArea(-1); }"));
+    EXPECT_TRUE(
+        out.slotsHeader.contains("void on_ActionViewC_triggered(bool checked) { fViewCommands->SetShown(checked); }"));
+    EXPECT_TRUE(out.joinsSource.contains("join(ActionViewC, &TFormZyqEd::on_ActionViewC_triggered);"));
+}
+
 TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
 {
     const struct
@@ -94,12 +109,15 @@ TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
         {"ActionFormatA\tRFormatCommands\tProbe\ttest\t\t&A\n", "a test row names its menu and text"},
         {"ActionFormatA\tFormatCommands\tDoA\t\t\t\n", "is not a room class"},
         {"ActionFormatA\tRFormatCommands\tDo A\t\t\t\n", "'Do A' is not a name"},
-        {"ActionFormatA\tRFormatCommands\tDoA(1)()\t\t\t\n", "'DoA(1)()' is not a name, nor a name and (a number)"},
-        {"ActionFormatA\tRFormatCommands\tDoA(x)\t\t\t\n", "'DoA(x)' is not a name"},
+        {"ActionFormatA\tRFormatCommands\tDoA(1)()\t\t\t\n", "'DoA(1)()' is not a name"},
         {"ActionFormatA\tRFormatCommands\tDoA(1\t\t\t\n", "'DoA(1' is not a name"},
-        {"ActionFormatA\tRFormatCommands\tDoA()\t\t\t\n", "'DoA()' is not a name"},
         {"ActionFormatA\tRFormatCommands\tDoA\t\t\t&A;B\n", "no ';'"},
         {"ActionFormatZ\tRFormatCommands\tDoZ\t\t\t\n", "ActionFormatZ repeated"},
+        {"ActionFormatA\tRFormatCommands\tDoA(x)\t\t\t\n", "argument 'x' is neither a whole number nor checked"},
+        {"ActionFormatA\tRFormatCommands\tDoA(1.5)\t\t\t\n", "argument '1.5' is neither"},
+        {"ActionFormatA\tRFormatCommands\tDoA()\t\t\t\n", "argument '' is neither"},
+        {"ActionFormatA\tRFormatCommands\tDo A(1)\t\t\t\n", "'Do A' is not a name"},
+        {"ActionFormatA\tRFormatCommands\tProbe(1)\ttest\tMenuFormat\t&A\n", "a test row's function takes no argument"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
