@@ -26,11 +26,23 @@ class WindowTheme : public MenuWindowFixture
 protected:
     void SetUp() override
     {
+        fFont = QApplication::font();
+        fPalette = QApplication::palette();
         MenuWindowFixture::SetUp();
         gTheme->ChangeTheme(QStringLiteral("Starry Sky"), 1, 0);
         // The colours last applied are the theme's own from here on.
         fWindow->ApplyTheme(0);
     }
+    // The process's font and palette are the application's: a later test's window would lay out in the ones set
+    // here (a larger font overflows its menu bar).
+    void TearDown() override
+    {
+        MenuWindowFixture::TearDown();
+        QApplication::setFont(fFont);
+        QApplication::setPalette(fPalette);
+    }
+    QFont fFont;
+    QPalette fPalette;
 
     // The slot and every slot its look-up falls back to hold none.
     static void SetNone(int slot)
