@@ -31,19 +31,17 @@ constexpr int kWatchesSelectByAfter = 14003;
 constexpr int kWatchesWheelAfter = 15023;
 constexpr int kWatchesColorWidth = 62;
 constexpr int kWatchesColorColumn = 5;
-constexpr int kWatchesDefaultWidths[TFormWatches::kColumns] = {120, 120, 80, 80, 95, 62, 210};
-constexpr int kWatchesDefaultFormats[TFormWatches::kColumns] = {10001, 0, 2, 2, 0, -1, -1};
+constexpr int kWatchesDefaultWidths[RTemplatePanel::kColumns] = {120, 120, 80, 80, 95, 62, 210};
+constexpr int kWatchesDefaultFormats[RTemplatePanel::kColumns] = {10001, 0, 2, 2, 0, -1, -1};
 
 } // namespace
 
-TFormWatches::TFormWatches(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+TFormWatches::TFormWatches(QWidget* parent, Qt::WindowFlags flags)
+    : RTemplatePanel(parent, flags, kWatchesDefaultWidths, kWatchesDefaultFormats, &RConfig::fInspectorFont)
 {
-    setWindowFlags(windowFlags() | flags);
     setupUi(this);
-    GridWatches->AttachOptions(kColumns, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
-                               &fMouseWheelSelects, &fShowLocalVariables);
+    AttachGrid(GridWatches, &fShowLocalVariables);
     GridWatches->SetIsWatch(1);
-    GridWatches->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridWatches, &RTemplateView::OnTemplateVariableNameChanged, this,
             &TFormWatches::On_TemplateVariableNameChanged);
     connect(GridWatches, &RTemplateView::OnDeleteRow, this, &TFormWatches::On_TemplateVariableDeleted);
@@ -64,26 +62,6 @@ TFormWatches::~TFormWatches()
     GridWatches->Attach(nullptr, nullptr, 0);
     if (FormWatches == this)
         FormWatches = nullptr;
-}
-
-void TFormWatches::Initialize()
-{
-    ApplyFonts();
-    GridWatches->SetColWidths(kColumns);
-}
-
-void TFormWatches::ApplyFonts()
-{
-    if (gConfig && font() != gConfig->fInspectorFont) {
-        setFont(gConfig->fInspectorFont);
-        GridWatches->UpdateRowHeight();
-    }
-}
-
-void TFormWatches::showEvent(QShowEvent* event)
-{
-    RResultPanel::showEvent(event);
-    Refresh();
 }
 
 RCompile* TFormWatches::StoppedRun() const
