@@ -221,40 +221,17 @@ int TFormVariables::ReadOptions(FILE* file, int version, TFormVariables* panel)
 {
     if (version < kVariablesFirstRecord)
         return 0;
-    int widths[kColumns];
-    int formats[kColumns];
-    std::copy(std::begin(kDefaultWidths), std::end(kDefaultWidths), widths);
-    std::copy(std::begin(kDefaultFormats), std::end(kDefaultFormats), formats);
-    int startAddresses = 0;
-    int selectByCells = 0;
-    int wheel = 0;
-    if (panel) {
-        std::copy(panel->fColWidths, panel->fColWidths + kColumns, widths);
-        std::copy(panel->fDisplayFormats, panel->fDisplayFormats + kColumns, formats);
-        startAddresses = panel->fStartAddressesType;
-        selectByCells = panel->fSelectByCells;
-        wheel = panel->fMouseWheelSelects;
-    }
-    bool ok = ReadGridColumns(file, panel, kColumns, widths, formats) && R_ReadInt(&startAddresses, file);
+    RecordValues values = LoadValues(panel, kDefaultWidths, kDefaultFormats);
+    bool ok = ReadGridColumns(file, panel, kColumns, values.widths, values.formats) &&
+              R_ReadInt(&values.startAddresses, file);
     if (ok && version >= kVariablesSelectByFrom)
-        ok = R_ReadInt(&selectByCells, file) != 0;
+        ok = R_ReadInt(&values.selectByCells, file) != 0;
     if (ok && version >= kVariablesWheelFrom)
-        ok = R_ReadInt(&wheel, file) != 0;
+        ok = R_ReadInt(&values.wheel, file) != 0;
     if (version < kVariablesNameFormatResetBelow)
-        formats[0] = RTemplateView::kFormatNameOnly;
+        values.formats[0] = RTemplateView::kFormatNameOnly;
     if (version < kVariablesColorWidthResetBelow)
-        widths[kVariablesColorColumn] = kVariablesColorWidth;
-    if (panel) {
-        std::copy(widths, widths + kColumns, panel->fColWidths);
-        std::copy(formats, formats + kColumns, panel->fDisplayFormats);
-        if (ok) {
-            panel->fStartAddressesType = startAddresses;
-            panel->fSelectByCells = selectByCells;
-            panel->fMouseWheelSelects = wheel;
-        }
-        panel->GridVariables->SetColWidths(kColumns);
-        if (panel->isVisible())
-            panel->Refresh();
-    }
+        values.widths[kVariablesColorColumn] = kVariablesColorWidth;
+    StoreValues(panel, values, ok);
     return ok ? 0 : -1;
 }

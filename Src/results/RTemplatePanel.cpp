@@ -103,3 +103,35 @@ int RTemplatePanel::ReadRecord(FILE* file, int version, RTemplatePanel* panel, c
     }
     return ok ? 0 : -1;
 }
+
+RTemplatePanel::RecordValues RTemplatePanel::LoadValues(const RTemplatePanel* panel, const int* defaultWidths,
+                                                        const int* defaultFormats)
+{
+    RecordValues values;
+    const int* widths = panel ? panel->fColWidths : defaultWidths;
+    const int* formats = panel ? panel->fDisplayFormats : defaultFormats;
+    std::copy(widths, widths + kColumns, values.widths);
+    std::copy(formats, formats + kColumns, values.formats);
+    if (panel) {
+        values.startAddresses = panel->fStartAddressesType;
+        values.selectByCells = panel->fSelectByCells;
+        values.wheel = panel->fMouseWheelSelects;
+    }
+    return values;
+}
+
+void RTemplatePanel::StoreValues(RTemplatePanel* panel, const RecordValues& values, bool ok)
+{
+    if (!panel)
+        return;
+    std::copy(values.widths, values.widths + kColumns, panel->fColWidths);
+    std::copy(values.formats, values.formats + kColumns, panel->fDisplayFormats);
+    if (ok) {
+        panel->fStartAddressesType = values.startAddresses;
+        panel->fSelectByCells = values.selectByCells;
+        panel->fMouseWheelSelects = values.wheel;
+    }
+    panel->fGrid->SetColWidths(kColumns);
+    if (panel->isVisible())
+        panel->Refresh();
+}

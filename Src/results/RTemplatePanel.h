@@ -60,6 +60,20 @@ protected:
     static int ReadRecord(FILE* file, int version, RTemplatePanel* panel, const RecordVersions& versions,
                           const int* defaultWidths, const int* defaultFormats);
 
+    // A record being read as copies: the panel's values, or the defaults without a panel. StoreValues puts them
+    // back, the widths and formats always and the three options only after a whole read; then the grid takes the
+    // widths and a shown panel refreshes.
+    struct RecordValues
+    {
+        int widths[kColumns];
+        int formats[kColumns];
+        int startAddresses = 0;
+        int selectByCells = 0;
+        int wheel = 0;
+    };
+    static RecordValues LoadValues(const RTemplatePanel* panel, const int* defaultWidths, const int* defaultFormats);
+    static void StoreValues(RTemplatePanel* panel, const RecordValues& values, bool ok);
+
 private:
     RTemplateView* fGrid = nullptr;
     QFont RConfig::*fFont = nullptr;
