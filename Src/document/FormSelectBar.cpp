@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "FormFloatingList.h"
 #include "FormSelectBarOptions.h"
+#include "RAppBar.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "REditZyq.h"
@@ -39,11 +40,6 @@ int ButtonTextWidth(const QAbstractButton* button)
 int LabelTextWidth(const QLabel* label)
 {
     return label->fontMetrics().horizontalAdvance(label->text());
-}
-
-QRect GlobalRect(const QWidget* widget)
-{
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
 int ValidFormat(int format, int fallback)
@@ -83,11 +79,7 @@ TFormSelectBar::TFormSelectBar(QWidget* parent) : QWidget(parent)
     Layout();
 
     // Alt+N belongs to the bar only while it shows.
-    fActionOptions = new QAction(this);
-    fActionOptions->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
-    fActionOptions->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(fActionOptions);
-    ButtonOptions->setDefaultAction(fActionOptions);
+    fActionOptions = R_AddBarShortcut(this, QKeySequence(Qt::ALT | Qt::Key_N), ButtonOptions);
     ButtonOptions->setText(QStringLiteral("Optio&ns"));
     connect(fActionOptions, &QAction::triggered, this, &TFormSelectBar::on_ButtonOptions_pressed);
     fActionOptions->setEnabled(false);
@@ -254,15 +246,7 @@ void TFormSelectBar::ApplyTheme()
 {
     if (!gTheme)
         return;
-    QPalette line = LineBar->palette();
-    line.setColor(QPalette::All, QPalette::WindowText, gTheme->GetQColor(RSlot::AppBarLineFore));
-    LineBar->setPalette(line);
-    for (RLineEditPopup* field : {EditStart, EditSize}) {
-        RToolButton* arrow = field->arrowButton();
-        QPalette arrows = arrow->palette();
-        arrows.setColor(QPalette::All, QPalette::Mid, gTheme->GetQColor(RSlot::AppBarArrowsFore));
-        arrow->setPalette(arrows);
-    }
+    R_ApplyBarLineTheme(LineBar, {EditStart, EditSize});
 }
 
 void TFormSelectBar::EnableShortcutActions(int enable)
@@ -314,7 +298,7 @@ void TFormSelectBar::resizeEvent(QResizeEvent* event)
 void TFormSelectBar::on_ButtonFormat_pressed()
 {
     TFormFloatingList::GetWindow(this)->Display(
-        GlobalRect(ButtonFormat), fBarsBelow ? TFormFloatingList::kAbove : TFormFloatingList::kBelow, ButtonFormat,
+        R_BarScreenRect(ButtonFormat), fBarsBelow ? TFormFloatingList::kAbove : TFormFloatingList::kBelow, ButtonFormat,
         GetFormatText(fFormat[fViewKind]), {GetFormatText(kDecimal), GetFormatText(kHex)}, this,
         &TFormSelectBar::On_ListFormat_selected);
 }
@@ -374,7 +358,7 @@ void TFormSelectBar::On_EditStart_popup()
     if (items.isEmpty())
         return;
     TFormFloatingList::GetWindow(this)->Display(
-        GlobalRect(EditStart), fBarsBelow ? TFormFloatingList::kAbove : TFormFloatingList::kBelow,
+        R_BarScreenRect(EditStart), fBarsBelow ? TFormFloatingList::kAbove : TFormFloatingList::kBelow,
         EditStart->arrowButton(), EditStart->text(), items, this, &TFormSelectBar::On_ListStartHistory_selected);
 }
 
@@ -384,7 +368,7 @@ void TFormSelectBar::On_EditSize_popup()
     if (items.isEmpty())
         return;
     TFormFloatingList::GetWindow(this)->Display(
-        GlobalRect(EditSize), fBarsBelow ? TFormFloatingList::kAbove : TFormFloatingList::kBelow,
+        R_BarScreenRect(EditSize), fBarsBelow ? TFormFloatingList::kAbove : TFormFloatingList::kBelow,
         EditSize->arrowButton(), EditSize->text(), items, this, &TFormSelectBar::On_ListSizeHistory_selected);
 }
 
@@ -427,7 +411,7 @@ void TFormSelectBar::on_ButtonOptions_pressed()
 {
     if (!FormSelectBarOptions)
         FormSelectBarOptions = new TFormSelectBarOptions(this, Qt::Popup);
-    FormSelectBarOptions->Display(ButtonOptions, fBarsBelow, GlobalRect(ButtonOptions), this, fMethod);
+    FormSelectBarOptions->Display(ButtonOptions, fBarsBelow, R_BarScreenRect(ButtonOptions), this, fMethod);
 }
 
 bool TFormSelectBar::eventFilter(QObject* object, QEvent* event)
@@ -470,19 +454,11 @@ bool TFormSelectBar::eventFilter(QObject* object, QEvent* event)
 
 void TFormSelectBar::On_Timer_timeout()
 {
-    fIdleTime += 1000;
     QWidget* focus = QApplication::focusWidget();
     const bool inUse = (focus && (focus == this || isAncestorOf(focus))) ||
                        (FormSelectBarOptions && FormSelectBarOptions->isVisible()) ||
                        (FormFloatingList && FormFloatingList->isVisible());
-    if (inUse)
-        fIdleTime = 0;
-    const int delay = gConfig ? gConfig->fAutoHideDelay : 30;
-    const int autoHide = gConfig ? gConfig->fAutoHideBars : 1;
-    if (autoHide && Rint64(fIdleTime) >= Rint64(delay) * 1000) {
-        fTimer.stop();
-        hide();
-    }
+    R_BarTimerTick(this, fTimer, fIdleTime, inUse);
 }
 
 void TFormSelectBar::showEvent(QShowEvent* event)

@@ -1,14 +1,10 @@
 #include "FormSelectBarOptions.h"
 
 #include "FormSelectBar.h"
-#include "RToolButton.h"
-#include "RUtilInterface.h"
-
-#include <QMouseEvent>
 
 TFormSelectBarOptions* FormSelectBarOptions = nullptr;
 
-TFormSelectBarOptions::TFormSelectBarOptions(QWidget* parent, Qt::WindowFlags flags) : QFrame(parent, flags)
+TFormSelectBarOptions::TFormSelectBarOptions(QWidget* parent, Qt::WindowFlags flags) : RBarPopup(parent, flags)
 {
     setupUi(this);
     connect(RadioMethodSize, &QRadioButton::clicked, this, &TFormSelectBarOptions::on_RadioMethodSize_clicked);
@@ -25,15 +21,9 @@ void TFormSelectBarOptions::Display(RToolButton* button, int barsBelow, const QR
                                     int method)
 {
     fBar = bar;
-    fButton = button;
-    if (fButton)
-        fButton->SetPressed(1);
     RadioMethodSize->setChecked(method == 0);
     RadioMethodEnd->setChecked(method == 1);
-    adjustSize();
-    const int top = barsBelow ? buttonRect.top() - 1 - height() : buttonRect.bottom() + 2;
-    move(buttonRect.left(), top);
-    show();
+    Open(button, buttonRect, barsBelow != 0, 1);
 }
 
 void TFormSelectBarOptions::on_RadioMethodSize_clicked(bool)
@@ -50,17 +40,8 @@ void TFormSelectBarOptions::on_RadioMethodEnd_clicked(bool)
     hide();
 }
 
-bool TFormSelectBarOptions::event(QEvent* event)
+void TFormSelectBarOptions::FocusBar()
 {
-    if (event->type() == QEvent::Hide) {
-        if (fButton)
-            fButton->SetPressed(0);
-        if (fBar)
-            fBar->SetFocus();
-    } else if (event->type() == QEvent::MouseButtonPress && fButton) {
-        // A press on the button that opened the pop-up closes it rather than opening it again.
-        if (R_CheckCloseFrameByButton(this, static_cast<QMouseEvent*>(event), fButton))
-            return true;
-    }
-    return QFrame::event(event);
+    if (fBar)
+        fBar->SetFocus();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RBarPopup.h"
 #include "ui_FormSelectBarOptions.h"
 
-#include <QFrame>
 #include <QPointer>
 
 class RToolButton;
@@ -13,7 +13,7 @@ class TFormSelectBarOptions;
 extern TFormSelectBarOptions* FormSelectBarOptions;
 
 // Chooses whether the select bar's second field is a size or an end address. Main thread only.
-class TFormSelectBarOptions : public QFrame, public Ui_FormSelectBarOptions
+class TFormSelectBarOptions : public RBarPopup, public Ui_FormSelectBarOptions
 {
     Q_OBJECT
 
@@ -29,9 +29,8 @@ public slots:
     void on_RadioMethodEnd_clicked(bool checked);
 
 protected:
-    bool event(QEvent* event) override;
+    void FocusBar() override;
 
 private:
     QPointer<TFormSelectBar> fBar;
-    QPointer<RToolButton> fButton;
 };

@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "FormFindBarOptions.h"
 #include "FormFloatingList.h"
+#include "RAppBar.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RFind.h"
@@ -142,17 +143,9 @@ TFormFindBar::TFormFindBar(QWidget* parent) : QWidget(parent)
     Layout();
 
     // The three shortcuts belong to the bar only while it shows.
-    auto makeAction = [this](QKeySequence key, QToolButton* button) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::ApplicationShortcut);
-        addAction(action);
-        button->setDefaultAction(action);
-        return action;
-    };
-    fActionOptions = makeAction(QKeySequence(Qt::ALT | Qt::Key_N), ButtonOptions);
-    fActionFindAll = makeAction(QKeySequence(Qt::ALT | Qt::Key_A), ButtonFindAll);
-    fActionReplaceAll = makeAction(QKeySequence(Qt::ALT | Qt::Key_R), ButtonReplaceAll);
+    fActionOptions = R_AddBarShortcut(this, QKeySequence(Qt::ALT | Qt::Key_N), ButtonOptions);
+    fActionFindAll = R_AddBarShortcut(this, QKeySequence(Qt::ALT | Qt::Key_A), ButtonFindAll);
+    fActionReplaceAll = R_AddBarShortcut(this, QKeySequence(Qt::ALT | Qt::Key_R), ButtonReplaceAll);
     connect(fActionOptions, &QAction::triggered, this, &TFormFindBar::on_ButtonOptions_pressed);
     connect(fActionFindAll, &QAction::triggered, this, &TFormFindBar::On_ButtonFindAll_clicked);
     connect(fActionReplaceAll, &QAction::triggered, this, &TFormFindBar::On_ButtonReplaceAll_clicked);
@@ -182,7 +175,7 @@ RFind* TFormFindBar::GetFindObject()
 
 QRect TFormFindBar::ScreenRect(const QWidget* widget)
 {
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    return R_BarScreenRect(widget);
 }
 
 // ---- Modes, showing and hiding ----
@@ -571,15 +564,7 @@ void TFormFindBar::ApplyTheme()
 {
     if (!gTheme)
         return;
-    QPalette line = LineBar->palette();
-    line.setColor(QPalette::All, QPalette::WindowText, gTheme->GetQColor(RSlot::AppBarLineFore));
-    LineBar->setPalette(line);
-    for (RLineEditPopup* field : {EditFindValue, EditReplaceValue, EditFindIn, EditFileTypes}) {
-        RToolButton* arrow = field->arrowButton();
-        QPalette palette = arrow->palette();
-        palette.setColor(QPalette::All, QPalette::Mid, gTheme->GetQColor(RSlot::AppBarArrowsFore));
-        arrow->setPalette(palette);
-    }
+    R_ApplyBarLineTheme(LineBar, {EditFindValue, EditReplaceValue, EditFindIn, EditFileTypes});
     for (QLineEdit* preview : {EditFindHexBytes, EditReplaceHexBytes}) {
         QPalette palette = preview->palette();
         palette.setColor(QPalette::All, QPalette::Base, palette.color(QPalette::Window));
@@ -690,17 +675,9 @@ bool TFormFindBar::eventFilter(QObject* object, QEvent* event)
 
 void TFormFindBar::On_Timer_timeout()
 {
-    fIdleTime += 1000;
     const bool inUse = (gProgressMain && gProgressMain->depth.load() > 0) || HasFocus() ||
                        (FormFloatingList && FormFloatingList->isVisible()) || IsFindRunning(0);
-    if (inUse)
-        fIdleTime = 0;
-    if (!gConfig || !gConfig->fAutoHideBars)
-        return;
-    if (Rint64(fIdleTime) >= Rint64(gConfig->fAutoHideDelay) * 1000) {
-        fTimer.stop();
-        hide();
-    }
+    R_BarTimerTick(this, fTimer, fIdleTime, inUse);
 }
 
 void TFormFindBar::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "FormFloatingList.h"
 #include "FormGotoBarOptions.h"
+#include "RAppBar.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RHelp.h"
@@ -86,11 +87,7 @@ TFormGotoBar::TFormGotoBar(QWidget* parent) : QWidget(parent)
     Layout();
 
     // Alt+N belongs to the bar only while it shows.
-    fActionOptions = new QAction(this);
-    fActionOptions->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
-    fActionOptions->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(fActionOptions);
-    ButtonOptions->setDefaultAction(fActionOptions);
+    fActionOptions = R_AddBarShortcut(this, QKeySequence(Qt::ALT | Qt::Key_N), ButtonOptions);
     ButtonOptions->setText(QStringLiteral("Optio&ns"));
     connect(fActionOptions, &QAction::triggered, this, &TFormGotoBar::on_ButtonOptions_pressed);
     fActionOptions->setEnabled(false);
@@ -425,13 +422,7 @@ void TFormGotoBar::ApplyTheme()
 {
     if (!gTheme)
         return;
-    QPalette line = LineBar->palette();
-    line.setColor(QPalette::All, QPalette::WindowText, gTheme->GetQColor(RSlot::AppBarLineFore));
-    LineBar->setPalette(line);
-    RToolButton* arrow = EditGoto->arrowButton();
-    QPalette arrows = arrow->palette();
-    arrows.setColor(QPalette::All, QPalette::Mid, gTheme->GetQColor(RSlot::AppBarArrowsFore));
-    arrow->setPalette(arrows);
+    R_ApplyBarLineTheme(LineBar, {EditGoto});
 }
 
 void TFormGotoBar::SetFocus()
@@ -491,7 +482,7 @@ void TFormGotoBar::SetDirection(int direction)
 
 QRect TFormGotoBar::ScreenRect(const QWidget* widget)
 {
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    return R_BarScreenRect(widget);
 }
 
 // ---- Lists ----
@@ -631,19 +622,11 @@ bool TFormGotoBar::eventFilter(QObject* object, QEvent* event)
 
 void TFormGotoBar::On_Timer_timeout()
 {
-    fIdleTime += 1000;
     QWidget* focus = QApplication::focusWidget();
     const bool inUse = (focus && (focus == this || isAncestorOf(focus))) ||
                        (FormGotoBarOptions && FormGotoBarOptions->isVisible()) ||
                        (FormFloatingList && FormFloatingList->isVisible());
-    if (inUse)
-        fIdleTime = 0;
-    if (!gConfig || !gConfig->fAutoHideBars)
-        return;
-    if (Rint64(fIdleTime) >= Rint64(gConfig->fAutoHideDelay) * 1000) {
-        fTimer.stop();
-        hide();
-    }
+    R_BarTimerTick(this, fTimer, fIdleTime, inUse);
 }
 
 void TFormGotoBar::showEvent(QShowEvent* event)

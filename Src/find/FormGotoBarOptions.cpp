@@ -1,14 +1,10 @@
 #include "FormGotoBarOptions.h"
 
 #include "FormGotoBar.h"
-#include "RToolButton.h"
-#include "RUtilInterface.h"
-
-#include <QMouseEvent>
 
 TFormGotoBarOptions* FormGotoBarOptions = nullptr;
 
-TFormGotoBarOptions::TFormGotoBarOptions(QWidget* parent, Qt::WindowFlags flags) : QFrame(parent, flags)
+TFormGotoBarOptions::TFormGotoBarOptions(QWidget* parent, Qt::WindowFlags flags) : RBarPopup(parent, flags)
 {
     setupUi(this);
     connect(RadioFromStart, &QRadioButton::clicked, this, &TFormGotoBarOptions::on_RadioFromStart_clicked);
@@ -28,9 +24,6 @@ void TFormGotoBarOptions::Display(RToolButton* button, int openUp, const QRect& 
                                   int direction)
 {
     fBar = bar;
-    fButton = button;
-    if (fButton)
-        fButton->SetPressed(1);
 
     switch (direction) {
     case TFormGotoBar::kForward:
@@ -46,11 +39,7 @@ void TFormGotoBarOptions::Display(RToolButton* button, int openUp, const QRect& 
     }
     CheckHideAfterGoto->setChecked(TFormGotoBar::fHideAfterGoto != 0);
     CheckFocusAfterGoto->setChecked(TFormGotoBar::fFocusAfterGoto != 0);
-
-    adjustSize();
-    const int top = openUp ? buttonRect.top() - height() : buttonRect.bottom() + 1;
-    move(buttonRect.left(), top);
-    show();
+    Open(button, buttonRect, openUp != 0, 0);
 }
 
 void TFormGotoBarOptions::Choose(int direction)
@@ -85,17 +74,8 @@ void TFormGotoBarOptions::on_CheckFocusAfterGoto_clicked(bool checked)
     TFormGotoBar::fFocusAfterGoto = checked ? 1 : 0;
 }
 
-bool TFormGotoBarOptions::event(QEvent* event)
+void TFormGotoBarOptions::FocusBar()
 {
-    if (event->type() == QEvent::Hide) {
-        if (fButton)
-            fButton->SetPressed(0);
-        if (fBar)
-            fBar->SetFocus();
-    } else if (event->type() == QEvent::MouseButtonPress && fButton) {
-        // A press on the button that opened the pop-up closes it rather than opening it again.
-        if (R_CheckCloseFrameByButton(this, static_cast<QMouseEvent*>(event), fButton))
-            return true;
-    }
-    return QFrame::event(event);
+    if (fBar)
+        fBar->SetFocus();
 }

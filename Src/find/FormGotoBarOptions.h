@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RBarPopup.h"
 #include "ui_FormGotoBarOptions.h"
 
-#include <QFrame>
 #include <QPointer>
 
 class RToolButton;
@@ -13,7 +13,7 @@ class TFormGotoBarOptions;
 extern TFormGotoBarOptions* FormGotoBarOptions;
 
 // Chooses the direction of the go-to bar's value and its two after-goto settings. Main thread only.
-class TFormGotoBarOptions : public QFrame, public Ui_FormGotoBarOptions
+class TFormGotoBarOptions : public RBarPopup, public Ui_FormGotoBarOptions
 {
     Q_OBJECT
 
@@ -32,11 +32,10 @@ public slots:
     void on_CheckFocusAfterGoto_clicked(bool checked);
 
 protected:
-    bool event(QEvent* event) override;
+    void FocusBar() override;
 
 private:
     void Choose(int direction);
 
     QPointer<TFormGotoBar> fBar;
-    QPointer<RToolButton> fButton;
 };

@@ -2,8 +2,6 @@
 
 #include "FormEdit.h"
 #include "FormOutputFindInFiles.h"
-#include "RColor.h"
-#include "RConfig.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFindItemDelegate.h"
@@ -13,14 +11,10 @@
 #include "RFindTableModel.h"
 #include "RMessages.h"
 #include "RSettings.h"
-#include "RSettingsStream.h"
 #include "RTheme.h"
 #include "RUtilDraw.h"
 #include "RUtilNumber.h"
-#include "RWindowPlacement.h"
 
-#include <QHeaderView>
-#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -30,16 +24,11 @@ TFormOutputFind* FormOutputFind = nullptr;
 
 namespace {
 
-// Files up to this version hold no block for the panel; the select-by mode and the wheel flag came later.
+// Files up to this version hold no block for the panel.
 constexpr int kLastVersionWithoutBlock = 8003;
-constexpr int kLastVersionWithoutSelectBy = 14005;
-constexpr int kLastVersionWithoutWheel = 15023;
-// A block naming more columns than this is damaged: its widths would run into the next block.
-constexpr int kMaxStoredColumns = 16;
 constexpr int kColumns = 3;
-// The arrow's area at a row's left edge, in viewport pixels.
-constexpr int kArrowWidth = 11;
 
+const int kDefaultWidthsFind[3] = {100, 100, 600};
 const int kDefaultFormatsFind[3] = {2, 2, -1};
 const int kDefaultFormatsFindInFiles[4] = {2, 2, 2, -1};
 
@@ -53,58 +42,28 @@ QString AddressText(Rint64 value, int type)
 
 } // namespace
 
-TFormOutputFind::TFormOutputFind(QWidget* parent) : RResultPanel(parent)
+TFormOutputFind::TFormOutputFind(QWidget* parent) : RFindPanelBase(parent)
 {
     setupUi(this);
     FormOutputFind = this;
-    R_InitShadowColors(R_MakeRColor(palette().color(QPalette::Window)));
-    GridFind->AttachOptions(&fSelectBy, &fWheelSelects);
     fModel = new RFindTableModel(this);
     GridFind->setModel(fModel);
-    GridFind->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridFind->setContextMenuPolicy(Qt::CustomContextMenu);
-    GridFind->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     fDelegate = new RFindItemDelegate(GridFind, 1);
     GridFind->setItemDelegate(fDelegate);
-    // The cells draw the lines themselves; the theme turns them on when it has a grid colour.
-    GridFind->fNoGrid = 1;
-    GridFind->SetShowGrid(0);
-    GridFind->fMouseDownSignals = 1;
-    GridFind->fToggleOpenKeys = 1;
     GridFind->setAutoFillBackground(true);
+    Parts parts(GridFind, SplitterFind, LabelFind, fColumnWidths, fColumnFormats, kColumns, 1);
+    TakeActions(parts, *this);
+    parts.ownActions = {ActionDeleteLinesWithMatches, ActionDeleteLinesWithoutMatches, ActionBookmarkAllMatches};
+    AttachParts(parts);
 
-    connect(GridFind, &QWidget::customContextMenuRequested, this,
-            &TFormOutputFind::on_GridFind_customContextMenuRequested);
-    connect(GridFind->horizontalHeader(), &QWidget::customContextMenuRequested, this,
-            &TFormOutputFind::On_Header_customContextMenuRequested);
-    connect(GridFind, &RTableView::OnMouseDown, this, &TFormOutputFind::on_GridFind_OnMouseDown);
-    connect(GridFind, &RTableView::OnToggleOpen, this, &TFormOutputFind::on_GridFind_OnToggleOpen);
     connect(GridFind, &RTableView::OnFocusIn, this, &TFormOutputFind::On_GridFind_focusIn);
     connect(GridFind, &QAbstractItemView::activated, this, &TFormOutputFind::On_GridFind_activated);
     connect(GridFind->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TFormOutputFind::On_GridFind_currentChanged);
-    connect(SplitterFind, &QSplitter::splitterMoved, this, &TFormOutputFind::on_SplitterFind_splitterMoved);
     connect(PaintBoxFind, &RPaintBox::paint, this, &TFormOutputFind::on_PaintBoxFind_paint);
-
     connect(ActionClear, &QAction::triggered, this, &TFormOutputFind::on_ActionClear_triggered);
     connect(ActionExportCSV, &QAction::triggered, this, &TFormOutputFind::on_ActionExportCSV_triggered);
     connect(ActionImport, &QAction::triggered, this, &TFormOutputFind::on_ActionImport_triggered);
-    connect(ActionAllowDocking, &QAction::triggered, this, &TFormOutputFind::on_ActionAllowDocking_triggered);
-    connect(ActionExpandAll, &QAction::triggered, this, &TFormOutputFind::on_ActionExpandAll_triggered);
-    connect(ActionShrinkAll, &QAction::triggered, this, &TFormOutputFind::on_ActionShrinkAll_triggered);
-    connect(ActionDisplayFormatSizeHex, &QAction::triggered, this,
-            &TFormOutputFind::on_ActionDisplayFormatSizeHex_triggered);
-    connect(ActionDisplayFormatSizeDecimal, &QAction::triggered, this,
-            &TFormOutputFind::on_ActionDisplayFormatSizeDecimal_triggered);
-    connect(ActionShowSizeColumn, &QAction::triggered, this, &TFormOutputFind::on_ActionShowSizeColumn_triggered);
-    QAction* const addressActions[] = {
-        ActionDisplayAddressHex,           ActionDisplayAddressDecimal,    ActionDisplayAddressBoth,
-        ActionDisplayAddressOctal,         ActionDisplayAddressLineNumber, ActionDisplayAddressSectorHex,
-        ActionDisplayAddressSectorDecimal, ActionDisplayAddressShortHex,   ActionDisplayAddressShortDecimal};
-    for (int i = 0; i < 9; ++i) {
-        const int type = RFindPanels::kAddressTypes[i];
-        connect(addressActions[i], &QAction::triggered, this, [this, type] { SetAddressType(type); });
-    }
     connect(ActionDeleteLinesWithMatches, &QAction::triggered, this,
             &TFormOutputFind::on_ActionDeleteLinesWithMatches_triggered);
     connect(ActionDeleteLinesWithoutMatches, &QAction::triggered, this,
@@ -117,36 +76,6 @@ TFormOutputFind::~TFormOutputFind()
 {
     if (FormOutputFind == this)
         FormOutputFind = nullptr;
-}
-
-void TFormOutputFind::Initialize()
-{
-    R_ApplyHeaderWidths(GridFind->horizontalHeader(), fColumnWidths, width(), kColumns);
-    const int sizes[2] = {fSplitterWidth, -1};
-    R_ApplySplitterWidths(SplitterFind, sizes, width(), 2);
-    GridFind->setColumnHidden(1, !fShowSizeColumn);
-    ApplyFonts();
-}
-
-void TFormOutputFind::ApplyFonts()
-{
-    if (gConfig && font() != gConfig->fOutputFont) {
-        setFont(gConfig->fOutputFont);
-        GridFind->UpdateRowHeight();
-    }
-}
-
-void TFormOutputFind::ApplyColors()
-{
-    if (!gTheme)
-        return;
-    QPalette palette = LabelFind->palette();
-    const QColor labels = gTheme->GetQColor(106);
-    if (labels.isValid())
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::WindowText, labels);
-    LabelFind->setPalette(palette);
-    GridFind->SetShowGrid(gTheme->GetColor(141) != -1);
 }
 
 // ---- Results and rows ----
@@ -165,9 +94,9 @@ RFindRecord* TFormOutputFind::GetCurrentFindRecord() const
     return ranges->GetFindViewRecord(current.row());
 }
 
-int TFormOutputFind::GetAddressType() const
+bool TFormOutputFind::UsesTextAddress() const
 {
-    return !gEdit || gEdit->HasHexInterface() ? fAddressTypeHex : fAddressTypeText;
+    return gEdit && !gEdit->HasHexInterface();
 }
 
 void TFormOutputFind::RefreshGrid()
@@ -201,11 +130,6 @@ void TFormOutputFind::Refresh()
     if (RFindPanelHost* host = R_GetFindPanelHost())
         host->RenameDockWidget(parentWidget(), ranges && ranges->fReplaceResults ? QStringLiteral("Replace Results")
                                                                                  : QStringLiteral("Find Results"));
-}
-
-void TFormOutputFind::FocusGrid()
-{
-    GridFind->FocusGrid();
 }
 
 void TFormOutputFind::On_GridFind_currentChanged(const QModelIndex& current, const QModelIndex&)
@@ -338,70 +262,6 @@ void TFormOutputFind::RestoreFindScrollState()
     --fUpdating;
     GridFind->verticalScrollBar()->setValue(gEdit->fFindScrollY);
     GridFind->horizontalScrollBar()->setValue(gEdit->fFindScrollX);
-}
-
-// ---- Opening and closing records ----
-
-void TFormOutputFind::ToggleFindResultsOpen(int row)
-{
-    RFindRanges* ranges = GetFindRanges();
-    if (!ranges || !ranges->CanOpenFindViews() || row < 0 || row >= ranges->GetNumFindViews())
-        return;
-    const int open = ranges->GetFindViewOpen(row) ? 0 : 1;
-    const int header = ranges->GetPreviousHeaderRow(row);
-    const int before = ranges->GetNumFindViews();
-    ranges->SetFindViewOpen(row, open);
-    ranges->BuildFindViews();
-    Refresh();
-    const int target = header >= 0 ? header : row;
-    if (open)
-        GridFind->EnsureChildrenVisible(target, ranges->GetNumFindViews() - before);
-    GridFind->setFocus();
-    GridFind->setCurrentIndex(fModel->index(target, 0));
-}
-
-void TFormOutputFind::ExpandRanges(int open)
-{
-    RFindRanges* ranges = GetFindRanges();
-    if (!ranges)
-        return;
-    const QModelIndex remembered = GridFind->currentIndex();
-    for (int i = 0; i < ranges->GetNumRecords(); ++i)
-        ranges->GetRecord(i)->fOpen = open;
-    ranges->BuildFindViews();
-    Refresh();
-    GridFind->setFocus();
-    if (remembered.isValid() && remembered.row() < ranges->GetNumFindViews())
-        GridFind->setCurrentIndex(fModel->index(remembered.row(), remembered.column()));
-    else
-        GridFind->setCurrentIndex(fModel->index(0, 0));
-}
-
-void TFormOutputFind::FindGridMouseDown(const QPoint& point)
-{
-    const QModelIndex index = GridFind->indexAt(point);
-    if (point.x() <= kArrowWidth && index.isValid())
-        ToggleFindResultsOpen(index.row());
-}
-
-void TFormOutputFind::on_GridFind_OnMouseDown(QPoint point)
-{
-    FindGridMouseDown(point);
-}
-
-void TFormOutputFind::on_GridFind_OnToggleOpen(int open)
-{
-    RFindRanges* ranges = GetFindRanges();
-    const QModelIndex current = GridFind->currentIndex();
-    if (!ranges || !current.isValid() || current.row() >= ranges->GetNumFindViews())
-        return;
-    const int row = current.row();
-    if (ranges->IsFindViewHeader(row)) {
-        if (ranges->GetFindViewOpen(row) != open)
-            ToggleFindResultsOpen(row);
-    } else if (!open) {
-        GridFind->setCurrentIndex(fModel->index(ranges->GetPreviousHeaderRow(row), current.column()));
-    }
 }
 
 // ---- Cell texts ----
@@ -550,13 +410,6 @@ void TFormOutputFind::on_PaintBoxFind_paint(QWidget* box, QPainter* painter)
     PaintFindRanges(box, painter, 1, current.isValid() ? current.row() : -1, GetFindRanges());
 }
 
-void TFormOutputFind::on_SplitterFind_splitterMoved(int, int)
-{
-    const QList<int> sizes = SplitterFind->sizes();
-    if (!sizes.isEmpty())
-        fSplitterWidth = sizes.first();
-}
-
 // ---- Commands ----
 
 void TFormOutputFind::on_ActionClear_triggered()
@@ -587,89 +440,11 @@ void TFormOutputFind::on_ActionImport_triggered()
     Refresh();
 }
 
-void TFormOutputFind::on_ActionAllowDocking_triggered(bool checked)
-{
-    SetAllowDocking(checked);
-}
-
-void TFormOutputFind::on_ActionDisplayFormatSizeHex_triggered()
-{
-    fColumnFormats[1] = 2;
-    Refresh();
-}
-
-void TFormOutputFind::on_ActionDisplayFormatSizeDecimal_triggered()
-{
-    fColumnFormats[1] = 1;
-    Refresh();
-}
-
-void TFormOutputFind::on_ActionShowSizeColumn_triggered(bool checked)
-{
-    fShowSizeColumn = checked ? 1 : 0;
-    GridFind->setColumnHidden(1, !checked);
-    if (checked && GridFind->columnWidth(1) <= 0)
-        GridFind->setColumnWidth(1, 100);
-}
-
-void TFormOutputFind::SetAddressType(int type)
-{
-    if (!gEdit || gEdit->HasHexInterface())
-        fAddressTypeHex = type;
-    else
-        fAddressTypeText = type;
-    Refresh();
-}
-
 // ---- Menus ----
-
-void TFormOutputFind::CreateContextMenu()
-{
-    if (fContextMenu)
-        return;
-    fContextMenu = new QMenu(this);
-    fContextMenu->addAction(ActionExpandAll);
-    fContextMenu->addAction(ActionShrinkAll);
-    fContextMenu->addSeparator();
-    GridFind->CreateCopyContextMenu(fContextMenu);
-    fContextMenu->addSeparator();
-    fContextMenu->addAction(ActionDeleteLinesWithMatches);
-    fContextMenu->addAction(ActionDeleteLinesWithoutMatches);
-    fContextMenu->addAction(ActionBookmarkAllMatches);
-    fContextMenu->addSeparator();
-    fContextMenu->addAction(ActionExportCSV);
-    fContextMenu->addAction(ActionImport);
-    fContextMenu->addSeparator();
-    fFormatMenu = fContextMenu->addMenu(QStringLiteral("Column &Display Format"));
-    QMenu* address = fFormatMenu->addMenu(QStringLiteral("&Address Column"));
-    for (QAction* action :
-         {ActionDisplayAddressHex, ActionDisplayAddressDecimal, ActionDisplayAddressBoth, ActionDisplayAddressOctal,
-          ActionDisplayAddressLineNumber, ActionDisplayAddressSectorHex, ActionDisplayAddressSectorDecimal,
-          ActionDisplayAddressShortHex, ActionDisplayAddressShortDecimal})
-        address->addAction(action);
-    QMenu* size = fFormatMenu->addMenu(QStringLiteral("&Size Column"));
-    size->addAction(ActionDisplayFormatSizeHex);
-    size->addAction(ActionDisplayFormatSizeDecimal);
-    size->addSeparator();
-    size->addAction(ActionShowSizeColumn);
-    fFormatMenu->addSeparator();
-    QMenu* selectBy = GridFind->CreateSelectByContextMenu();
-    selectBy->setParent(fFormatMenu, selectBy->windowFlags());
-    fFormatMenu->addMenu(selectBy);
-    fContextMenu->addSeparator();
-    fContextMenu->addAction(ActionClear);
-    fContextMenu->addSeparator();
-    fContextMenu->addAction(ActionAllowDocking);
-}
 
 void TFormOutputFind::ConfigureContextMenu()
 {
-    GridFind->ConfigureCopyMenu();
-    GridFind->ConfigureSelectByMenu();
-    RFindRanges* ranges = GetFindRanges();
-    const bool several = ranges && ranges->GetNumRecords() > 1;
-    ActionExpandAll->setVisible(several);
-    ActionShrinkAll->setVisible(several);
+    ConfigureSharedActions(GetAddressType());
     const bool lines = gEdit && gEdit->IsTextMode();
     ActionDeleteLinesWithMatches->setVisible(lines);
     ActionDeleteLinesWithoutMatches->setVisible(lines);
@@ -677,125 +452,18 @@ void TFormOutputFind::ConfigureContextMenu()
     const bool hits = record && !record->fHits.IsEmpty();
     for (QAction* action : {ActionDeleteLinesWithMatches, ActionDeleteLinesWithoutMatches, ActionBookmarkAllMatches})
         action->setEnabled(hits);
-    ActionDisplayFormatSizeHex->setChecked(fColumnFormats[1] == 2);
-    ActionDisplayFormatSizeDecimal->setChecked(fColumnFormats[1] == 1);
-    ActionShowSizeColumn->setChecked(fShowSizeColumn != 0);
-    const int type = GetAddressType();
-    QAction* const addressActions[] = {
-        ActionDisplayAddressHex,           ActionDisplayAddressDecimal,    ActionDisplayAddressBoth,
-        ActionDisplayAddressOctal,         ActionDisplayAddressLineNumber, ActionDisplayAddressSectorHex,
-        ActionDisplayAddressSectorDecimal, ActionDisplayAddressShortHex,   ActionDisplayAddressShortDecimal};
-    for (int i = 0; i < 9; ++i)
-        addressActions[i]->setChecked(RFindPanels::kAddressTypes[i] == type);
     ActionImport->setVisible(true);
     ActionImport->setEnabled(gEdit != nullptr);
-    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
 }
 
-void TFormOutputFind::on_GridFind_customContextMenuRequested(const QPoint& point)
-{
-    CreateContextMenu();
-    ConfigureContextMenu();
-    GridFind->Popup(fContextMenu, point);
-}
-
-void TFormOutputFind::On_Header_customContextMenuRequested(const QPoint& point)
-{
-    CreateContextMenu();
-    ConfigureContextMenu();
-    fFormatMenu->exec(GridFind->horizontalHeader()->mapToGlobal(point));
-}
-
-// ---- Option blocks ----
-
-int RFindPanels::ReadOptions(FILE* file, int version, int firstVersion, QWidget* panel, const Options* options)
-{
-    if (version < firstVersion)
-        return 0;
-    R_DockReadStatus(file, panel, 0, panel == nullptr);
-    int splitter = 0;
-    int count = 0;
-    if (!R_ReadInt(&splitter, file) || !R_ReadInt(&count, file))
-        return -1;
-    if (count < 0 || count > kMaxStoredColumns)
-        return -1;
-    int widths[kMaxStoredColumns] = {};
-    int formats[kMaxStoredColumns] = {};
-    for (int i = 0; i < count; ++i)
-        if (!R_ReadInt(&widths[i], file))
-            return -1;
-    for (int i = 0; i < count; ++i)
-        if (!R_ReadInt(&formats[i], file))
-            return -1;
-    int show = 0;
-    int text = 4;
-    int hex = 0;
-    if (!R_ReadInt(&show, file) || !R_ReadInt(&text, file) || !R_ReadInt(&hex, file))
-        return -1;
-    int selectBy = options ? *options->selectBy : 0;
-    int wheel = options ? *options->wheelSelects : 0;
-    if (version > kLastVersionWithoutSelectBy && !R_ReadInt(&selectBy, file))
-        return -1;
-    if (version > kLastVersionWithoutWheel && !R_ReadInt(&wheel, file))
-        return -1;
-    if (!options)
-        return 0;
-    *options->splitterWidth = splitter;
-    for (int i = 0; i < std::min(count, options->columns); ++i) {
-        options->widths[i] = widths[i];
-        options->formats[i] = formats[i];
-    }
-    *options->showSizeColumn = show ? 1 : 0;
-    *options->addressTypeText = text;
-    *options->addressTypeHex = hex;
-    *options->selectBy = selectBy == 1 ? 1 : 0;
-    *options->wheelSelects = wheel == 1 ? 1 : 0;
-    return 0;
-}
-
-int RFindPanels::WriteOptions(FILE* file, QWidget* panel, const Options& options)
-{
-    R_DockWriteStatus(file, panel, 0);
-    bool ok = R_WriteInt(*options.splitterWidth, file) && R_WriteInt(options.columns, file);
-    for (int i = 0; i < options.columns; ++i)
-        ok = ok && R_WriteInt(options.widths[i], file);
-    for (int i = 0; i < options.columns; ++i)
-        ok = ok && R_WriteInt(options.formats[i], file);
-    ok = ok && R_WriteInt(*options.showSizeColumn, file) && R_WriteInt(*options.addressTypeText, file) &&
-         R_WriteInt(*options.addressTypeHex, file) && R_WriteInt(*options.selectBy, file) &&
-         R_WriteInt(*options.wheelSelects, file);
-    return ok ? 0 : -1;
-}
-
-namespace {
-
-RFindPanels::Options OptionsOf(TFormOutputFind* panel)
-{
-    return {&panel->fSplitterWidth,  panel->fColumnWidths,     panel->fColumnFormats,   kColumns,
-            &panel->fShowSizeColumn, &panel->fAddressTypeText, &panel->fAddressTypeHex, &panel->fSelectBy,
-            &panel->fWheelSelects};
-}
-
-} // namespace
+// ---- Option block ----
 
 int TFormOutputFind::ReadOptions(FILE* file, int version, TFormOutputFind* panel)
 {
-    if (!panel)
-        return RFindPanels::ReadOptions(file, version, kLastVersionWithoutBlock + 1, nullptr, nullptr);
-    const RFindPanels::Options options = OptionsOf(panel);
-    return RFindPanels::ReadOptions(file, version, kLastVersionWithoutBlock + 1, panel, &options);
+    return ReadBlock(file, version, kLastVersionWithoutBlock + 1, panel);
 }
 
 int TFormOutputFind::WriteOptions(FILE* file, int, TFormOutputFind* panel)
 {
-    if (!panel) {
-        // The defaults, so that the block keeps its place for a later run with the panel.
-        int splitter = 33, show = 0, text = 4, hex = 0, selectBy = 0, wheel = 0;
-        int widths[kColumns] = {100, 100, 600};
-        int formats[kColumns] = {2, 2, -1};
-        return RFindPanels::WriteOptions(file, nullptr,
-                                         {&splitter, widths, formats, kColumns, &show, &text, &hex, &selectBy, &wheel});
-    }
-    R_SaveHeaderWidths(panel->GridFind->horizontalHeader(), panel->fColumnWidths, kColumns);
-    return RFindPanels::WriteOptions(file, panel, OptionsOf(panel));
+    return WriteBlock(file, panel, kColumns, kDefaultWidthsFind, kDefaultFormatsFind);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RResultPanel.h"
+#include "RFindPanelBase.h"
 #include "RTypes.h"
 #include "ui_FormOutputFindInFiles.h"
 
@@ -22,7 +22,7 @@ extern TFormOutputFindInFiles* FormOutputFindInFiles;
 // Address, Size, Value). It owns its list, kept across documents. Activating a hit opens or selects its file,
 // loads that file's hits into the document and selects the hit. Main thread only; the find thread fills the list
 // meanwhile, which RFindRanges guards.
-class TFormOutputFindInFiles : public RResultPanel, public Ui_FormOutputFindInFiles
+class TFormOutputFindInFiles : public RFindPanelBase, public Ui_FormOutputFindInFiles
 {
     Q_OBJECT
 
@@ -30,63 +30,39 @@ public:
     explicit TFormOutputFindInFiles(QWidget* parent = nullptr);
     ~TFormOutputFindInFiles() override;
 
-    void Initialize();
-    void ApplyFonts();
-    void ApplyColors();
     static int ReadOptions(FILE* file, int version, TFormOutputFindInFiles* panel);
     static int WriteOptions(FILE* file, int version, TFormOutputFindInFiles* panel);
 
     void Refresh() override;
-    void FocusGrid();
-    RFindRanges* GetFindRanges() const { return fFindRanges.get(); }
+    RFindRanges* GetFindRanges() const override { return fFindRanges.get(); }
     // 0 the panel's results list, 1 its counting list, made on first use.
     RFindRanges* GetFindInFilesRanges(int countOnly);
     // Enter and double-click pass focusDocument 1, Ctrl+Return 0 (the focus stays in the grid).
     void ActivateFindInFilesItem(const QModelIndex& index, int focusDocument);
-    void ToggleFindResultsOpen(int row);
-    void ExpandRanges(int open);
-    void FindGridMouseDown(const QPoint& point);
-    void SetAddressType(int type);
-    // By the list's text mode: the text type for results read with their lines, else the hex one.
-    int GetAddressType() const;
 
-    void CreateContextMenu();
-    void ConfigureContextMenu();
-    QMenu* GetContextMenu() const { return fContextMenu; }
+    void ConfigureContextMenu() override;
 
     void on_ActionClear_triggered();
     void on_ActionExportCSV_triggered();
     void on_ActionImport_triggered();
-    void on_ActionAllowDocking_triggered(bool checked);
-    void on_ActionExpandAll_triggered() { ExpandRanges(1); }
-    void on_ActionShrinkAll_triggered() { ExpandRanges(0); }
-    void on_ActionDisplayFormatSizeHex_triggered();
-    void on_ActionDisplayFormatSizeDecimal_triggered();
-    void on_ActionShowSizeColumn_triggered(bool checked);
     void on_ActionFindEnterShortcut_triggered();
-    void on_SplitterFindInFiles_splitterMoved(int pos, int index);
+    void on_SplitterFindInFiles_splitterMoved(int, int) { OnSplitterMoved(); }
     void on_PaintBoxFindInFiles_paint(QWidget* box, QPainter* painter);
-    void on_GridFindInFiles_customContextMenuRequested(const QPoint& point);
-    void on_GridFindInFiles_OnMouseDown(QPoint point);
-    void on_GridFindInFiles_OnToggleOpen(int open);
+    void on_GridFindInFiles_customContextMenuRequested(const QPoint& point) { PopupContextMenu(point); }
+    void on_GridFindInFiles_OnMouseDown(QPoint point) { FindGridMouseDown(point); }
+    void on_GridFindInFiles_OnToggleOpen(int open) { OnToggleOpen(open); }
     void On_GridFindInFiles_currentChanged(const QModelIndex& current, const QModelIndex& previous);
     void On_GridFindInFiles_activated(const QModelIndex& index);
     void On_GridFindInFiles_focusIn(Qt::FocusReason reason);
-    void On_Header_customContextMenuRequested(const QPoint& point);
 
-    int fUpdating = 0;
-    int fSplitterWidth = 33;
     int fColumnWidths[4] = {140, 100, 100, 600};
     int fColumnFormats[4] = {2, 2, 2, -1};
-    int fShowSizeColumn = 0;
-    int fAddressTypeText = 4;
-    int fAddressTypeHex = 0;
-    int fSelectBy = 0;
-    int fWheelSelects = 0;
+
+protected:
+    // By the list's text mode: the text type for results read with their lines, else the hex one.
+    bool UsesTextAddress() const override;
 
 private:
-    QMenu* fContextMenu = nullptr;
-    QMenu* fFormatMenu = nullptr;
     std::unique_ptr<RFindRanges> fFindRanges;
     std::unique_ptr<RFindRanges> fCountRanges;
     RFindInFilesTableModel* fModel = nullptr;

@@ -28,16 +28,17 @@ constexpr int kBookmarksWheelFrom = 15024;
 constexpr int kBookmarksColorWidth = 62;
 constexpr int kBookmarksColorColumn = 5;
 
+const int kDefaultWidths[RTemplatePanel::kColumns] = {120, 120, 80, 80, 95, 62, 210};
+const int kDefaultFormats[RTemplatePanel::kColumns] = {10001, 1, 2, 2, 0, -1, -1};
+
 } // namespace
 
-TFormBookmarks::TFormBookmarks(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+TFormBookmarks::TFormBookmarks(QWidget* parent, Qt::WindowFlags flags)
+    : RTemplatePanel(parent, flags, kDefaultWidths, kDefaultFormats, &RConfig::fInspectorFont)
 {
-    setWindowFlags(windowFlags() | flags);
     setupUi(this);
     GridBookmarks->SetIsBookmarks(1);
-    GridBookmarks->AttachOptions(kColumns, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
-                                 &fMouseWheelSelects);
-    GridBookmarks->setContextMenuPolicy(Qt::CustomContextMenu);
+    AttachGrid(GridBookmarks);
     connect(GridBookmarks, &QWidget::customContextMenuRequested, this,
             &TFormBookmarks::on_GridBookmarks_customContextMenuRequested);
     connect(ActionAddBookmark, &QAction::triggered, this, &TFormBookmarks::on_ActionAddBookmark_triggered);
@@ -59,20 +60,6 @@ TFormBookmarks::~TFormBookmarks()
     }
 }
 
-void TFormBookmarks::Initialize()
-{
-    ApplyFonts();
-    GridBookmarks->SetColWidths(kColumns);
-}
-
-void TFormBookmarks::ApplyFonts()
-{
-    if (gConfig && font() != gConfig->fInspectorFont) {
-        setFont(gConfig->fInspectorFont);
-        GridBookmarks->UpdateRowHeight();
-    }
-}
-
 void TFormBookmarks::Refresh()
 {
     TFormEdit* document = gEdit;
@@ -83,12 +70,6 @@ void TFormBookmarks::Refresh()
         GridBookmarks->Refresh();
     else
         GridBookmarks->Attach(document, bookmarks, 0);
-}
-
-void TFormBookmarks::showEvent(QShowEvent* event)
-{
-    RResultPanel::showEvent(event);
-    Refresh();
 }
 
 void TFormBookmarks::SelectBookmark(int row)
@@ -212,12 +193,7 @@ void TFormBookmarks::on_ActionAllowDocking_triggered(bool checked)
 
 void TFormBookmarks::on_ActionExportCSV_triggered(bool)
 {
-    // Plain names go to the file whatever the column shows.
-    const int format = fDisplayFormats[0];
-    fDisplayFormats[0] = RTemplateView::kFormatNameOnly;
-    ExportCSV(QStringLiteral("Bookmarks"), GridBookmarks);
-    fDisplayFormats[0] = format;
-    GridBookmarks->Refresh();
+    ExportNamesCSV(QStringLiteral("Bookmarks"));
 }
 
 void TFormBookmarks::on_ActionImport_triggered(bool)
@@ -236,58 +212,16 @@ void TFormBookmarks::on_ActionImport_triggered(bool)
 
 // ---- Options ----
 
-namespace {
-
-// The panel's column options, or a scratch set with the defaults when there is no panel.
-struct BookmarksOptions
-{
-    int widths[TFormBookmarks::kColumns] = {120, 120, 80, 80, 95, 62, 210};
-    int formats[TFormBookmarks::kColumns] = {10001, 1, 2, 2, 0, -1, -1};
-    int startAddresses = 0;
-    int selectByCells = 0;
-    int wheel = 0;
-};
-
-} // namespace
-
 int TFormBookmarks::WriteOptions(FILE* file, int, TFormBookmarks* panel)
 {
-    BookmarksOptions defaults;
-    const int* widths = panel ? panel->fColWidths : defaults.widths;
-    const int* formats = panel ? panel->fDisplayFormats : defaults.formats;
-    const bool ok = WriteGridOptions(file, panel, kColumns, widths, formats, panel ? panel->fStartAddressesType : 0,
-                                     panel ? panel->fSelectByCells : 0, panel ? panel->fMouseWheelSelects : 0);
-    return ok ? 0 : -1;
+    return WriteRecord(file, panel, kDefaultWidths, kDefaultFormats);
 }
 
 int TFormBookmarks::ReadOptions(FILE* file, int version, TFormBookmarks* panel)
 {
-    if (version <= kBookmarksNoRecordUpTo)
-        return 0;
-    BookmarksOptions scratch;
-    int* widths = panel ? panel->fColWidths : scratch.widths;
-    int* formats = panel ? panel->fDisplayFormats : scratch.formats;
-    int* startAddresses = panel ? &panel->fStartAddressesType : &scratch.startAddresses;
-    int* selectByCells = panel ? &panel->fSelectByCells : &scratch.selectByCells;
-    int* wheel = panel ? &panel->fMouseWheelSelects : &scratch.wheel;
-    if (!ReadGridColumns(file, panel, kColumns, widths, formats))
-        return -1;
-    bool ok = true;
-    if (version <= kBookmarksNameFormatResetUpTo) {
-        formats[0] = RTemplateView::kFormatNameOnly;
-        widths[kBookmarksColorColumn] = kBookmarksColorWidth;
-        ok = R_ReadInt(startAddresses, file);
-    } else if (version <= kBookmarksColorWidthResetUpTo) {
-        widths[kBookmarksColorColumn] = kBookmarksColorWidth;
-        ok = R_ReadInt(startAddresses, file);
-        if (ok && version >= kBookmarksSelectByFrom)
-            ok = R_ReadInt(selectByCells, file);
-    } else {
-        ok = R_ReadInt(startAddresses, file) && R_ReadInt(selectByCells, file);
-        if (ok && version >= kBookmarksWheelFrom)
-            ok = R_ReadInt(wheel, file);
-    }
-    if (panel && panel->isVisible())
-        panel->Refresh();
-    return ok ? 0 : -1;
+    static constexpr RecordVersions kVersions = {
+        kBookmarksNoRecordUpTo, kBookmarksNameFormatResetUpTo, kBookmarksColorWidthResetUpTo,
+        kBookmarksSelectByFrom, kBookmarksWheelFrom,           0,
+        kBookmarksColorColumn,  kBookmarksColorWidth,          false};
+    return ReadRecord(file, version, panel, kVersions, kDefaultWidths, kDefaultFormats);
 }

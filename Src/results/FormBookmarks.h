@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RResultPanel.h"
+#include "RTemplatePanel.h"
 #include "ui_FormBookmarks.h"
 
 #include <cstdio>
@@ -17,18 +17,14 @@ extern TFormBookmarks* FormBookmarks;
 // results), with commands to add, edit, remove, export and import them. It follows the active document and keeps
 // each document's scroll position. Its column options are its own and saved with the configuration.
 // Main thread only.
-class TFormBookmarks : public RResultPanel, public Ui_FormBookmarks
+class TFormBookmarks : public RTemplatePanel, public Ui_FormBookmarks
 {
     Q_OBJECT
 
 public:
-    static constexpr int kColumns = 7;
-
     TFormBookmarks(QWidget* parent, Qt::WindowFlags flags = {});
     ~TFormBookmarks() override;
 
-    void Initialize();
-    void ApplyFonts();
     void Refresh() override;
     void SelectBookmark(int row);
     void SaveInspectorVariablesScrollState();
@@ -50,18 +46,9 @@ public:
     void on_ActionExportCSV_triggered(bool checked);
     void on_ActionImport_triggered(bool checked);
 
-    int fColWidths[kColumns] = {120, 120, 80, 80, 95, 62, 210};
-    int fDisplayFormats[kColumns] = {10001, 1, 2, 2, 0, -1, -1};
-    int fStartAddressesType = 0;
-    int fSelectByCells = 0;
-    int fMouseWheelSelects = 0;
-
     // The main window's Add Bookmark and Clear All Bookmarks commands, which the panel's entries run.
     static QAction* fAddBookmarkCommand;
     static QAction* fClearAllBookmarksCommand;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     static void SelectBookmarkRow(TFormEdit* document, RVariable* bookmark);

@@ -25,6 +25,9 @@ constexpr int kVariablesWheelFrom = 15024;
 constexpr int kVariablesColorWidth = 62;
 constexpr int kVariablesColorColumn = 5;
 
+const int kDefaultWidths[RTemplatePanel::kColumns] = {210, 120, 80, 80, 95, 62, 210};
+const int kDefaultFormats[RTemplatePanel::kColumns] = {10001, 0, 2, 2, 0, -1, -1};
+
 // The open document a run works on, or null.
 TFormEdit* RunDocument(const RCompile* run)
 {
@@ -38,13 +41,11 @@ TFormEdit* RunDocument(const RCompile* run)
 
 } // namespace
 
-TFormVariables::TFormVariables(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+TFormVariables::TFormVariables(QWidget* parent, Qt::WindowFlags flags)
+    : RTemplatePanel(parent, flags, kDefaultWidths, kDefaultFormats, &RConfig::fTemplateResultsFont)
 {
-    setWindowFlags(windowFlags() | flags);
     setupUi(this);
-    GridVariables->AttachOptions(kColumns, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
-                                 &fMouseWheelSelects, nullptr);
-    GridVariables->setContextMenuPolicy(Qt::CustomContextMenu);
+    AttachGrid(GridVariables);
     connect(GridVariables, &QWidget::customContextMenuRequested, this,
             &TFormVariables::on_GridVariables_customContextMenuRequested);
     connect(GridVariables, &RTemplateView::OnFocus, this, &TFormVariables::On_GridVariables_Focused);
@@ -56,26 +57,6 @@ TFormVariables::~TFormVariables()
 {
     if (FormVariables == this)
         FormVariables = nullptr;
-}
-
-void TFormVariables::Initialize()
-{
-    ApplyFonts();
-    GridVariables->SetColWidths(kColumns);
-}
-
-void TFormVariables::ApplyFonts()
-{
-    if (gConfig && font() != gConfig->fTemplateResultsFont) {
-        setFont(gConfig->fTemplateResultsFont);
-        GridVariables->UpdateRowHeight();
-    }
-}
-
-void TFormVariables::showEvent(QShowEvent* event)
-{
-    RResultPanel::showEvent(event);
-    Refresh();
 }
 
 void TFormVariables::ChooseRun(TFormEdit** document, RCompile** run)
@@ -233,52 +214,24 @@ void TFormVariables::on_GridVariables_customContextMenuRequested(const QPoint& p
 
 int TFormVariables::WriteOptions(FILE* file, int, TFormVariables* panel)
 {
-    TFormVariables* source = panel;
-    const int defaultWidths[kColumns] = {210, 120, 80, 80, 95, 62, 210};
-    const int defaultFormats[kColumns] = {10001, 0, 2, 2, 0, -1, -1};
-    const bool ok =
-        WriteGridOptions(file, panel, kColumns, source ? source->fColWidths : defaultWidths,
-                         source ? source->fDisplayFormats : defaultFormats, source ? source->fStartAddressesType : 0,
-                         source ? source->fSelectByCells : 0, source ? source->fMouseWheelSelects : 0);
-    return ok ? 0 : -1;
+    return WriteRecord(file, panel, kDefaultWidths, kDefaultFormats);
 }
 
 int TFormVariables::ReadOptions(FILE* file, int version, TFormVariables* panel)
 {
     if (version < kVariablesFirstRecord)
         return 0;
-    int widths[kColumns] = {210, 120, 80, 80, 95, 62, 210};
-    int formats[kColumns] = {10001, 0, 2, 2, 0, -1, -1};
-    int startAddresses = 0;
-    int selectByCells = 0;
-    int wheel = 0;
-    if (panel) {
-        std::copy(panel->fColWidths, panel->fColWidths + kColumns, widths);
-        std::copy(panel->fDisplayFormats, panel->fDisplayFormats + kColumns, formats);
-        startAddresses = panel->fStartAddressesType;
-        selectByCells = panel->fSelectByCells;
-        wheel = panel->fMouseWheelSelects;
-    }
-    bool ok = ReadGridColumns(file, panel, kColumns, widths, formats) && R_ReadInt(&startAddresses, file);
+    RecordValues values = LoadValues(panel, kDefaultWidths, kDefaultFormats);
+    bool ok = ReadGridColumns(file, panel, kColumns, values.widths, values.formats) &&
+              R_ReadInt(&values.startAddresses, file);
     if (ok && version >= kVariablesSelectByFrom)
-        ok = R_ReadInt(&selectByCells, file) != 0;
+        ok = R_ReadInt(&values.selectByCells, file) != 0;
     if (ok && version >= kVariablesWheelFrom)
-        ok = R_ReadInt(&wheel, file) != 0;
+        ok = R_ReadInt(&values.wheel, file) != 0;
     if (version < kVariablesNameFormatResetBelow)
-        formats[0] = RTemplateView::kFormatNameOnly;
+        values.formats[0] = RTemplateView::kFormatNameOnly;
     if (version < kVariablesColorWidthResetBelow)
-        widths[kVariablesColorColumn] = kVariablesColorWidth;
-    if (panel) {
-        std::copy(widths, widths + kColumns, panel->fColWidths);
-        std::copy(formats, formats + kColumns, panel->fDisplayFormats);
-        if (ok) {
-            panel->fStartAddressesType = startAddresses;
-            panel->fSelectByCells = selectByCells;
-            panel->fMouseWheelSelects = wheel;
-        }
-        panel->GridVariables->SetColWidths(kColumns);
-        if (panel->isVisible())
-            panel->Refresh();
-    }
+        values.widths[kVariablesColorColumn] = kVariablesColorWidth;
+    StoreValues(panel, values, ok);
     return ok ? 0 : -1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RResultPanel.h"
+#include "RTemplatePanel.h"
 #include "RTypes.h"
 #include "ui_FormVariables.h"
 
@@ -19,7 +19,7 @@ extern TFormVariables* FormVariables;
 // active, the results of the document it runs on. It keeps its own column options, saved with the configuration,
 // remembers its place per document, and tells the find bar and the jump command which grid the results are in.
 // Main thread only.
-class TFormVariables : public RResultPanel, public Ui_FormVariables
+class TFormVariables : public RTemplatePanel, public Ui_FormVariables
 {
     Q_OBJECT
 
@@ -30,13 +30,10 @@ public:
         kPanelGrid = 0,
         kDocumentGrid = 1
     };
-    static constexpr int kColumns = 7;
 
     explicit TFormVariables(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~TFormVariables() override;
 
-    void Initialize();
-    void ApplyFonts();
     void Refresh() override;
     RList* GetVariableList() const;
     RTemplateView* GetGrid() const { return GridVariables; }
@@ -65,15 +62,6 @@ public:
     void On_GridVariables_Focused(Qt::FocusReason reason);
     void on_ActionAllowDocking_triggered(bool checked);
     void on_GridVariables_customContextMenuRequested(const QPoint& point);
-
-    int fColWidths[kColumns] = {210, 120, 80, 80, 95, 62, 210};
-    int fDisplayFormats[kColumns] = {10001, 0, 2, 2, 0, -1, -1};
-    int fStartAddressesType = 0;
-    int fSelectByCells = 0;
-    int fMouseWheelSelects = 0;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The document whose place in the panel is kept: a template source's target, else the active document.

@@ -31,19 +31,17 @@ constexpr int kWatchesSelectByAfter = 14003;
 constexpr int kWatchesWheelAfter = 15023;
 constexpr int kWatchesColorWidth = 62;
 constexpr int kWatchesColorColumn = 5;
-constexpr int kWatchesDefaultWidths[TFormWatches::kColumns] = {120, 120, 80, 80, 95, 62, 210};
-constexpr int kWatchesDefaultFormats[TFormWatches::kColumns] = {10001, 0, 2, 2, 0, -1, -1};
+constexpr int kWatchesDefaultWidths[RTemplatePanel::kColumns] = {120, 120, 80, 80, 95, 62, 210};
+constexpr int kWatchesDefaultFormats[RTemplatePanel::kColumns] = {10001, 0, 2, 2, 0, -1, -1};
 
 } // namespace
 
-TFormWatches::TFormWatches(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+TFormWatches::TFormWatches(QWidget* parent, Qt::WindowFlags flags)
+    : RTemplatePanel(parent, flags, kWatchesDefaultWidths, kWatchesDefaultFormats, &RConfig::fInspectorFont)
 {
-    setWindowFlags(windowFlags() | flags);
     setupUi(this);
-    GridWatches->AttachOptions(kColumns, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
-                               &fMouseWheelSelects, &fShowLocalVariables);
+    AttachGrid(GridWatches, &fShowLocalVariables);
     GridWatches->SetIsWatch(1);
-    GridWatches->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridWatches, &RTemplateView::OnTemplateVariableNameChanged, this,
             &TFormWatches::On_TemplateVariableNameChanged);
     connect(GridWatches, &RTemplateView::OnDeleteRow, this, &TFormWatches::On_TemplateVariableDeleted);
@@ -64,26 +62,6 @@ TFormWatches::~TFormWatches()
     GridWatches->Attach(nullptr, nullptr, 0);
     if (FormWatches == this)
         FormWatches = nullptr;
-}
-
-void TFormWatches::Initialize()
-{
-    ApplyFonts();
-    GridWatches->SetColWidths(kColumns);
-}
-
-void TFormWatches::ApplyFonts()
-{
-    if (gConfig && font() != gConfig->fInspectorFont) {
-        setFont(gConfig->fInspectorFont);
-        GridWatches->UpdateRowHeight();
-    }
-}
-
-void TFormWatches::showEvent(QShowEvent* event)
-{
-    RResultPanel::showEvent(event);
-    Refresh();
 }
 
 RCompile* TFormWatches::StoppedRun() const
@@ -317,42 +295,22 @@ int TFormWatches::ReadOptions(FILE* file, int version, TFormWatches* panel)
 {
     if (version < kWatchesFirstRecord)
         return 0;
-    int widths[kColumns];
-    int formats[kColumns];
-    std::copy(std::begin(kWatchesDefaultWidths), std::end(kWatchesDefaultWidths), widths);
-    std::copy(std::begin(kWatchesDefaultFormats), std::end(kWatchesDefaultFormats), formats);
-    int values[4] = {0, 1, 0, 0}; // start addresses, show locals, select by cells, wheel
-    if (panel) {
-        std::copy(panel->fColWidths, panel->fColWidths + kColumns, widths);
-        std::copy(panel->fDisplayFormats, panel->fDisplayFormats + kColumns, formats);
-        values[0] = panel->fStartAddressesType;
-        values[1] = panel->fShowLocalVariables;
-        values[2] = panel->fSelectByCells;
-        values[3] = panel->fMouseWheelSelects;
-    }
-    bool ok = ReadGridColumns(file, panel, kColumns, widths, formats) && R_ReadInt(&values[0], file);
+    RecordValues values = LoadValues(panel, kWatchesDefaultWidths, kWatchesDefaultFormats);
+    int showLocals = panel ? panel->fShowLocalVariables : 1;
+    bool ok = ReadGridColumns(file, panel, kColumns, values.widths, values.formats) &&
+              R_ReadInt(&values.startAddresses, file);
     if (ok && version > kWatchesShowLocalsAfter)
-        ok = R_ReadInt(&values[1], file) != 0;
+        ok = R_ReadInt(&showLocals, file) != 0;
     if (ok && version > kWatchesSelectByAfter)
-        ok = R_ReadInt(&values[2], file) != 0;
+        ok = R_ReadInt(&values.selectByCells, file) != 0;
     if (ok && version > kWatchesWheelAfter)
-        ok = R_ReadInt(&values[3], file) != 0;
+        ok = R_ReadInt(&values.wheel, file) != 0;
     if (version < kWatchesNameFormatResetBelow)
-        formats[0] = RTemplateView::kFormatNameOnly;
+        values.formats[0] = RTemplateView::kFormatNameOnly;
     if (version <= kWatchesColorWidthResetUpTo)
-        widths[kWatchesColorColumn] = kWatchesColorWidth;
-    if (panel) {
-        std::copy(widths, widths + kColumns, panel->fColWidths);
-        std::copy(formats, formats + kColumns, panel->fDisplayFormats);
-        if (ok) {
-            panel->fStartAddressesType = values[0];
-            panel->fShowLocalVariables = values[1];
-            panel->fSelectByCells = values[2];
-            panel->fMouseWheelSelects = values[3];
-        }
-        panel->GridWatches->SetColWidths(kColumns);
-        if (panel->isVisible())
-            panel->Refresh();
-    }
+        values.widths[kWatchesColorColumn] = kWatchesColorWidth;
+    if (panel && ok)
+        panel->fShowLocalVariables = showLocals;
+    StoreValues(panel, values, ok);
     return ok ? 0 : -1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RResultPanel.h"
+#include "RTemplatePanel.h"
 #include "RTypes.h"
 #include "ui_FormWatches.h"
 
@@ -22,18 +22,13 @@ extern TFormWatches* FormWatches;
 // Main thread only. The stopped run is read only while its interpreter thread waits in its break: the main window
 // gives it with SetDebugCompile when a break is reported and takes it back (null) before the run goes on, and
 // nothing is evaluated against a run that is not waiting.
-class TFormWatches : public RResultPanel, public Ui_FormWatches
+class TFormWatches : public RTemplatePanel, public Ui_FormWatches
 {
     Q_OBJECT
 
 public:
-    static constexpr int kColumns = 7;
-
     explicit TFormWatches(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~TFormWatches() override;
-
-    void Initialize();
-    void ApplyFonts();
 
     // The stopped run (null: none). Recompiles the watches against it.
     void SetDebugCompile(RCompile* compile);
@@ -69,15 +64,7 @@ public:
     void on_ActionAllowDocking_triggered(bool checked);
     void on_GridWatches_customContextMenuRequested(const QPoint& point);
 
-    int fColWidths[kColumns] = {120, 120, 80, 80, 95, 62, 210};
-    int fDisplayFormats[kColumns] = {10001, 0, 2, 2, 0, -1, -1};
-    int fStartAddressesType = 0;
     int fShowLocalVariables = 1;
-    int fSelectByCells = 0;
-    int fMouseWheelSelects = 0;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The run to evaluate against: the debug compile while its thread waits in a break, else null.

@@ -25,26 +25,17 @@ constexpr int kDisasmWheelResetUpTo = 16013;
 constexpr int kSixthColumn = 5;
 constexpr int kSixthWidth = 62;
 
-// The panel's column options, or a scratch set with the defaults when there is no panel.
-struct DisasmOptions
-{
-    int widths[TFormOutputDisasm::kColumns] = {120, 300, 80, 80, 95, 62, 62};
-    int formats[TFormOutputDisasm::kColumns] = {10001, 1, 2, 2, 0, -1, -1};
-    int startAddresses = 0;
-    int selectByCells = 0;
-    int wheel = 0;
-};
+const int kDefaultWidths[RTemplatePanel::kColumns] = {120, 300, 80, 80, 95, 62, 62};
+const int kDefaultFormats[RTemplatePanel::kColumns] = {10001, 1, 2, 2, 0, -1, -1};
 
 } // namespace
 
-TFormOutputDisasm::TFormOutputDisasm(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+TFormOutputDisasm::TFormOutputDisasm(QWidget* parent, Qt::WindowFlags flags)
+    : RTemplatePanel(parent, flags, kDefaultWidths, kDefaultFormats, &RConfig::fOutputFont)
 {
-    setWindowFlags(windowFlags() | flags);
     setupUi(this);
     FormOutputDisasm = this;
-    GridDisasm->AttachOptions(kColumns, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
-                              &fMouseWheelSelects);
-    GridDisasm->setContextMenuPolicy(Qt::CustomContextMenu);
+    AttachGrid(GridDisasm);
     connect(GridDisasm, &QWidget::customContextMenuRequested, this,
             &TFormOutputDisasm::on_GridDisasm_customContextMenuRequested);
     connect(ActionExportCSV, &QAction::triggered, this, &TFormOutputDisasm::on_ActionExportCSV_triggered);
@@ -60,20 +51,6 @@ TFormOutputDisasm::~TFormOutputDisasm()
         FormOutputDisasm = nullptr;
 }
 
-void TFormOutputDisasm::Initialize()
-{
-    ApplyFonts();
-    GridDisasm->SetColWidths(kColumns);
-}
-
-void TFormOutputDisasm::ApplyFonts()
-{
-    if (gConfig && font() != gConfig->fOutputFont) {
-        setFont(gConfig->fOutputFont);
-        GridDisasm->UpdateRowHeight();
-    }
-}
-
 void TFormOutputDisasm::Refresh()
 {
     TFormEdit* document = gEdit;
@@ -82,12 +59,6 @@ void TFormOutputDisasm::Refresh()
         GridDisasm->Refresh();
     else
         GridDisasm->Attach(document, results, 0);
-}
-
-void TFormOutputDisasm::showEvent(QShowEvent* event)
-{
-    RResultPanel::showEvent(event);
-    Refresh();
 }
 
 void TFormOutputDisasm::SaveInspectorVariablesScrollState()
@@ -139,12 +110,7 @@ void TFormOutputDisasm::on_GridDisasm_customContextMenuRequested(const QPoint& p
 
 void TFormOutputDisasm::on_ActionExportCSV_triggered(bool)
 {
-    // Plain names go to the file whatever the column shows.
-    const int format = fDisplayFormats[0];
-    fDisplayFormats[0] = RTemplateView::kFormatNameOnly;
-    ExportCSV(QStringLiteral("Disasm"), GridDisasm);
-    fDisplayFormats[0] = format;
-    GridDisasm->Refresh();
+    ExportNamesCSV(QStringLiteral("Disasm"));
 }
 
 void TFormOutputDisasm::on_ActionExportXML_triggered(bool)
@@ -172,47 +138,19 @@ void TFormOutputDisasm::on_ActionAllowDocking_triggered(bool checked)
 
 int TFormOutputDisasm::WriteOptions(FILE* file, int, TFormOutputDisasm* panel)
 {
-    DisasmOptions defaults;
-    const int* widths = panel ? panel->fColWidths : defaults.widths;
-    const int* formats = panel ? panel->fDisplayFormats : defaults.formats;
-    const bool ok = WriteGridOptions(file, panel, kColumns, widths, formats, panel ? panel->fStartAddressesType : 0,
-                                     panel ? panel->fSelectByCells : 0, panel ? panel->fMouseWheelSelects : 0);
-    return ok ? 0 : -1;
+    return WriteRecord(file, panel, kDefaultWidths, kDefaultFormats);
 }
 
 int TFormOutputDisasm::ReadOptions(FILE* file, int version, TFormOutputDisasm* panel)
 {
-    if (version <= kDisasmNoRecordUpTo)
-        return 0;
-    DisasmOptions scratch;
-    int* widths = panel ? panel->fColWidths : scratch.widths;
-    int* formats = panel ? panel->fDisplayFormats : scratch.formats;
-    int* startAddresses = panel ? &panel->fStartAddressesType : &scratch.startAddresses;
-    int* selectByCells = panel ? &panel->fSelectByCells : &scratch.selectByCells;
-    int* wheel = panel ? &panel->fMouseWheelSelects : &scratch.wheel;
-    if (!ReadGridColumns(file, panel, kColumns, widths, formats))
-        return -1;
-    bool ok = true;
-    if (version <= kDisasmNameFormatResetUpTo) {
-        formats[0] = RTemplateView::kFormatNameOnly;
-        widths[kSixthColumn] = kSixthWidth;
-        ok = R_ReadInt(startAddresses, file);
-    } else if (version <= kDisasmSixthWidthResetUpTo) {
-        widths[kSixthColumn] = kSixthWidth;
-        ok = R_ReadInt(startAddresses, file);
-        if (ok && version >= kDisasmSelectByFrom)
-            ok = R_ReadInt(selectByCells, file);
-    } else {
-        ok = R_ReadInt(startAddresses, file) && R_ReadInt(selectByCells, file);
-        if (ok && version >= kDisasmWheelFrom)
-            ok = R_ReadInt(wheel, file);
-    }
-    if (version <= kDisasmWheelResetUpTo)
-        *wheel = 0;
-    if (panel) {
-        panel->GridDisasm->SetColWidths(kColumns);
-        if (panel->isVisible())
-            panel->Refresh();
-    }
-    return ok ? 0 : -1;
+    static constexpr RecordVersions kVersions = {kDisasmNoRecordUpTo,
+                                                 kDisasmNameFormatResetUpTo,
+                                                 kDisasmSixthWidthResetUpTo,
+                                                 kDisasmSelectByFrom,
+                                                 kDisasmWheelFrom,
+                                                 kDisasmWheelResetUpTo,
+                                                 kSixthColumn,
+                                                 kSixthWidth,
+                                                 true};
+    return ReadRecord(file, version, panel, kVersions, kDefaultWidths, kDefaultFormats);
 }
