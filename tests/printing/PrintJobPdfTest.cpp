@@ -738,6 +738,9 @@ TEST_F(PrintToPdf, UnwritableFolderOrFullDiskShowsWhyAndLeavesNoFileAndTheDocume
     const QByteArray bytes = Counting(16 * 60 * 5);
     TFormEdit* document = Hex(bytes);
     const QString plainFile = fDir.Write(QStringLiteral("plain"), "x");
+    // A folder inside the sandbox, so that the folder listed around it is the test's own.
+    const QString folderTarget = fDir.Path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folderTarget));
     struct Case
     {
         const char* name;
@@ -749,7 +752,7 @@ TEST_F(PrintToPdf, UnwritableFolderOrFullDiskShowsWhyAndLeavesNoFileAndTheDocume
         {"missing folder", fDir.Path(QStringLiteral("no/such/folder/out.pdf")), -1, "Cannot write"},
         {"a file for a folder", plainFile + QStringLiteral("/out.pdf"), -1, "Cannot write"},
         {"a folder no one may write", QStringLiteral("/proc/out.pdf"), -1, "Cannot write"},
-        {"a folder for the file", fDir.Path(QString()), -1, "is a folder"},
+        {"a folder for the file", folderTarget, -1, "is a folder"},
         {"full disk", fDir.Path(QStringLiteral("full.pdf")), 4096, "disk full"},
     };
     for (const Case& c : cases) {
