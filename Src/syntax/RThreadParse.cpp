@@ -72,6 +72,7 @@ void RThreadParse::StopParsing(RSyntaxRange* range)
 {
     std::atomic_ref<size_t> cancel(range->fCancelParse);
     cancel.store(1);
+    cancel.notify_all(); // a test's hook waits for the stop to begin
     Unqueue(range);
     cancel.store(0);
 }

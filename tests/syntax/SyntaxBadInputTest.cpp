@@ -356,8 +356,7 @@ TEST_F(SyntaxBadInputHeld, StoppingAPieceGivesItsRunningParseUp)
             return;
         fEntered.release();
         const std::atomic_ref<size_t> cancel(range->fCancelParse);
-        for (int i = 0; i < 600000 && !cancel.load(); ++i)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        cancel.wait(0); // until the stop has begun
         sawStop = cancel.load() != 0;
     });
     tree->ParseBytes(0, 10);
