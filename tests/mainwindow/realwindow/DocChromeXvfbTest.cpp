@@ -11,6 +11,7 @@
 #include "RTemplate.h"
 #include "RToolButton.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
 
@@ -145,9 +146,21 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Grab(QStringLiteral("doc-chrome-script-chooser.png"));
     Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_TRUE(Gone(chooser));
-    Focus();
-    Keys(fDisplay, {QStringLiteral("ctrl+s")});
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(b).left(1) == QByteArray("\x42"); }, kStepMs))
+    // The run is queued and may write its byte after a first Ctrl+S has saved the file unchanged: saving again
+    // until the byte is on disk waits for the run, whenever it comes (a save of an unchanged file does nothing).
+    QElapsedTimer sinceSave;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (ReadFile(b).left(1) == QByteArray("\x42"))
+                return true;
+            if (!sinceSave.isValid() || sinceSave.elapsed() > 1000) {
+                Focus();
+                Keys(fDisplay, {QStringLiteral("ctrl+s")});
+                sinceSave.start();
+            }
+            return false;
+        },
+        kStepMs))
         << "b.bin on disk starts with " << ReadFile(b).left(4).toHex().toStdString();
 
     // F5: the template chooser; a bad offset is refused and the chooser stays.

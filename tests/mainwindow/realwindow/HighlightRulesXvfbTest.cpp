@@ -96,8 +96,19 @@ TEST_F(FoldHighlightXvfbRules, ARegularExpressionRuleMarksTheDigitsOnScreen)
         bool digit;
     } cells[] = {{0, 0, false},  {0, 4, false}, {0, 8, true},  {0, 10, true}, {0, 12, true},
                  {0, 13, false}, {1, 5, false}, {1, 8, false}, {2, 8, true},  {2, 10, true}};
-    const QImage before = Grab(QStringLiteral("highlight-rule-before.png"));
-    ASSERT_FALSE(before.isNull());
+    // The picture before counts once the tint has moved: the first line plain as the second, the last tinted.
+    QImage before;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            before = Grab(QStringLiteral("highlight-rule-before.png"));
+            if (before.isNull())
+                return false;
+            const QRgb plain = GrabProbe::Background(before, Cell(twin, editor, 1, 5));
+            return GrabProbe::Background(before, Cell(twin, editor, 0, 0)) == plain &&
+                   GrabProbe::Background(before, Cell(twin, editor, 3, 0)) != plain;
+        },
+        kStepMs))
+        << "Ctrl+End did not move the cursor's line to the end";
 
     // View > Highlighting > Edit Highlights: a new rule of the last method, the expression, OK.
     Focus(fDisplay);

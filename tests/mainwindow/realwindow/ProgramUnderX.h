@@ -359,7 +359,7 @@ protected:
     }
 
     // The id of the visible window of that exact title, once one shows; empty after the time-out.
-    QString WindowTitled(const QString& display, const QString& title)
+    QString WindowTitled(const QString& display, const QString& title, int ms = kStepMs)
     {
         QString found;
         WaitFor(
@@ -369,7 +369,7 @@ protected:
                         found = id;
                 return !found.isEmpty();
             },
-            kStepMs);
+            ms);
         return found;
     }
 

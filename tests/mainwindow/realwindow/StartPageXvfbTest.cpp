@@ -136,7 +136,7 @@ protected:
         extra.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
         return extra;
     }
-    QString Shown(const QString& title) { return WindowTitled(fDisplay, title); }
+    QString Shown(const QString& title, int ms = kStepMs) { return WindowTitled(fDisplay, title, ms); }
     bool Gone(const QString& id) { return WindowGone(fDisplay, id); }
     QImage Shoot(const char* name) { return Shot(fDisplay, QLatin1String(name)); }
     bool TitleIs(const QString& title)
@@ -300,8 +300,9 @@ TEST_F(StartPageXvfb, FirstStartShowsTheWelcomeOverANewFileAndTheStartPage)
     ASSERT_FALSE(QFile::exists(gConfig->fConfigFilename));
     StartProgram(fDisplay, {QStringLiteral("-debug")}, Environment());
 
-    // The wizard on its first page, over the main window, before the start-up goes on to the command line.
-    const QString welcome = Shown(QStringLiteral("Welcome"));
+    // The wizard on its first page, over the main window, before the start-up goes on to the command line. It is the
+    // program's first window: it comes when the start-up does.
+    const QString welcome = Shown(QStringLiteral("Welcome"), kStartMs);
     Shot(fDisplay, QStringLiteral("startpage-first-start.png"));
     ASSERT_FALSE(welcome.isEmpty()) << ShownTitles(fDisplay).toStdString() << ProgramReport();
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStepMs))

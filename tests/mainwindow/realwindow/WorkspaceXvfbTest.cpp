@@ -124,9 +124,11 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     Keys(display, keys);
     // Window > Previous Window until the document is current.
     const auto bringForward = [&](const QString& path) {
+        // Each press brings the window before forward: its title changing is the sign it was handled, however late.
         for (int i = 0; i < 3 && Title(display) != QStringLiteral("Zyq Editor - ") + path; ++i) {
+            const QString before = Title(display);
             Keys(display, {QStringLiteral("alt+w"), QStringLiteral("p")});
-            WaitFor([&] { return Title(display) == QStringLiteral("Zyq Editor - ") + path; }, 2000);
+            WaitFor([&] { return Title(display) != before; }, kStepMs);
         }
         return Title(display) == QStringLiteral("Zyq Editor - ") + path;
     };
@@ -336,8 +338,9 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
     const QString title = QStringLiteral("Zyq Editor - ");
     const auto bringForward = [&](const QString& name) {
         for (int i = 0; i < 6 && !Title(display).startsWith(title + name); ++i) {
+            const QString before = Title(display);
             Keys(display, {QStringLiteral("alt+w"), QStringLiteral("p")});
-            WaitFor([&] { return Title(display).startsWith(title + name); }, 2000);
+            WaitFor([&] { return Title(display) != before; }, kStepMs);
         }
         return Title(display).startsWith(title + name);
     };
