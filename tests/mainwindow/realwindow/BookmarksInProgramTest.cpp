@@ -301,7 +301,7 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
             return inks;
         const QPoint origin = ProgramTwin::WindowOrigin(popup, display);
         twin->MenuFind->popup(QPoint(0, 0));
-        if (!QTest::qWaitForWindowExposed(twin->MenuFind))
+        if (!QTest::qWaitForWindowExposed(twin->MenuFind, kStepMs))
             return inks;
         std::vector<QRect> words;
         for (QAction* action :

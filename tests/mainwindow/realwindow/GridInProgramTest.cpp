@@ -280,7 +280,7 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     Keys(fDisplay, {QStringLiteral("Escape")});
     TFormZyqEd* twinWindow = fTwin.Window();
     twinWindow->MenuFind->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(twinWindow->MenuFind));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(twinWindow->MenuFind, kStepMs));
     const QRect jumpEntry =
         twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchJumpToTemplateVariable).translated(menuOrigin);
     const QRect gotoEntry = twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchGoto).translated(menuOrigin);

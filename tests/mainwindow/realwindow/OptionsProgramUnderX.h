@@ -134,7 +134,7 @@ protected:
     // seconds, in a later one it comes at once.
     static void Settle(QWidget* window)
     {
-        (void)QTest::qWaitForWindowExposed(window);
+        (void)QTest::qWaitForWindowExposed(window, kStepMs);
         QCoreApplication::sendPostedEvents();
     }
 

@@ -168,7 +168,7 @@ protected:
                 entry = action;
         ASSERT_TRUE(entry) << "the twin's Templates menu lists no " << name.toStdString();
         menu->popup(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kStepMs));
         // Opened by keys, the program's menu has its first entry active.
         menu->setActiveAction(menu->actions().value(0));
         QTest::qWait(200);

@@ -92,7 +92,7 @@ protected:
     {
         QMap<QString, int> contrast;
         twinMenu->popup(QPoint(700, 300));
-        if (!QTest::qWaitForWindowExposed(twinMenu)) {
+        if (!QTest::qWaitForWindowExposed(twinMenu, kStepMs)) {
             ADD_FAILURE() << panel << ": the twin's menu did not show";
             return contrast;
         }

@@ -116,7 +116,7 @@ public:
         window->ShowTitle();
         ASSERT_TRUE(QDir::setCurrent(folder));
         window->RunCommandLineParams(QStringList{buildpaths::Program()} + arguments);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame, kStepMs));
         MovePointerOff(fFrame);
     }
 

@@ -78,7 +78,7 @@ protected:
         }
         const QPoint origin = ProgramTwin::WindowOrigin(menu, display);
         twinMenu->popup(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(twinMenu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(twinMenu, kStepMs));
         std::vector<QRect> words;
         for (const auto& entry : entries) {
             const QRect place = twinMenu->actionGeometry(entry.first).translated(origin);

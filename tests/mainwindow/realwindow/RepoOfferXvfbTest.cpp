@@ -109,7 +109,7 @@ protected:
     {
         dialog->show();
         dialog->activateWindow();
-        if (!QTest::qWaitForWindowExposed(dialog) || !QTest::qWaitForWindowActive(dialog))
+        if (!QTest::qWaitForWindowExposed(dialog, kStepMs) || !QTest::qWaitForWindowActive(dialog, kStepMs))
             return false;
         QTest::qWait(200);
         return true;
@@ -201,7 +201,7 @@ protected:
         QMenu* submenu = group->menu();
         fTwin.Window()->MenuTemplates->ensurePolished();
         submenu->popup(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(submenu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(submenu, kStepMs));
         QTest::qWait(200);
         const QRect inMenu = submenu->actionGeometry(entry);
         const QImage twin = submenu->grab(inMenu).toImage().convertToFormat(QImage::Format_RGB32);
@@ -233,7 +233,7 @@ protected:
     {
         QMenu* menu = fTwin.Window()->MenuTemplates;
         menu->popup(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kStepMs));
         // Opened by keys, the program's menu has its first entry active.
         menu->setActiveAction(menu->actions().value(0));
         QTest::qWait(200);
