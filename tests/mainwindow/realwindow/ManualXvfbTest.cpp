@@ -98,16 +98,17 @@ protected:
         return helpprobe::LastShownPages(fSandbox.filePath(QStringLiteral("data")), QStringLiteral("ZyqEditor.qhc"));
     }
 
-    // The windows that came besides the viewer (an error box would be one).
+    // The windows that came besides the viewer (an error box would be one). The viewer's window is known by its
+    // title: it may be mapped again between two looks at the screen, so a list of ids taken apart would miss it.
+    // A second viewer would be a second process, which ReadyViewer counts.
     QStringList OtherNewWindows(const QStringList& before, const QStringList& expected = {})
     {
         QStringList others;
-        const QStringList viewer = helpprobe::Windows(fDisplay, kViewerTitle);
         for (const QString& id : VisibleWindows(fDisplay)) {
-            if (before.contains(id) || viewer.contains(id))
+            if (before.contains(id))
                 continue;
             const QString name = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay);
-            if (!expected.contains(name))
+            if (name != kViewerTitle && !expected.contains(name))
                 others << name;
         }
         return others;

@@ -55,7 +55,7 @@ protected:
         Focus(fDisplay);
         const QString options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
         ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options, kStartMs));
         Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
         Keys(fDisplay, {QStringLiteral("Home")});
         Keys(fDisplay, QStringList(int(TFormOptions::kPagePermissions), QStringLiteral("Down")));
@@ -126,7 +126,7 @@ protected:
         if (options.isEmpty())
             Grab(QStringLiteral("options-syntax-list-menu.png"));
         ASSERT_FALSE(options.isEmpty()) << "View Installed Syntaxes showed no dialog" << ProgramReport();
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options, kStartMs));
         QSize size;
         const QPoint origin = ProgramTwin::WindowOrigin(options, fDisplay, &size);
         const std::unique_ptr<TFormOptions> dialog = MeasuringDialog(size);

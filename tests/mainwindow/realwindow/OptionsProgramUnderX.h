@@ -163,7 +163,8 @@ protected:
     // focus there. False, with a failure, when it never is.
     bool WaitForOkFocus(const QString& dialog, const QRect& ok, const QString& grab)
     {
-        if (!WaitForKeyboard(fDisplay, dialog)) {
+        // The dialog builds its pages before it takes the keyboard: on a loaded machine that takes a start's time.
+        if (!WaitForKeyboard(fDisplay, dialog, kStartMs)) {
             ADD_FAILURE() << "the options dialog never had the keyboard";
             return false;
         }

@@ -557,11 +557,10 @@ protected:
 
     // A dialog is mapped before the program moves the keyboard to it; keys sent in between reach the blocked main
     // window and are dropped (a mnemonic lost, the next letter typed into the dialog).
-    bool WaitForKeyboard(const QString& display, const QString& id)
+    bool WaitForKeyboard(const QString& display, const QString& id, int ms = kStepMs)
     {
         return WaitFor(
-            [&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == id; },
-            kStepMs);
+            [&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == id; }, ms);
     }
 
     // The program's main window, or the window id.
