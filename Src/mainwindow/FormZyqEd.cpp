@@ -58,7 +58,6 @@
 #include "RDataEngine.h"
 #include "RDebugHint.h"
 #include "RDialogMnemonicGuard.h"
-#include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
 #include "RExport.h"
 #include "RFindRanges.h"
@@ -82,6 +81,7 @@
 #include "RMainResultFactory.h"
 #include "RMainStartPageHost.h"
 #include "RMainSyntaxDocuments.h"
+#include "RMainTemplateHost.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
 #include "RMainToolsHost.h"
@@ -371,8 +371,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     if (gApplication)
         connect(gApplication, &RApplication::tabTearOff, this, &TFormZyqEd::On_TabTearOff, Qt::QueuedConnection);
     fRunControl = this;
-    fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
-    fFileBarPopups = fOwnFileBarPopups.get();
+    fTemplateHost = std::make_unique<RMainTemplateHost>(this);
+    fTemplateCommands = std::make_unique<RTemplateCommands>(*fTemplateHost);
     InstallChromeHooks();
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.
