@@ -106,9 +106,9 @@ class RMainWorkspaceLink; // workspace panels
 class RWorkspace;         // workspaces
 class RTheme;
 struct RProjectRecord;
+class RMainDebugHost;     // debugger commands
 class RBreakpointControl; // debugger commands
 class RBreakpointManager; // debugger commands
-class RDebugHint;         // debugger commands
 class RBreakpoints;       // debugger commands
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
@@ -1879,52 +1879,25 @@ public slots:
     void on_ActionWindowsDuplicateWindow_triggered();
     // ---- end of the window commands block ----
 
-    // ---- Debugger commands (FormZyqEdDebug.cpp). Main thread only: the interpreter thread reaches the window
-    // through the bridge's queued onBreakpoint and onGotoLine and waits in the breakpoint control meanwhile. ----
+    // ---- Debugger commands: RDebugCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ----
 public:
-    RBreakpointManager* GetBreakpointManager() const { return fBreakpointManager.get(); }
-    RBreakpointControl* GetBreakpointControl() const { return fBreakpointControl.get(); }
-    // The thread's current run, null without one; with onlyStopped also null unless it is paused.
-    RCompile* GetDebugCompile(int onlyStopped) const;
+    RBreakpointManager* GetBreakpointManager() const { return DebugCommands()->GetBreakpointManager(); }
+    RBreakpointControl* GetBreakpointControl() const { return DebugCommands()->GetBreakpointControl(); }
+    RCompile* GetDebugCompile(int onlyStopped) const { return DebugCommands()->GetDebugCompile(onlyStopped); }
     // The results views ask for the run the debugger holds, paused or running to the next stop.
     RCompile* GetDebugCompile() override { return GetDebugCompile(0); }
-    // Lets a paused run go on in the step mode already set; quiet leaves out the modified-source warning.
-    void ContinueExecution(int quiet);
-    // Continues a paused run in the step mode, or starts a debug run of the current source; 0.
-    int DebugStartContinue(int stepMode);
-    // Line numbers are 0-based; kind is the file kind for opening the file (1 script, 2 template).
-    void On_BreakpointHit(const QString& fileName, int line) override;
-    void On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason) override;
-
-public slots:
-    void on_ActionDebugContinue_triggered();
-    void on_ActionDebugStepInto_triggered();
-    void on_ActionDebugStepOver_triggered();
-    void on_ActionDebugStepOut_triggered();
-    void on_ActionDebugRunToCursor_triggered();
-    void on_ActionDebugPause_triggered();
-    void on_ActionDebugStop_triggered();
-    void on_ActionDebugPauseStop_triggered();
-    void on_ActionDebugEnable_triggered();
-    void on_ActionDebugBreakpoint_triggered();
-    void on_ActionDebugDeleteAllBreakpoints_triggered();
-    // Toggles the breakpoint at a 0-based line of the current source; with setOnly an existing one stays.
-    void On_BreakpointToggle(Rint64 line, int setOnly);
-    // After any change of breakpoints: repaint, menus, the Breakpoints panel and the running run's marks.
-    void On_BreakpointsModified();
+    void On_BreakpointHit(const QString& fileName, int line) override
+    {
+        DebugCommands()->On_BreakpointHit(fileName, line);
+    }
+    void On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason) override
+    {
+        DebugCommands()->On_GotoLine(line, fileName, kind, checkModified, reason);
+    }
+    void On_BreakpointToggle(Rint64 line, int setOnly) { DebugCommands()->On_BreakpointToggle(line, setOnly); }
 
 private:
-    // The open document of the file, else the file opened as kind and made current; null when that failed.
-    TFormEdit* OpenDebugFile(const QString& fileName, int kind);
-    // The run's kind for opening its files: 1 script, 2 template (also when no run is known).
-    int GetDebugFileKind() const;
-    void RefreshDebugMenus();
-    // The running run takes the manager's breakpoints again.
-    void ReapplyBreakpoints();
-    std::unique_ptr<RBreakpointManager> fBreakpointManager;
-    std::unique_ptr<RBreakpointControl> fBreakpointControl;
-    // The hover hint's cache is good for one stop; the Watches panel takes it over once it exists.
-    std::unique_ptr<RDebugHint> fDebugHint;
+    std::unique_ptr<RMainDebugHost> fDebugHost;
     // ---- end of the debugger block ----
 
     // ---- Start page, Help menu and update checks (FormZyqEdStartPage.cpp, FormZyqEdHelp.cpp,

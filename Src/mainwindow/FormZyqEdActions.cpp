@@ -130,17 +130,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFileImportHex, &TFormZyqEd::on_ActionFileImportHex_triggered);
     join(ActionFileExportHex, &TFormZyqEd::on_ActionFileExportHex_triggered);
     join(ActionViewFontHidden, &TFormZyqEd::on_ActionViewFontHidden_triggered);
-    join(ActionDebugContinue, &TFormZyqEd::on_ActionDebugContinue_triggered);
-    join(ActionDebugStepInto, &TFormZyqEd::on_ActionDebugStepInto_triggered);
-    join(ActionDebugStepOver, &TFormZyqEd::on_ActionDebugStepOver_triggered);
-    join(ActionDebugStepOut, &TFormZyqEd::on_ActionDebugStepOut_triggered);
-    join(ActionDebugRunToCursor, &TFormZyqEd::on_ActionDebugRunToCursor_triggered);
-    join(ActionDebugPause, &TFormZyqEd::on_ActionDebugPause_triggered);
-    join(ActionDebugStop, &TFormZyqEd::on_ActionDebugStop_triggered);
-    join(ActionDebugPauseStop, &TFormZyqEd::on_ActionDebugPauseStop_triggered);
-    join(ActionDebugEnable, &TFormZyqEd::on_ActionDebugEnable_triggered);
-    join(ActionDebugBreakpoint, &TFormZyqEd::on_ActionDebugBreakpoint_triggered);
-    join(ActionDebugDeleteAllBreakpoints, &TFormZyqEd::on_ActionDebugDeleteAllBreakpoints_triggered);
     join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
     join(ActionTemplateEditList, &TFormZyqEd::on_ActionTemplateEditList_triggered);
     join(ActionViewSyntaxTemplatesList, &TFormZyqEd::on_ActionViewSyntaxTemplatesList_triggered);
