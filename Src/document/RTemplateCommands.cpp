@@ -52,6 +52,16 @@ RWindowList* RTemplateCommands::ChooseFromList(int mode, int withOffset, int cha
     return list->Exec() == 1 ? list : nullptr;
 }
 
+bool RTemplateCommands::ChooseRunTarget(TFormEdit* source, int mode, TFormEdit*& target)
+{
+    RWindowList* list = ChooseFromList(mode);
+    if (!list)
+        return false;
+    target = list->GetSelectedEdit();
+    source->SetFileTarget(list->GetSelectedFilename(), 1, target);
+    return true;
+}
+
 void RTemplateCommands::EnsureFormFileBarHidden()
 {
     if (fFileBarPopups)
@@ -77,11 +87,8 @@ int RTemplateCommands::RunTemplate(int fromSource, int stepMode)
             target = name.isEmpty() ? nullptr : fHost.FindDocument(name);
         }
         if (!target) {
-            RWindowList* list = ChooseFromList(4);
-            if (!list)
+            if (!ChooseRunTarget(source, 4, target))
                 return -90;
-            target = list->GetSelectedEdit();
-            source->SetFileTarget(list->GetSelectedFilename(), 1, target);
             if (!target)
                 return -1;
         }
@@ -109,13 +116,8 @@ int RTemplateCommands::RunScript(int fromSource, int stepMode)
         const QString targetName = source->GetFileTargetName();
         if (!targetName.isEmpty()) {
             target = fHost.FindDocument(targetName);
-            if (!target) {
-                RWindowList* list = ChooseFromList(3);
-                if (!list)
-                    return -90;
-                target = list->GetSelectedEdit();
-                source->SetFileTarget(list->GetSelectedFilename(), 1, target);
-            }
+            if (!target && !ChooseRunTarget(source, 3, target))
+                return -90;
         }
         return fHost.Execute(kScript, target, source->GetFilename(), stepMode);
     }

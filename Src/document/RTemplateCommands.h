@@ -91,6 +91,9 @@ public:
 private:
     // The window list asked in mode: the list when the user accepted it, else null.
     RWindowList* ChooseFromList(int mode, int withOffset = 0, int changeMode = 0);
+    // The user picks a source's run target (null: a file not open) from the list in mode, which the source then
+    // keeps: false when cancelled.
+    bool ChooseRunTarget(TFormEdit* source, int mode, TFormEdit*& target);
     // The document a source current before stands for: the file it runs on (null without one); any other
     // document stands for itself.
     TFormEdit* RunTargetOf(TFormEdit* before);
