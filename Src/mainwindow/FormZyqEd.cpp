@@ -44,8 +44,6 @@
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
-#include "RBreakpointControl.h"
-#include "RBreakpointManager.h"
 #include "RCache.h"
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
@@ -56,9 +54,7 @@
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RDataEngine.h"
-#include "RDebugHint.h"
 #include "RDialogMnemonicGuard.h"
-#include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
 #include "RExport.h"
 #include "RFindRanges.h"
@@ -67,6 +63,7 @@
 #include "RImport.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
+#include "RMainDebugHost.h"
 #include "RMainEditHost.h"
 #include "RMainFindHost.h"
 #include "RMainFormatHost.h"
@@ -82,6 +79,7 @@
 #include "RMainResultFactory.h"
 #include "RMainStartPageHost.h"
 #include "RMainSyntaxDocuments.h"
+#include "RMainTemplateHost.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
 #include "RMainToolsHost.h"
@@ -263,9 +261,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
     fAppWorkspace = std::make_unique<RWorkspace>();
-    fBreakpointManager = std::make_unique<RBreakpointManager>();
-    fBreakpointControl = std::make_unique<RBreakpointControl>();
-    fDebugHint = std::make_unique<RDebugHint>();
+    fDebugHost = std::make_unique<RMainDebugHost>(this);
+    fDebugCommands = std::make_unique<RDebugCommands>(*fDebugHost);
     CreateStatusBar();
     // Other threads ask for these refreshes; queued, they run here.
     connect(this, &TFormZyqEd::onUpdateStatusBar, this, &TFormZyqEd::On_UpdateStatusBar);
@@ -371,8 +368,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     if (gApplication)
         connect(gApplication, &RApplication::tabTearOff, this, &TFormZyqEd::On_TabTearOff, Qt::QueuedConnection);
     fRunControl = this;
-    fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
-    fFileBarPopups = fOwnFileBarPopups.get();
+    fTemplateHost = std::make_unique<RMainTemplateHost>(this);
+    fTemplateCommands = std::make_unique<RTemplateCommands>(*fTemplateHost);
     InstallChromeHooks();
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.

@@ -82,13 +82,13 @@ class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
 class TFormModified;
-class RFileBarPopups;   // template commands
-class RFind;            // search commands
-class RFindRanges;      // search commands
-class TFormAddBookmark; // search commands
-class TFormFindBar;     // search commands
-class TFormFindStrings; // search commands
-class TFormGotoBar;     // search commands
+class RMainTemplateHost; // template commands
+class RFind;             // search commands
+class RFindRanges;       // search commands
+class TFormAddBookmark;  // search commands
+class TFormFindBar;      // search commands
+class TFormFindStrings;  // search commands
+class TFormGotoBar;      // search commands
 class RCharSet;
 class RCustomMenuHost; // user menus
 class TFormSelectBar;
@@ -106,9 +106,9 @@ class RMainWorkspaceLink; // workspace panels
 class RWorkspace;         // workspaces
 class RTheme;
 struct RProjectRecord;
+class RMainDebugHost;     // debugger commands
 class RBreakpointControl; // debugger commands
 class RBreakpointManager; // debugger commands
-class RDebugHint;         // debugger commands
 class RBreakpoints;       // debugger commands
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
@@ -1395,16 +1395,10 @@ private:
 public:
     // Binds (and runs or shows, as the record says) a template matching a document just opened: 1, else 0.
     // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
-    int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen);
-    int LoadScript(TFormEdit* window, RScript* record, int select);
-    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen) override;
-    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen) override;
-    // After a rename: every document's active template and script named exactly old name new.
-    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override;
-    int HaveTemplateToRun() const;
-    int HaveScriptToRun() const;
-    QString GetLastTemplateName() const { return fLastTemplateName; }
-    QString GetLastScriptName() const { return fLastScriptName; }
+    int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen)
+    {
+        return TemplateCommands()->LoadTemplate(window, record, select, chosen);
+    }
     // The catalogue that offers templates for a file no configured one matches; CreateRepository sets the
     // program's own, tests may set another. Not owned.
     void SetRepository(RRepositoryOffer* repository) { fRepository = repository; }
@@ -1428,64 +1422,37 @@ public:
     void UpdateMenuDebug(int rebuild);
 
 private:
-    // Opens a template (kind 2) or script (kind 1) source in an editor, or brings its open document forward.
-    void ShowSource(const QString& fileName, int kind, int select);
     // The repository's offer for a file no configured template matched: 1 when a template it installed was
     // bound, else 0.
     int OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes, int count);
-    QString fLastTemplateName;
-    QString fLastScriptName;
     RRepositoryOffer* fRepository = nullptr;
     // ---- end of the choosing block ----
 
-    // --- template commands (FormZyqEdTemplateCommands.cpp, FormZyqEdTemplateActivate.cpp) ---
-    // Main thread only.
+    // --- template commands: RTemplateCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ---
 public:
-    // The Run Template and Run Script commands; fromSource runs a source document on its run target. The status
-    // of Execute, -90 when the user cancelled a dialog, -1 when nothing ran or a paused run went on; RunTemplate
-    // also gives -1 after it ran the current document's active template.
-    int RunTemplate(int fromSource, int stepMode) override;
-    int RunScript(int fromSource, int stepMode) override;
-    // Runs the current document's active template on it: the status of Execute, -1 without one.
-    int ExecuteActiveTemplate(int stepMode);
-    // Asks for the current document's template (with offset and size limit; changeMode shows the stored ones): 0,
-    // or -90 when cancelled.
-    int ShowRunTemplateDialog(int withOffset, int changeMode);
-    // Brings a template or script source forward, opening it when needed; select binds it to the document that
-    // was current. 0.
-    int ShowTemplate(const QString& fileName, int select);
-    int ShowScript(const QString& fileName, int select);
-    // Hides the floating file-bar list before a command opens a dialog of its own.
-    void EnsureFormFileBarHidden();
-    // Binding by a configured record's display name: the menu entries and toolbar buttons.
-    void ActivateTemplate(const QString& name, int chosen);
-    void ActivateScript(const QString& name);
-    // Binds a source document to the document current before it opened (to that document's own run target when
-    // it is a source itself).
-    void AdvancedActivateTemplate(TFormEdit* before, TFormEdit* source, int chosen);
-    void AdvancedActivateScript(TFormEdit* before, TFormEdit* source, int chosen);
-    // The window list shared by these commands, made on first use by its factory; null (every choice then counts
-    // as cancelled) while no factory is registered.
-    RWindowList* AllocateWindowListDialog();
-    static std::function<std::unique_ptr<RWindowList>(QWidget* parent, Qt::WindowFlags flags)> fCreateWindowList;
-    // The file bar's lists that the toolbar choosers open; tests put their own in.
-    RFileBarPopups* fFileBarPopups = nullptr;
+    int RunTemplate(int fromSource, int stepMode) override
+    {
+        return TemplateCommands()->RunTemplate(fromSource, stepMode);
+    }
+    int RunScript(int fromSource, int stepMode) override { return TemplateCommands()->RunScript(fromSource, stepMode); }
+    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen) override
+    {
+        TemplateCommands()->ActivateTemplate(target, templateWindow, fileName, chosen);
+    }
+    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen) override
+    {
+        TemplateCommands()->ActivateScript(target, scriptWindow, fileName, chosen);
+    }
+    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override
+    {
+        TemplateCommands()->UpdateActiveScriptTemplate(oldName, newName);
+    }
+    void ActivateTemplate(const QString& name, int chosen) { TemplateCommands()->ActivateTemplate(name, chosen); }
+    void ActivateScript(const QString& name) { TemplateCommands()->ActivateScript(name); }
+    void EnsureFormFileBarHidden() { TemplateCommands()->EnsureFormFileBarHidden(); }
+    RWindowList* AllocateWindowListDialog() { return TemplateCommands()->AllocateWindowListDialog(); }
 
 public slots:
-    void on_ActionTemplateRun_triggered();
-    void on_ActionScriptRun_triggered();
-    void on_ActionTemplateRunPopup_triggered();
-    void on_ActionTemplateRunOffset_triggered();
-    void on_ActionTemplateChangeOffset_triggered();
-    void on_ActionTemplateClearOffset_triggered();
-    void on_ActionFileOpenRunTemplate_triggered();
-    void on_ActionFileOpenRunScript_triggered();
-    void on_ActionTemplateOpen_triggered();
-    void on_ActionScriptOpen_triggered();
-    void on_ActionTemplateNew_triggered();
-    void on_ActionScriptNew_triggered();
-    void on_ActionTemplateEdit_triggered();
-    void on_ActionScriptEdit_triggered();
     // Configured entries of the Templates and Scripts menus; the sender's tool tip names the record.
     void On_ActionMenuTemplate_triggered();
     void On_ActionMenuScript_triggered();
@@ -1494,16 +1461,7 @@ public slots:
     void On_ButtonScriptChoose_clicked();
 
 private:
-    // The four commands of the run-template dialog: its negative result, else that of ExecuteActiveTemplate.
-    int RunTemplateWithDialog(int withOffset, int changeMode);
-    int ShowSourceDocument(const QString& fileName, int select, int kind);
-    void EditSource(int kind);
-    void OpenSource(int kind);
-    void NewSource(int kind);
-    void OpenFileAndRun(int kind);
-    std::unique_ptr<RWindowList> fWindowList;
-    // The file bar's lists, registered as fFileBarPopups when the window is made.
-    std::unique_ptr<RFileBarPopups> fOwnFileBarPopups;
+    std::unique_ptr<RMainTemplateHost> fTemplateHost;
     // --- end of template commands ---
     // --- external programs ---
     // The configured external programs (FormZyqEdExternal.cpp). Main thread only.
@@ -1921,52 +1879,25 @@ public slots:
     void on_ActionWindowsDuplicateWindow_triggered();
     // ---- end of the window commands block ----
 
-    // ---- Debugger commands (FormZyqEdDebug.cpp). Main thread only: the interpreter thread reaches the window
-    // through the bridge's queued onBreakpoint and onGotoLine and waits in the breakpoint control meanwhile. ----
+    // ---- Debugger commands: RDebugCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ----
 public:
-    RBreakpointManager* GetBreakpointManager() const { return fBreakpointManager.get(); }
-    RBreakpointControl* GetBreakpointControl() const { return fBreakpointControl.get(); }
-    // The thread's current run, null without one; with onlyStopped also null unless it is paused.
-    RCompile* GetDebugCompile(int onlyStopped) const;
+    RBreakpointManager* GetBreakpointManager() const { return DebugCommands()->GetBreakpointManager(); }
+    RBreakpointControl* GetBreakpointControl() const { return DebugCommands()->GetBreakpointControl(); }
+    RCompile* GetDebugCompile(int onlyStopped) const { return DebugCommands()->GetDebugCompile(onlyStopped); }
     // The results views ask for the run the debugger holds, paused or running to the next stop.
     RCompile* GetDebugCompile() override { return GetDebugCompile(0); }
-    // Lets a paused run go on in the step mode already set; quiet leaves out the modified-source warning.
-    void ContinueExecution(int quiet);
-    // Continues a paused run in the step mode, or starts a debug run of the current source; 0.
-    int DebugStartContinue(int stepMode);
-    // Line numbers are 0-based; kind is the file kind for opening the file (1 script, 2 template).
-    void On_BreakpointHit(const QString& fileName, int line) override;
-    void On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason) override;
-
-public slots:
-    void on_ActionDebugContinue_triggered();
-    void on_ActionDebugStepInto_triggered();
-    void on_ActionDebugStepOver_triggered();
-    void on_ActionDebugStepOut_triggered();
-    void on_ActionDebugRunToCursor_triggered();
-    void on_ActionDebugPause_triggered();
-    void on_ActionDebugStop_triggered();
-    void on_ActionDebugPauseStop_triggered();
-    void on_ActionDebugEnable_triggered();
-    void on_ActionDebugBreakpoint_triggered();
-    void on_ActionDebugDeleteAllBreakpoints_triggered();
-    // Toggles the breakpoint at a 0-based line of the current source; with setOnly an existing one stays.
-    void On_BreakpointToggle(Rint64 line, int setOnly);
-    // After any change of breakpoints: repaint, menus, the Breakpoints panel and the running run's marks.
-    void On_BreakpointsModified();
+    void On_BreakpointHit(const QString& fileName, int line) override
+    {
+        DebugCommands()->On_BreakpointHit(fileName, line);
+    }
+    void On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason) override
+    {
+        DebugCommands()->On_GotoLine(line, fileName, kind, checkModified, reason);
+    }
+    void On_BreakpointToggle(Rint64 line, int setOnly) { DebugCommands()->On_BreakpointToggle(line, setOnly); }
 
 private:
-    // The open document of the file, else the file opened as kind and made current; null when that failed.
-    TFormEdit* OpenDebugFile(const QString& fileName, int kind);
-    // The run's kind for opening its files: 1 script, 2 template (also when no run is known).
-    int GetDebugFileKind() const;
-    void RefreshDebugMenus();
-    // The running run takes the manager's breakpoints again.
-    void ReapplyBreakpoints();
-    std::unique_ptr<RBreakpointManager> fBreakpointManager;
-    std::unique_ptr<RBreakpointControl> fBreakpointControl;
-    // The hover hint's cache is good for one stop; the Watches panel takes it over once it exists.
-    std::unique_ptr<RDebugHint> fDebugHint;
+    std::unique_ptr<RMainDebugHost> fDebugHost;
     // ---- end of the debugger block ----
 
     // ---- Start page, Help menu and update checks (FormZyqEdStartPage.cpp, FormZyqEdHelp.cpp,

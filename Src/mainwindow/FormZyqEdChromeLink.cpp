@@ -69,7 +69,7 @@ void TFormZyqEd::InstallChromeHooks()
 
 void TFormZyqEd::RegisterWindowListFactory()
 {
-    fCreateWindowList = [](QWidget* parent, Qt::WindowFlags flags) -> std::unique_ptr<RWindowList> {
+    RTemplateCommands::fCreateWindowList = [](QWidget* parent, Qt::WindowFlags flags) -> std::unique_ptr<RWindowList> {
         return std::make_unique<TFormWindowList>(parent, flags);
     };
 }

@@ -1,10 +1,12 @@
-// The debugger's Call Stack and Breakpoints panels in their docks, their options records and their refreshes.
+// The debugger's Call Stack and Breakpoints panels in their docks, their options records and their refreshes; the
+// window's debugger calls go to RDebugCommands.
 
 #include "FormBreakpoints.h"
 #include "FormCallStack.h"
 #include "FormWatches.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
+#include "RDebugCommands.h"
 
 #include <QDockWidget>
 
@@ -19,8 +21,10 @@ void TFormZyqEd::CreateDebugPanels()
             [this](int line, const QString& fileName, int kind, int checkModified, int reason) {
                 On_GotoLine(line, fileName, kind, checkModified, reason);
             });
-    connect(FormBreakpoints, &TFormBreakpoints::onBreakpointsModified, this, &TFormZyqEd::On_BreakpointsModified);
-    connect(FormBreakpoints, &TFormBreakpoints::onBreakpointToggle, this, &TFormZyqEd::On_BreakpointToggle);
+    connect(FormBreakpoints, &TFormBreakpoints::onBreakpointsModified, this,
+            [this] { DebugCommands()->On_BreakpointsModified(); });
+    connect(FormBreakpoints, &TFormBreakpoints::onBreakpointToggle, this,
+            [this](Rint64 line, int setOnly) { DebugCommands()->On_BreakpointToggle(line, setOnly); });
     // Another frame chosen: the watches are evaluated again in its scope.
     if (FormWatches)
         connect(FormCallStack, &TFormCallStack::onCallStackActivated, FormWatches,
@@ -41,4 +45,29 @@ void TFormZyqEd::RefreshDebugPanels(RCompile* stopped)
         FormCallStack->SetCompile(stopped);
     if (FormBreakpoints)
         FormBreakpoints->RefreshIfVisible();
+}
+
+int TFormZyqEd::IsCompileStopped() const
+{
+    return DebugCommands()->IsCompileStopped();
+}
+
+int TFormZyqEd::CheckContinueExecution(int stepMode)
+{
+    return DebugCommands()->CheckContinueExecution(stepMode);
+}
+
+RBreakpoints* TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int create)
+{
+    return DebugCommands()->LoadBreakpointsForFile(window, create);
+}
+
+void TFormZyqEd::On_EditorAddressClicked(Rint64 line)
+{
+    DebugCommands()->On_EditorAddressClicked(line);
+}
+
+QString TFormZyqEd::GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize)
+{
+    return DebugCommands()->GetDebugHint(document, position, selStart, selSize);
 }

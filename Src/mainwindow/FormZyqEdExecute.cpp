@@ -155,9 +155,9 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     }
     // A queued run starts in the debugger's step mode; the thread gives it the controller when debugging is on.
     if (queued) {
-        fBreakpointControl->Begin();
+        GetBreakpointControl()->Begin();
         if (stepMode != 0)
-            fBreakpointControl->Step(stepMode);
+            GetBreakpointControl()->Step(stepMode);
     }
 
     // An open source runs with its edits, from a private copy.

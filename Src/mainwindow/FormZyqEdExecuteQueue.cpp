@@ -74,8 +74,8 @@ int TFormZyqEd::StartCompileThread()
         // Debugging is decided as the run starts: with it off the run cannot stop at all.
         if (fDebugEnabled) {
             if (!head->workspaceLoad)
-                head->ApplyBreakpoints(fBreakpointManager.get());
-            head->SetBreakpointControl(fBreakpointControl.get());
+                head->ApplyBreakpoints(GetBreakpointManager());
+            head->SetBreakpointControl(GetBreakpointControl());
         } else {
             head->SetBreakpointControl(nullptr);
         }
@@ -343,8 +343,8 @@ void TFormZyqEd::EndExecution()
         if (fCompileThread->isRunning()) {
             if (RProgress* progress = fCompileThread->GetProgress())
                 progress->cancelState.store(1);
-            if (fBreakpointControl)
-                fBreakpointControl->Continue();
+            if (GetBreakpointControl())
+                GetBreakpointControl()->Continue();
         }
         ++fForceStopping;
         fCompileThread->Stop();

@@ -6,6 +6,7 @@
 #include "RApplication.h"
 #include "RConfig.h"
 #include "RHelp.h"
+#include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RUtilInterface.h"
 

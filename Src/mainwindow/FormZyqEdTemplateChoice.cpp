@@ -7,9 +7,10 @@
 #include "RRepositoryOffer.h"
 #include "RScript.h"
 #include "RTemplate.h"
-#include "RTemplateCache.h"
 #include "RUtilPath.h"
 
+#include <QAction>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -31,12 +32,12 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
             count = int(std::max<Rint64>(0, file->ReadBytes(0, want, bytes, 1)));
     }
     if (RTemplate* record = gConfig->MatchTemplate(fileName, bytes, count)) {
-        LoadTemplate(window, record, 0, 0);
+        TemplateCommands()->LoadTemplate(window, record, 0, 0);
         return 1;
     }
     if (window->HasTaggedInterface() && window->GetSyntaxID() <= 0) {
         if (RTemplate* record = gConfig->FindTemplate(QStringLiteral("XML"))) {
-            LoadTemplate(window, record, 0, 0);
+            TemplateCommands()->LoadTemplate(window, record, 0, 0);
             return 1;
         }
     }
@@ -45,7 +46,7 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
     if (profile && profile->fName == QStringLiteral("&Script") &&
         R_GetBaseName(fileName).startsWith(QStringLiteral("Calculator"))) {
         if (RTemplate* record = gConfig->FindTemplate(QStringLiteral("Zyq"))) {
-            LoadTemplate(window, record, 0, 0);
+            TemplateCommands()->LoadTemplate(window, record, 0, 0);
             return 1;
         }
     }
@@ -80,7 +81,7 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
             fRepository->RefreshDialog();
             gConfig->Write();
             if (RTemplate* record = gConfig->MatchTemplate(fileName, bytes, count)) {
-                LoadTemplate(window, record, 0, 0);
+                TemplateCommands()->LoadTemplate(window, record, 0, 0);
                 return 1;
             }
         }
@@ -93,28 +94,6 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
     return 0;
 }
 
-int TFormZyqEd::LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen)
-{
-    const QString name = record->GetFullFilename();
-    if (name.isEmpty())
-        return -1;
-    if (window)
-        window->SetActiveTemplate(name, chosen);
-    fLastTemplateName = name;
-    if (record->fShowEditorOnLoad)
-        ShowSource(name, 2, select);
-    if (record->fRunOnLoad) {
-        if (select && window && gEdit != window)
-            SelectFile(static_cast<REditPage*>(window), 0);
-        RCompile* cached = window && fTemplateCache ? fTemplateCache->FindTemplate(name) : nullptr;
-        if (cached)
-            window->SwitchTemplate(cached);
-        else
-            Execute(2, window, name, 0, QString(), 1, nullptr, 1, -1, -1, 0);
-    }
-    return 0;
-}
-
 int TFormZyqEd::LoadScriptForFile(TFormEdit* window, const QString& fileName)
 {
     if (!window || !gConfig)
@@ -122,78 +101,28 @@ int TFormZyqEd::LoadScriptForFile(TFormEdit* window, const QString& fileName)
     RScript* record = gConfig->MatchScript(fileName);
     if (!record)
         return 0;
-    LoadScript(window, record, 0);
+    TemplateCommands()->LoadScript(window, record, 0);
     return 1;
 }
 
-int TFormZyqEd::LoadScript(TFormEdit* window, RScript* record, int select)
+void TFormZyqEd::On_ActionMenuTemplate_triggered()
 {
-    const QString name = record->GetFullFilename();
-    if (name.isEmpty())
-        return -1;
-    if (window)
-        window->SetActiveScript(name);
-    fLastScriptName = name;
-    if (record->showEditorOnLoad)
-        ShowSource(name, 1, select);
-    if (record->runOnLoad) {
-        if (select && window && gEdit != window)
-            SelectFile(static_cast<REditPage*>(window), 0);
-        Execute(1, window, name, 0, QString(), 1, nullptr, 1, -1, -1, 0);
-    }
-    return 0;
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        TemplateCommands()->ActivateTemplate(action->toolTip(), 1);
 }
 
-void TFormZyqEd::ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen)
+void TFormZyqEd::On_ActionMenuScript_triggered()
 {
-    if (target) {
-        if (chosen)
-            target->SetSyntaxID(0, chosen);
-        target->SetActiveTemplate(fileName, chosen);
-        if (templateWindow && templateWindow->IsTemplate())
-            templateWindow->SetFileTarget(target->GetFilename(), chosen, target);
-    }
-    fLastTemplateName = fileName;
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        TemplateCommands()->ActivateScript(action->toolTip());
 }
 
-void TFormZyqEd::ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen)
+void TFormZyqEd::On_ButtonTemplateChoose_clicked()
 {
-    if (target) {
-        target->SetActiveScript(fileName, chosen);
-        if (scriptWindow && scriptWindow->IsScript())
-            scriptWindow->SetFileTarget(target);
-    }
-    fLastScriptName = fileName;
+    TemplateCommands()->ChooseTemplate(qobject_cast<QToolButton*>(sender()));
 }
 
-void TFormZyqEd::UpdateActiveScriptTemplate(const QString& oldName, const QString& newName)
+void TFormZyqEd::On_ButtonScriptChoose_clicked()
 {
-    // Exact comparisons: a name differing only in case is another file.
-    for (TFormEdit* edit : gEditList) {
-        if (edit->GetActiveTemplate() == oldName)
-            edit->SetActiveTemplate(newName);
-        if (edit->GetActiveScript() == oldName)
-            edit->SetActiveScript(newName);
-        if (edit->GetFileTargetName() == oldName)
-            edit->SetFileTarget(newName, 0, edit->GetFileTarget());
-    }
-}
-
-int TFormZyqEd::HaveTemplateToRun() const
-{
-    return gEdit && !gEdit->GetActiveTemplate().isEmpty() ? 1 : 0;
-}
-
-int TFormZyqEd::HaveScriptToRun() const
-{
-    if (gEdit)
-        return gEdit->GetActiveScript().isEmpty() ? 0 : 1;
-    return fLastScriptName.isEmpty() ? 0 : 1;
-}
-
-void TFormZyqEd::ShowSource(const QString& fileName, int kind, int select)
-{
-    if (SelectFile(fileName))
-        return;
-    OpenFile(select != 0, fileName, nullptr, false, kind, false, false);
+    TemplateCommands()->ChooseScript(qobject_cast<QToolButton*>(sender()));
 }

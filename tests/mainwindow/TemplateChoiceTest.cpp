@@ -116,7 +116,7 @@ TEST_F(TemplateChoiceLoad, RunOnLoadRunsTheTemplate)
     TFormEdit* data = Open("a.bin", Counting(8));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(VariableNames(data->GetTemplate()), QStringList{"first"});
-    EXPECT_EQ(fWindow->GetLastTemplateName(), fDir.Path("AnyBin.bt"));
+    EXPECT_EQ(fWindow->TemplateCommands()->GetLastTemplateName(), fDir.Path("AnyBin.bt"));
 }
 
 TEST_F(TemplateChoiceLoad, ShowEditorOnlyOpensTheSource)

@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         ExecuteFixture::SetUp();
-        TFormZyqEd::fCreateWindowList = [this](QWidget*, Qt::WindowFlags) {
+        RTemplateCommands::fCreateWindowList = [this](QWidget*, Qt::WindowFlags) {
             ++fListsMade;
             return std::make_unique<WindowListDouble>(&fList);
         };
@@ -105,7 +105,7 @@ protected:
 
     void TearDown() override
     {
-        TFormZyqEd::fCreateWindowList = nullptr;
+        RTemplateCommands::fCreateWindowList = nullptr;
         ExecuteFixture::TearDown();
     }
 
@@ -214,7 +214,7 @@ TEST_P(TemplateCommandsDialog, AsksInModeTwoAndRunsTheAnswer)
 {
     const DialogCommandCase& c = GetParam();
     FileBarPopupsDouble popups;
-    fWindow->fFileBarPopups = &popups;
+    fWindow->TemplateCommands()->fFileBarPopups = &popups;
     TFormEdit* data = Open("a.bin", Marked());
     const QString bound = Source("bound.bt", kWhereTemplate);
     const QString chosen = Source("chosen.bt", "Printf(\"chosen at %d\\n\", OffsetGetStart());\n");
@@ -231,7 +231,7 @@ TEST_P(TemplateCommandsDialog, AsksInModeTwoAndRunsTheAnswer)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(data->GetActiveTemplate(), chosen);
     EXPECT_TRUE(Output().contains(QStringLiteral("chosen at 512\n"))) << Output().toStdString();
-    fWindow->fFileBarPopups = nullptr;
+    fWindow->TemplateCommands()->fFileBarPopups = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,7 +248,7 @@ TEST_F(TemplateCommandsRun, WithoutDocumentTheCommandsRunNothing)
     EXPECT_EQ(BoxTexts(), QStringList{"Error: Could not run template because no file is currently open."});
     fWindow->ActionTemplateRunOffset->trigger();
     fWindow->ActionTemplateClearOffset->trigger();
-    EXPECT_EQ(fWindow->ExecuteActiveTemplate(0), -1);
+    EXPECT_EQ(fWindow->TemplateCommands()->ExecuteActiveTemplate(0), -1);
     EXPECT_TRUE(fList.asked.empty());
     EXPECT_FALSE(fWindow->IsCompileQueued());
 }
@@ -351,7 +351,7 @@ TEST_F(TemplateCommandsSource, ScriptChosenInModeOneBecomesActiveAndLast)
     fWindow->ActionScriptRun->trigger();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(data->GetActiveScript(), script);
-    EXPECT_EQ(fWindow->GetLastScriptName(), script);
+    EXPECT_EQ(fWindow->TemplateCommands()->GetLastScriptName(), script);
     EXPECT_TRUE(Output().contains(QStringLiteral("size 16\n"))) << Output().toStdString();
 
     // The next run takes the active script without asking.
@@ -448,7 +448,7 @@ TEST_F(TemplateCommandsSources, OpenTemplateBindsTheSourceAndF5RunsIt)
     EXPECT_EQ(source->GetFilename(), path);
     EXPECT_EQ(source->GetFileTarget(), data);
     EXPECT_EQ(data->GetActiveTemplate(), path);
-    EXPECT_EQ(fWindow->GetLastTemplateName(), path);
+    EXPECT_EQ(fWindow->TemplateCommands()->GetLastTemplateName(), path);
 
     fWindow->ActionTemplateRun->trigger();
     ASSERT_TRUE(WaitIdle());
@@ -569,7 +569,7 @@ TEST_F(TemplateCommandsRun, MenuEntryNamingNoRecordChangesNothing)
 TEST_F(TemplateCommandsRun, ChooserButtonsOpenTheFileBarListsUnderThemselves)
 {
     FileBarPopupsDouble popups;
-    fWindow->fFileBarPopups = &popups;
+    fWindow->TemplateCommands()->fFileBarPopups = &popups;
     QToolButton templateButton;
     QToolButton scriptButton;
     QPushButton plainButton;
@@ -593,7 +593,7 @@ TEST_F(TemplateCommandsRun, ChooserButtonsOpenTheFileBarListsUnderThemselves)
     EXPECT_EQ(popups.shown[1].document, data);
     EXPECT_EQ(popups.shown[1].syntaxMode, data->HasTextInterface());
     EXPECT_EQ(popups.shown[1].anchor, &templateButton);
-    fWindow->fFileBarPopups = nullptr;
+    fWindow->TemplateCommands()->fFileBarPopups = nullptr;
 }
 
 TEST_F(TemplateCommandsSources, EditFallsBackOnTheLastTemplateAndBindsItToTheCurrentDocument)

@@ -1,24 +1,19 @@
-// The Debug commands and the window's side of a debugged run: starting, stepping, pausing and stopping it, the
-// stops the interpreter thread reports, and the breakpoints of the sources.
+#include "RDebugCommands.h"
 
 #include "FormEdit.h"
 #include "FormWatches.h"
-#include "FormZyqEd.h"
 #include "RBreakpointControl.h"
 #include "RBreakpointManager.h"
 #include "RBreakpoints.h"
 #include "RCompile.h"
 #include "RCompileConnectBase.h"
-#include "RCompileThread.h"
 #include "RConfig.h"
+#include "RDebugCommandsHost.h"
 #include "RDebugHint.h"
 #include "RFile.h"
-#include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RUndoStack.h"
-
-#include <QMessageBox>
 
 namespace {
 
@@ -38,57 +33,60 @@ bool IsSourceDocument(const TFormEdit* document)
 
 } // namespace
 
-int TFormZyqEd::IsCompileStopped() const
+RDebugCommands::RDebugCommands(RDebugCommandsHost& host)
+    : fHost(host), fBreakpointManager(std::make_unique<RBreakpointManager>()),
+      fBreakpointControl(std::make_unique<RBreakpointControl>()), fDebugHint(std::make_unique<RDebugHint>())
 {
-    return IsCompileRunning() && fBreakpointControl && fBreakpointControl->IsBreakpointHit() ? 1 : 0;
 }
 
-RCompile* TFormZyqEd::GetDebugCompile(int onlyStopped) const
+RDebugCommands::~RDebugCommands() = default;
+
+int RDebugCommands::IsCompileStopped() const
 {
-    RCompile* compile = fCompileThread ? fCompileThread->compile : nullptr;
+    return fHost.IsRunning() && fBreakpointControl->IsBreakpointHit() ? 1 : 0;
+}
+
+RCompile* RDebugCommands::GetDebugCompile(int onlyStopped) const
+{
     if (onlyStopped && !IsCompileStopped())
         return nullptr;
-    return compile;
+    return fHost.CurrentRun();
 }
 
-int TFormZyqEd::GetDebugFileKind() const
+int RDebugCommands::GetDebugFileKind() const
 {
     const RCompile* compile = GetDebugCompile(0);
     return compile && compile->scriptMode != 0 ? 1 : 2;
 }
 
-void TFormZyqEd::RefreshDebugMenus()
+void RDebugCommands::RefreshDebugMenus()
 {
-    UpdateMenuDebug(0);
-    UpdateMenuScripts(0);
-    UpdateMenuTemplates(0);
+    fHost.UpdateRunMenus();
     // The file bars' run buttons tell whether they start or continue.
     for (TFormEdit* edit : gEditList)
         edit->ApplyFileBarToolTips();
-    UpdateAllFloatingFileBars();
+    fHost.UpdateFloatingFileBars();
 }
 
-void TFormZyqEd::ReapplyBreakpoints()
+void RDebugCommands::ReapplyBreakpoints()
 {
-    if (!IsCompileRunning())
+    if (!fHost.IsRunning())
         return;
     if (RCompile* compile = GetDebugCompile(0))
         compile->ApplyBreakpoints(fBreakpointManager.get());
 }
 
-TFormEdit* TFormZyqEd::OpenDebugFile(const QString& fileName, int kind)
+TFormEdit* RDebugCommands::OpenDebugFile(const QString& fileName, int kind)
 {
-    if (TFormEdit* open = FindEditPtrFromFilename(fileName, 0))
+    if (TFormEdit* open = fHost.FindDocument(fileName))
         return open;
     // The templates that choose themselves for a file run on it; scripts do not.
-    if (OpenFile(true, fileName, nullptr, false, kind, true, false) < 0)
+    if (fHost.OpenFile(fileName, kind) < 0)
         return nullptr;
-    return FindEditPtrFromFilename(fileName, 0) ? gEdit : nullptr;
+    return fHost.FindDocument(fileName) ? fHost.ActiveDocument() : nullptr;
 }
 
-// ---- Continuing and stopping ----
-
-int TFormZyqEd::CheckContinueExecution(int stepMode)
+int RDebugCommands::CheckContinueExecution(int stepMode)
 {
     if (!IsCompileStopped())
         return 0;
@@ -97,10 +95,10 @@ int TFormZyqEd::CheckContinueExecution(int stepMode)
     return 1;
 }
 
-void TFormZyqEd::ContinueExecution(int quiet)
+void RDebugCommands::ContinueExecution(int quiet)
 {
     RCompile* compile = GetDebugCompile(0);
-    if (TFormEdit* stopped = FindEditPtrFromFilename(fBreakpointControl->GetFileName(), 0)) {
+    if (TFormEdit* stopped = fHost.FindDocument(fBreakpointControl->GetFileName())) {
         stopped->SetDebugActiveLine(-1);
         const bool changed = ChangedSinceRunBegan(stopped);
         stopped->SetDebugIsModified(changed ? 1 : 0);
@@ -115,7 +113,7 @@ void TFormZyqEd::ContinueExecution(int quiet)
         FormWatches->SetDebugCompile(nullptr);
     if (compile)
         compile->SetCallStackIndex(-1);
-    RefreshDebugPanels(nullptr);
+    fHost.RefreshDebugPanels(nullptr);
     if (compile && compile->scriptMode == 0)
         if (TFormEdit* target = RCompileConnectBase::FindOpenDocument(compile->targetDocument))
             target->RecordIsAtLastLine();
@@ -125,69 +123,61 @@ void TFormZyqEd::ContinueExecution(int quiet)
     RefreshDebugMenus();
 }
 
-int TFormZyqEd::DebugStartContinue(int stepMode)
+int RDebugCommands::DebugStartContinue(int stepMode)
 {
-    if (IsCompileStopped()) {
-        fBreakpointControl->Step(stepMode);
-        ContinueExecution(0);
+    if (CheckContinueExecution(stepMode))
         return 0;
-    }
-    if (IsCompileRunning() || !gEdit)
+    TFormEdit* current = fHost.ActiveDocument();
+    if (fHost.IsRunning() || !current)
         return 0;
-    if (gEdit->IsScript())
-        RunScript(1, stepMode);
-    else if (gEdit->IsTemplate())
-        RunTemplate(1, stepMode);
+    if (current->IsScript())
+        fHost.RunSource(1, stepMode);
+    else if (current->IsTemplate())
+        fHost.RunSource(2, stepMode);
     return 0;
 }
 
-void TFormZyqEd::on_ActionDebugContinue_triggered()
+void RDebugCommands::Continue()
 {
     DebugStartContinue(RBreakpointControl::kRun);
 }
 
-void TFormZyqEd::on_ActionDebugStepInto_triggered()
+void RDebugCommands::StepInto()
 {
     DebugStartContinue(RBreakpointControl::kStepInto);
 }
 
-void TFormZyqEd::on_ActionDebugStepOver_triggered()
+void RDebugCommands::StepOver()
 {
-    if (!IsCompileStopped())
-        return;
-    fBreakpointControl->Step(RBreakpointControl::kStepOver);
-    ContinueExecution(0);
+    CheckContinueExecution(RBreakpointControl::kStepOver);
 }
 
-void TFormZyqEd::on_ActionDebugStepOut_triggered()
+void RDebugCommands::StepOut()
 {
-    if (!IsCompileStopped())
-        return;
-    fBreakpointControl->Step(RBreakpointControl::kStepOut);
-    ContinueExecution(0);
+    CheckContinueExecution(RBreakpointControl::kStepOut);
 }
 
-void TFormZyqEd::on_ActionDebugRunToCursor_triggered()
+void RDebugCommands::RunToCursor()
 {
-    if (gEdit) {
-        fBreakpointManager->SetCursorLineBreakpoint(gEdit->GetFilename(), gEdit->GetCursorLine());
+    if (TFormEdit* current = fHost.ActiveDocument()) {
+        fBreakpointManager->SetCursorLineBreakpoint(current->GetFilename(), current->GetCursorLine());
         ReapplyBreakpoints();
     }
     DebugStartContinue(RBreakpointControl::kRun);
 }
 
-void TFormZyqEd::on_ActionDebugPause_triggered()
+void RDebugCommands::Pause()
 {
     // The run stops at its next statement.
     fBreakpointControl->Step(RBreakpointControl::kStepInto);
 }
 
-void TFormZyqEd::on_ActionDebugStop_triggered()
+void RDebugCommands::Stop()
 {
-    if (!IsCompileRunning())
+    if (!fHost.IsRunning())
         return;
     // The interpreter checks the request before every statement; a paused run is woken to see it.
-    if (RProgress* progress = fCompileThread->GetProgress())
+    if (RProgress* progress = fHost.RunProgress())
         progress->cancelState.store(1);
     if (IsCompileStopped()) {
         fBreakpointControl->Step(RBreakpointControl::kRun);
@@ -195,30 +185,28 @@ void TFormZyqEd::on_ActionDebugStop_triggered()
     }
 }
 
-void TFormZyqEd::on_ActionDebugPauseStop_triggered()
+void RDebugCommands::PauseStop()
 {
-    if (IsCompileStopped() || !fDebugEnabled)
-        on_ActionDebugStop_triggered();
+    if (IsCompileStopped() || !fHost.IsDebugEnabled())
+        Stop();
     else
-        on_ActionDebugPause_triggered();
+        Pause();
 }
 
-void TFormZyqEd::on_ActionDebugEnable_triggered()
+void RDebugCommands::Enable(bool checked)
 {
-    const int checked = ActionDebugEnable->isChecked() ? 1 : 0;
-    if (checked == fDebugEnabled)
+    const int enabled = checked ? 1 : 0;
+    if (enabled == fHost.IsDebugEnabled())
         return;
-    fDebugEnabled = checked;
-    UpdateMenuDebug(0);
+    fHost.SetDebugEnabled(enabled);
+    fHost.UpdateDebugMenu();
     for (TFormEdit* edit : gEditList)
-        edit->SetDebugEnabled(fDebugEnabled);
-    if (!fDebugEnabled && IsCompileStopped())
-        on_ActionDebugStop_triggered();
+        edit->SetDebugEnabled(enabled);
+    if (!enabled && IsCompileStopped())
+        Stop();
 }
 
-// ---- Stops reported by the interpreter thread ----
-
-void TFormZyqEd::On_BreakpointHit(const QString& fileName, int line)
+void RDebugCommands::On_BreakpointHit(const QString& fileName, int line)
 {
     fDebugHint->ClearCache();
     TFormEdit* document = OpenDebugFile(fileName, GetDebugFileKind());
@@ -230,41 +218,39 @@ void TFormZyqEd::On_BreakpointHit(const QString& fileName, int line)
         if (RCompile* compile = GetDebugCompile(0)) {
             if (compile->scriptMode != 0) {
                 compile->BuildAllVariableViews(1, 1, 1, 1);
-                RefreshVariables();
+                fHost.RefreshVariables();
             } else if (TFormEdit* target = RCompileConnectBase::FindOpenDocument(compile->targetDocument)) {
                 compile->BuildAllVariableViews(1, gConfig ? gConfig->fShowLocals[0] : 0,
                                                gConfig ? gConfig->fShowLocals[1] : 0, 1);
                 target->RefreshTemplateResults();
                 target->RestoreIsAtLastLine();
-                RefreshVariables();
+                fHost.RefreshVariables();
             }
         }
         if (RCompile* compile = GetDebugCompile(1)) {
-            RefreshDebugPanels(compile);
+            fHost.RefreshDebugPanels(compile);
             if (FormWatches)
                 FormWatches->SetDebugCompile(compile);
         }
-        SelectFile(static_cast<REditPage*>(document), 0);
+        fHost.SelectDocument(document, 0);
         document->SetDebugActiveLine(line);
         R_ShowStatusMessage(QStringLiteral("Stopped at line ") + QString::number(Rint64(line) + 1) + QLatin1Char('.'));
     }
     RefreshDebugMenus();
 }
 
-void TFormZyqEd::On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason)
+void RDebugCommands::On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason)
 {
     TFormEdit* document = OpenDebugFile(fileName, kind);
     if (!document)
         return;
     document->GotoLine(Rint64(line) + 1, 0, 0, reason);
-    SelectFile(static_cast<REditPage*>(document), 1);
+    fHost.SelectDocument(document, 1);
     if (checkModified && ChangedSinceRunBegan(document))
         R_ShowStatusWarning(QStringLiteral("Source has been modified. Line numbers may not match."));
 }
 
-// ---- Breakpoints ----
-
-RBreakpoints* TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int create)
+RBreakpoints* RDebugCommands::LoadBreakpointsForFile(TFormEdit* window, int create)
 {
     if (!window)
         return nullptr;
@@ -274,15 +260,16 @@ RBreakpoints* TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int create)
     if (!breakpoints)
         return nullptr;
     window->SetBreakpoints(breakpoints);
-    window->SetDebugEnabled(fDebugEnabled);
+    window->SetDebugEnabled(fHost.IsDebugEnabled());
     return breakpoints;
 }
 
-void TFormZyqEd::On_BreakpointToggle(Rint64 line, int setOnly)
+void RDebugCommands::On_BreakpointToggle(Rint64 line, int setOnly)
 {
-    if (!gEdit || !gEdit->HasTextInterface())
+    TFormEdit* current = fHost.ActiveDocument();
+    if (!current || !current->HasTextInterface())
         return;
-    RBreakpoints* breakpoints = LoadBreakpointsForFile(gEdit, 1);
+    RBreakpoints* breakpoints = LoadBreakpointsForFile(current, 1);
     if (!breakpoints)
         return;
     const QString number = QString::number(line + 1);
@@ -296,46 +283,38 @@ void TFormZyqEd::On_BreakpointToggle(Rint64 line, int setOnly)
     On_BreakpointsModified();
 }
 
-void TFormZyqEd::On_BreakpointsModified()
+void RDebugCommands::On_BreakpointsModified()
 {
-    if (gEdit)
-        gEdit->On_InvalidateAll(1);
-    UpdateMenuDebug(0);
-    RefreshBreakpoints();
+    if (TFormEdit* current = fHost.ActiveDocument())
+        current->On_InvalidateAll(1);
+    fHost.UpdateDebugMenu();
+    fHost.RefreshBreakpoints();
     ReapplyBreakpoints();
 }
 
-void TFormZyqEd::On_EditorAddressClicked(Rint64 line)
+void RDebugCommands::On_EditorAddressClicked(Rint64 line)
 {
-    if (IsSourceDocument(gEdit))
+    if (IsSourceDocument(fHost.ActiveDocument()))
         On_BreakpointToggle(line, 0);
 }
 
-void TFormZyqEd::on_ActionDebugBreakpoint_triggered()
+void RDebugCommands::ToggleBreakpointAtCursor()
 {
-    if (gEdit && gEdit->HasTextInterface())
-        On_BreakpointToggle(gEdit->GetCursorLine(), 0);
+    TFormEdit* current = fHost.ActiveDocument();
+    if (current && current->HasTextInterface())
+        On_BreakpointToggle(current->GetCursorLine(), 0);
 }
 
-void TFormZyqEd::on_ActionDebugDeleteAllBreakpoints_triggered()
+void RDebugCommands::DeleteAllBreakpoints()
 {
-    if (!fBreakpointManager->HaveBreakpoints())
-        return;
-    int check = 0;
-    const int answer = fAsk(QMessageBox::Question, QStringLiteral("Do you want to delete breakpoints for all files?"),
-                            QString(), &check, QStringLiteral("&Delete All"), QMessageBox::AcceptRole,
-                            QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
-    if (answer != QMessageBox::AcceptRole)
+    if (!fBreakpointManager->HaveBreakpoints() || !fHost.AskDeleteAllBreakpoints())
         return;
     fBreakpointManager->ClearAllBreakpoints();
     On_BreakpointsModified();
-    RestoreFocus(1);
-    update();
+    fHost.ReturnFocus();
 }
 
-// ---- The hover hint ----
-
-QString TFormZyqEd::GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize)
+QString RDebugCommands::GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize)
 {
     if (!document)
         return QString();
