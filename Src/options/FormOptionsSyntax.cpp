@@ -8,7 +8,7 @@
 #include "RFileDialog.h"
 #include "RInterface.h"
 #include "ROptionsHost.h"
-#include "ROptionsThemeHost.h"
+#include "ROptionsListPage.h"
 #include "RStandardPaths.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
@@ -81,27 +81,9 @@ void TFormOptions::RetrieveSyntax()
     syntax->fKeepOnTop = CheckSyntaxKeepOnTop->isChecked() ? 1 : 0;
 }
 
-void TFormOptions::StoreSyntaxes(RConfig& config)
-{
-    config.fSyntaxHighlighting = CheckSyntaxDisable->isChecked() ? 0 : 1;
-    // The trees and tables of the open documents point into the old definitions, and the parse thread looks
-    // definitions up in the list: both go before the list changes.
-    for (TFormEdit* document : std::as_const(gEditList))
-        document->ReleaseSyntax();
-    RSyntaxList::CopySyntaxes(R_SyntaxList(), fSyntaxes);
-    for (TFormEdit* document : std::as_const(gEditList))
-        document->RefreshSyntaxID();
-    if (fThemeHost)
-        fThemeHost->ApplySyntaxStyles();
-}
-
 void TFormOptions::UpdateSyntaxEnabled()
 {
-    const bool enabled = !CheckSyntaxDisable->isChecked();
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{ListSyntax, ButtonSyntaxNew, ButtonSyntaxDelete, ButtonSyntaxMoveUp,
-                                         ButtonSyntaxMoveDown, GroupSyntaxOptions})
-        widget->setEnabled(enabled);
+    ROptionsListPage::UpdateSyntaxEnabled(*this);
 }
 
 void TFormOptions::AddSyntaxesFromFiles()

@@ -60,6 +60,8 @@ struct ROptionsCopies
     unsigned int fWarningMask = 0xFFFFFFFFu;
     // The screens the scaling rows are shown for.
     int fScreenCount = 1;
+    // Whether a page changed the live theme since Setup, so that Cancel puts back the theme Setup found.
+    int fThemeTouched = 0;
 
     // How the command trees were scrolled and opened, for their next rebuild.
     RTreeWidgetState fToolbarTreeState;

@@ -50,6 +50,22 @@ public:
     virtual void Reset() = 0;
 };
 
+// Set while a list widget or a page is filled: row changes and name edits it causes are not the user's.
+extern int gUpdating;
+
+// Sets gUpdating for a scope and puts back what it was, so that nested fills keep it set.
+class ROptionsUpdatingScope
+{
+public:
+    ROptionsUpdatingScope() : fWas(gUpdating) { gUpdating = 1; }
+    ~ROptionsUpdatingScope() { gUpdating = fWas; }
+    ROptionsUpdatingScope(const ROptionsUpdatingScope&) = delete;
+    ROptionsUpdatingScope& operator=(const ROptionsUpdatingScope&) = delete;
+
+private:
+    int fWas;
+};
+
 // A number field's value: decimal unless marked otherwise, no sign; status 0 on success (R_StringToInt). An empty
 // text is an error.
 Rint64 R_ReadNumberField(const QLineEdit* edit, int* status = nullptr);
