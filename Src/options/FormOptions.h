@@ -142,10 +142,6 @@ public:
     void ShowRepositoryRecord(int id);
     // Closes with OK to open the file (path variables expanded) when it exists; else says it was not found.
     void EditDataFile(const QString& fileName);
-    // The name a template file gives an entry on "&Add...", and the mask it implies ("*.ZIP" for ZIPTemplate.bt).
-    static QString NameFromTemplateFile(const QString& fileName, QString* mask);
-    // The prefix before "Template.bt" (any case) when it starts at position 3 or earlier; empty for none.
-    static QString TemplatePrefix(const QString& fileName);
     void AddEntriesFromFiles(int kind);
     void BrowseEntryFile(int kind);
 
@@ -161,8 +157,6 @@ public:
     void UpdateSyntaxEnabled();
     // Adds an entry per chosen definition file, its fields from the file's ";" comment header.
     void AddSyntaxesFromFiles();
-    // The grammar libraries the user chose in this dialog: the only ones outside the grammar folders that load.
-    static void AllowChosenLibrary(const QString& path);
 
     RSyntax* fSelectedSyntax = nullptr;
 
@@ -246,11 +240,6 @@ public:
     QPushButton* FontButton(int font) const;
 
     // ---- Text Editor, Backups, Directories, Compiling and Cache page actions (FormOptionsEditing.cpp) ----
-    // The last entry of an include list: a quoted folder without its quotes, else what follows the last blank;
-    // empty when the text or the entry is shorter than two characters.
-    static QString GetLastInclude(const QString& text);
-    // The include list with the folder appended, after a blank where needed, in quotes when it holds a blank.
-    static QString AppendInclude(const QString& text, const QString& folder);
     // The desktop has no file-manager menu to add the program to here.
     static int GetAddedToExplorerMenu() { return 0; }
     static void SetAddedToExplorerMenu(int) {}

@@ -6,20 +6,15 @@
 #include "RHotkeyLineEdit.h"
 #include "RMessages.h"
 #include "ROptionsKeyboardPage.h"
+#include "ROptionsSubForm.h"
 #include "RUtilPath.h"
 #include "ui_FormOptionsKeyboard.h"
 
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 void TFormOptions::SetupKeyboardPage()
 {
-    fKeyboardPage = std::make_unique<Ui_FormOptionsKeyboard>();
-    auto* content = new QWidget(PageKeyboard);
-    fKeyboardPage->setupUi(content);
-    auto* layout = new QVBoxLayout(PageKeyboard);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+    fKeyboardPage = R_BuildSubForm<Ui_FormOptionsKeyboard>(PageKeyboard);
 }
 
 ROptionsKeyboardPage& TFormOptions::KeyboardPage() const

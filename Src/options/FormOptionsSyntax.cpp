@@ -25,6 +25,14 @@ constexpr int kSlotFileMask = 6;
 constexpr int kSlotIDRegex = 10;
 constexpr int kSlotEditAs = 11;
 
+// The grammar libraries the user chose in this dialog: the only ones outside the grammar folders that load.
+void AllowChosenLibrary(const QString& path)
+{
+    QString expanded;
+    if (R_ExpandEnv(path, &expanded) == 0)
+        RSyntax::AllowLibrary(expanded);
+}
+
 } // namespace
 
 void TFormOptions::SetupSyntaxPage()
@@ -115,13 +123,6 @@ void TFormOptions::AddSyntaxesFromFiles()
     FillList(kListSyntax);
     SetSelectedItem(kListSyntax, index);
     RefreshActionTrees();
-}
-
-void TFormOptions::AllowChosenLibrary(const QString& path)
-{
-    QString expanded;
-    if (R_ExpandEnv(path, &expanded) == 0)
-        RSyntax::AllowLibrary(expanded);
 }
 
 void TFormOptions::on_ListSyntax_currentRowChanged(int row)

@@ -4,6 +4,7 @@
 #include "FormOptions.h"
 #include "RCustomMenuTree.h"
 #include "RMessages.h"
+#include "ROptionsSubForm.h"
 #include "RToolBarList.h"
 #include "RToolBarTree.h"
 #include "ui_FormOptionsToolbars.h"
@@ -32,12 +33,7 @@ QString AskToolbarName(QWidget* parent, const QString& title, const QString& tex
 void TFormOptions::SetupToolbarsPage()
 {
     fToolBars = std::make_unique<RToolBarList>();
-    fToolbarsPage = std::make_unique<Ui_FormOptionsToolbars>();
-    auto* content = new QWidget(PageToolsbars);
-    fToolbarsPage->setupUi(content);
-    auto* layout = new QVBoxLayout(PageToolsbars);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+    fToolbarsPage = R_BuildSubForm<Ui_FormOptionsToolbars>(PageToolsbars);
     Ui_FormOptionsToolbars& ui = *fToolbarsPage;
     TreeToolbarActions = ui.TreeToolbarActions;
     TreeToolbars = ui.TreeToolbars;

@@ -560,24 +560,25 @@ void ROptionsColorsPage::SwitchTheme(const QString& name)
     SetupThemeOptions();
 }
 
-void ROptionsColorsPage::SetThemeNative(int bit, int on)
+void ROptionsColorsPage::ChangeLook(void (RTheme::*set)(int, int), int bit, int on)
 {
-    if (!gTheme)
-        return;
-    gTheme->SetNative(bit, on);
+    (gTheme->*set)(bit, on);
     fCopies.fThemeTouched = 1;
     ApplyThemeEverywhere();
     ApplyColors();
+}
+
+void ROptionsColorsPage::SetThemeNative(int bit, int on)
+{
+    if (gTheme)
+        ChangeLook(&RTheme::SetNative, bit, on);
 }
 
 void ROptionsColorsPage::SetRounded(int bit, int on)
 {
     if (!gTheme)
         return;
-    gTheme->SetRounded(bit, on);
-    fCopies.fThemeTouched = 1;
-    ApplyThemeEverywhere();
-    ApplyColors();
+    ChangeLook(&RTheme::SetRounded, bit, on);
     R_ForceUpdate(Dialog());
 }
 

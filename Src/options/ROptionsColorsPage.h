@@ -10,6 +10,7 @@ class QCheckBox;
 class QTreeWidgetItem;
 class QWidget;
 class RColorPicker;
+class RTheme;
 
 // The Theme/Colors page. It edits the live theme rather than the configuration, so OK stores nothing here: the
 // configuration holds the theme and is written by the main window. Every edit goes into gTheme at once and is
@@ -82,6 +83,8 @@ private:
     QWidget* Dialog() const;
     // The theme everywhere: through the main window when there is one.
     void ApplyThemeEverywhere();
+    // A look flag of the live theme, shown everywhere and in the native marks of the pickers.
+    void ChangeLook(void (RTheme::*set)(int, int), int bit, int on);
 
     QTreeWidgetItem* fSyntaxStylesItem = nullptr;
     QTreeWidgetItem* fHighlightTextItem = nullptr;
