@@ -140,8 +140,8 @@ TFormOptions::~TFormOptions()
     RConfig::ClearTemplatePermissions(fTemplatePermissions);
     RConfig::CopyHotkeys(fHotkeys, RList());
     // The editor goes with the dialog's children, after the layouts it shows.
-    TreeToolbars->SetToolBars(nullptr);
-    TreeMenus->SetCustomMenus(nullptr);
+    fToolbarsPage->TreeToolbars->SetToolBars(nullptr);
+    fMenusPage->TreeMenus->SetCustomMenus(nullptr);
     if (FormOptions == this)
         FormOptions = nullptr;
 }

@@ -301,16 +301,9 @@ public:
     void ToolbarAndCustomMenuCheckOrphanActions(int kind);
 
     std::unique_ptr<Ui_FormOptionsToolbars> fToolbarsPage;
-    QTreeWidget* TreeToolbarActions = nullptr;
-    RToolBarTree* TreeToolbars = nullptr;
-    QPushButton* ButtonToolbarNew = nullptr;
-    QPushButton* ButtonToolbarDelete = nullptr;
-    QPushButton* ButtonToolbarRename = nullptr;
 
     // ---- Menus page (FormOptionsMenus.cpp) ----
     std::unique_ptr<Ui_FormOptionsMenus> fMenusPage;
-    QTreeWidget* TreeMenuActions = nullptr;
-    RCustomMenuTree* TreeMenus = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonHelp = nullptr;

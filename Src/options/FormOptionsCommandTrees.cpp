@@ -8,6 +8,8 @@
 #include "RTreeWidgetState.h"
 #include "RUtilPath.h"
 #include "ui_FormOptionsKeyboard.h"
+#include "ui_FormOptionsMenus.h"
+#include "ui_FormOptionsToolbars.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -167,8 +169,8 @@ void TFormOptions::FillActionTreeList(QTreeWidgetItem* parent, int kind, int sho
 
 void TFormOptions::RefreshActionTrees()
 {
-    const std::pair<QTreeWidget*, RTreeWidgetState*> trees[] = {{TreeToolbarActions, &fToolbarTreeState},
-                                                                {TreeMenuActions, &fMenuTreeState},
+    const std::pair<QTreeWidget*, RTreeWidgetState*> trees[] = {{fToolbarsPage->TreeToolbarActions, &fToolbarTreeState},
+                                                                {fMenusPage->TreeMenuActions, &fMenuTreeState},
                                                                 {fKeyboardPage->TreeHotkeyActions, &fHotkeyTreeState}};
     for (const auto& [tree, state] : trees) {
         if (!tree)
@@ -181,13 +183,15 @@ void TFormOptions::RefreshActionTrees()
 void TFormOptions::FillPageTree(int page)
 {
     QTreeWidget* keys = fKeyboardPage->TreeHotkeyActions;
+    QTreeWidget* toolbars = fToolbarsPage->TreeToolbarActions;
+    QTreeWidget* menus = fMenusPage->TreeMenuActions;
     if (page == kPageKeyboard && keys->topLevelItemCount() == 0) {
         FillActionTree(keys, fHotkeyTreeState, 1, 0, 1);
         if (!fHotkeyTreeState.fSaved && keys->topLevelItemCount() > 0)
             keys->topLevelItem(0)->setExpanded(true);
-    } else if (page == kPageToolbars && TreeToolbarActions && TreeToolbarActions->topLevelItemCount() == 0) {
-        FillActionTree(TreeToolbarActions, fToolbarTreeState, 0, 0, 0);
-    } else if (page == kPageMenus && TreeMenuActions && TreeMenuActions->topLevelItemCount() == 0) {
-        FillActionTree(TreeMenuActions, fMenuTreeState, 0, 1, 0);
+    } else if (page == kPageToolbars && toolbars->topLevelItemCount() == 0) {
+        FillActionTree(toolbars, fToolbarTreeState, 0, 0, 0);
+    } else if (page == kPageMenus && menus->topLevelItemCount() == 0) {
+        FillActionTree(menus, fMenuTreeState, 0, 1, 0);
     }
 }

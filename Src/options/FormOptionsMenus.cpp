@@ -10,8 +10,6 @@
 void TFormOptions::SetupMenusPage()
 {
     fMenusPage = R_BuildSubForm<Ui_FormOptionsMenus>(PageMenus);
-    TreeMenuActions = fMenusPage->TreeMenuActions;
-    TreeMenus = fMenusPage->TreeMenus;
-    SetupActionTree(TreeMenuActions);
-    TreeMenus->SetCustomMenus(&fCustomMenus);
+    SetupActionTree(fMenusPage->TreeMenuActions);
+    fMenusPage->TreeMenus->SetCustomMenus(&fCustomMenus);
 }
