@@ -52,7 +52,7 @@ RHotkey* TFormHotkeyList::FindHotkey(const RList& hotkeys, int kind, const QStri
 
 void TFormHotkeyList::MarkTreeItemCustomized(QTreeWidgetItem* item, int customized)
 {
-    TFormOptions::MarkTreeItemCustomized(item, customized);
+    R_MarkTreeItemCustomized(item, customized);
 }
 
 void TFormHotkeyList::Setup(const RList& hotkeys, int showEdit)

@@ -27,7 +27,6 @@
 
 TFormOptions* FormOptions = nullptr;
 TFormOptionsOptions TFormOptions::fOptions;
-ROptionsThemeHost* TFormOptions::fThemeHost = nullptr;
 
 namespace {
 
@@ -117,7 +116,6 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     ConnectSlots();
     SetupListPages();
     SetupInterfacePages();
-    SetupColorsPage();
     SetupKeyboardPage();
     SetupToolbarsPage();
     SetupMenusPage();
@@ -142,8 +140,8 @@ TFormOptions::~TFormOptions()
     RConfig::ClearTemplatePermissions(fTemplatePermissions);
     RConfig::CopyHotkeys(fHotkeys, RList());
     // The editor goes with the dialog's children, after the layouts it shows.
-    TreeToolbars->SetToolBars(nullptr);
-    TreeMenus->SetCustomMenus(nullptr);
+    fToolbarsPage->TreeToolbars->SetToolBars(nullptr);
+    fMenusPage->TreeMenus->SetCustomMenus(nullptr);
     if (FormOptions == this)
         FormOptions = nullptr;
 }
@@ -283,9 +281,9 @@ void TFormOptions::ResetTheme()
 {
     if (gTheme && fThemeCopy)
         gTheme->Copy(*fThemeCopy);
-    if (fThemeHost) {
-        fThemeHost->ApplySyntaxStyles();
-        fThemeHost->ApplyTheme(1);
+    if (ROptionsThemeHost* host = ROptionsThemeHost::Installed()) {
+        host->ApplySyntaxStyles();
+        host->ApplyTheme(1);
     }
     fThemeTouched = 0;
 }

@@ -5,8 +5,11 @@
 #include "RCustomMenu.h"
 #include "RList.h"
 #include "ROptionsCopies.h"
+#include "ROptionsEntryLists.h"
 #include "ROptionsHost.h"
+#include "ROptionsPage.h"
 #include "ROptionsPageIndex.h"
+#include "ROptionsThemeHost.h"
 #include "RTreeWidgetState.h"
 #include "ui_FormOptions.h"
 
@@ -31,7 +34,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class RConfig;
 class RHotkey;
-class RHotkeyLineEdit;
 class RToolBarList;
 class RToolBarTree;
 class Ui_FormOptionsKeyboard;
@@ -43,8 +45,9 @@ class RCharSet;
 class RHighlight;
 class RInterface;
 class ROptionsPage;
-class ROptionsThemeHost;
 class RColorPicker;
+class ROptionsColorsPage;
+class ROptionsKeyboardPage;
 class RTheme;
 class RScript;
 class RSyntax;
@@ -57,7 +60,11 @@ class QTreeWidgetItem;
 // writes everything back and closes; Cancel leaves the configuration as it was. The rows of each page live in an
 // ROptionsPage registered under the page's name (ROptionsPage.h says how to add one). One instance for the process
 // (FormOptions), made by the main window's ShowOptions and reused. Main thread only.
-class TFormOptions : public QDialog, public Ui_FormOptions, public ROptionsPageIndex, public ROptionsCopies
+class TFormOptions : public QDialog,
+                     public Ui_FormOptions,
+                     public ROptionsPageIndex,
+                     public ROptionsCopies,
+                     public ROptionsEntryLists
 {
     Q_OBJECT
 
@@ -95,20 +102,19 @@ public:
     // ---- List pages (FormOptionsLists.cpp): lists of named entries edited on working copies ----
     // The working list of a kind; null for kinds whose page is not built yet and for other numbers.
     RList* GetList(int kind);
-    int GetListSize(int kind);
+    int GetListSize(int kind) override;
     // "External", "Highlight", ...; empty for other numbers.
     static QString GetListName(int kind);
     QListWidget* GetListBox(int kind) const;
     // The current row of the kind's list widget, -1 for none.
     int GetSelectedItem(int kind) const;
-    // The entry's name; with withCategory scripts and templates get "category > " in front, with removeAmpersand
-    // every "&" goes. Empty for an index outside the list.
-    QString GetListItem(int kind, int index, int removeAmpersand, int withCategory);
+    QString GetListItem(int kind, int index, int removeAmpersand, int withCategory) override;
     void SetListItem(int kind, int index, const QString& name);
-    void FillList(int kind);
-    // Selects the row (an index outside a non-empty list selects row 0) and loads the entry into the page; an
-    // empty list loads no entry and disables the page's fields.
-    void SetSelectedItem(int kind, int index);
+    void FillList(int kind) override;
+    void SetSelectedItem(int kind, int index) override;
+    void ClearSelectedEntry(int kind) override;
+    void FollowCharSets() override;
+    void FollowListReset(int kind) override;
     // The user's actions on the list of the page shown.
     void DoListSelectItem(int row);
     void DoListNewItem();
@@ -136,10 +142,6 @@ public:
     void ShowRepositoryRecord(int id);
     // Closes with OK to open the file (path variables expanded) when it exists; else says it was not found.
     void EditDataFile(const QString& fileName);
-    // The name a template file gives an entry on "&Add...", and the mask it implies ("*.ZIP" for ZIPTemplate.bt).
-    static QString NameFromTemplateFile(const QString& fileName, QString* mask);
-    // The prefix before "Template.bt" (any case) when it starts at position 3 or earlier; empty for none.
-    static QString TemplatePrefix(const QString& fileName);
     void AddEntriesFromFiles(int kind);
     void BrowseEntryFile(int kind);
 
@@ -151,14 +153,10 @@ public:
     void AskRepositoryTerms(int kind, QCheckBox* box);
 
     // ---- Syntax page (FormOptionsSyntax.cpp) ----
-    // The list, its buttons and the options group follow "Disable All Tree-sitter Syntaxes".
+    // The list, its buttons and the options group follow "Disable All Tree-sitter Syntaxes" (ROptionsListPage).
     void UpdateSyntaxEnabled();
-    // OK's write-back of the page: the enabled flag, the definitions, and the open documents and styles after them.
-    void StoreSyntaxes(RConfig& config);
     // Adds an entry per chosen definition file, its fields from the file's ";" comment header.
     void AddSyntaxesFromFiles();
-    // The grammar libraries the user chose in this dialog: the only ones outside the grammar folders that load.
-    static void AllowChosenLibrary(const QString& path);
 
     RSyntax* fSelectedSyntax = nullptr;
 
@@ -188,11 +186,6 @@ public:
     // The Edit As choices of the Editor and Opening Files pages (ROptionsProfileChoice).
     void FillInterfaceCombos();
 
-    // ---- Character Sets page (FormOptionsCharSets.cpp) ----
-    // After the configuration's sets were replaced: the open documents look their sets up again, and the Edit As
-    // and documents that used a custom set follow the ID the user gave it.
-    void FollowCharSetIDs();
-
     RInterface* fSelectedInterface = nullptr;
     RCharSet* fSelectedCharSet = nullptr;
 
@@ -207,44 +200,25 @@ public:
     RHighlight* fSelectedHighlight = nullptr;
     QMenu fArgumentsMenu;
 
-    // ---- Theme/Colors page (FormOptionsColors.cpp): edits gTheme in place, shown at once ----
+    // ---- Theme/Colors page (FormOptionsColors.cpp): its operations by their names; ROptionsColorsPage does the work
+    ROptionsColorsPage& ColorsPage() const;
     void FillColorTree();
-    // Null when the row is not shown on this platform. Slots, opacity slots and masks are -1 for none; a back
-    // mask of -1 takes the fore mask.
     QTreeWidgetItem* AddColorTreeItem(const QString& name, QTreeWidgetItem* parent, int fore, int back, int foreNone,
                                       int backNone, int mask, int backMask, int foreAlpha, int backAlpha);
-    // The children of "Syntax Styles" follow the theme's style list.
     void FillColorTreeStyles();
-    // Every picker, bold mark and Reset button from gTheme.
     void ApplyColors();
     void UpdateStyleButtons();
     void SetupThemeOptions();
     // The dialog's own palette from gTheme; the main window calls it whenever it applies a theme.
     void ApplyTheme();
     void On_ColorRefresh();
-    // What a picker's change does; commit is 0 for a preview of the colour dialog.
-    void ColorPickerChanged(RColorPicker* picker, int commit);
-    // What the Reset button of a row does.
-    void ResetColorRow(QWidget* button);
     void MoveSyntaxStyle(int delta);
     void SetThemeNative(int bit, int on);
     void SetRounded(int bit, int on);
-    // The "Reset Colors when Switching Themes" choice.
-    void SetThemeResetPolicy(int decided, int reset);
-    // The Theme/Colors page's Load and Reset.
-    void LoadColorsPage();
-    void ResetColorsPage();
-    RColorPicker* ColorPickerAt(QTreeWidgetItem* item, int column) const;
-    // Colour pickers of the other pages: the pair of a fore and a back picker, or one picker's colour; SetColor
-    // signals ColorChanged(1) when a colour actually changes.
     static RTextColor GetColor(const RColorPicker* fore, const RColorPicker* back);
     static RColor GetColor(const RColorPicker* picker);
     static void SetColor(RColorPicker* fore, RColorPicker* back, const RTextColor& color);
     static void SetColor(RColorPicker* picker, unsigned int color);
-    QTreeWidgetItem* fSyntaxStylesItem = nullptr;
-    // The Highlights page jumps to this row.
-    QTreeWidgetItem* fHighlightTextItem = nullptr;
-    QMenu fThemeMenu;
 
     // ---- Export and import (FormOptionsImportExport.cpp) ----
     void ExportSettings();
@@ -256,7 +230,7 @@ public:
     // Whether the file holds a configuration this program reads: the tag and a version it accepts.
     static bool IsReadableConfigFile(const QString& name);
 
-    static void SetThemeHost(ROptionsThemeHost* host) { fThemeHost = host; }
+    static void SetThemeHost(ROptionsThemeHost* host) { ROptionsThemeHost::Install(host); }
     // ---- Fonts page (FormOptionsFonts.cpp) ----
     // The font dialog and the spacing question for a button of the page (ROptionsFontsPage shows them).
     void ChooseFont(QFont& font, QPushButton* button, const QString& name);
@@ -266,11 +240,6 @@ public:
     QPushButton* FontButton(int font) const;
 
     // ---- Text Editor, Backups, Directories, Compiling and Cache page actions (FormOptionsEditing.cpp) ----
-    // The last entry of an include list: a quoted folder without its quotes, else what follows the last blank;
-    // empty when the text or the entry is shorter than two characters.
-    static QString GetLastInclude(const QString& text);
-    // The include list with the folder appended, after a blank where needed, in quotes when it holds a blank.
-    static QString AppendInclude(const QString& text, const QString& folder);
     // The desktop has no file-manager menu to add the program to here.
     static int GetAddedToExplorerMenu() { return 0; }
     static void SetAddedToExplorerMenu(int) {}
@@ -287,9 +256,8 @@ public:
     int fFirstShow = 1;
     int fSplitterRestored = 0;
     int fColorPageShown = 0;
-    // The live theme as Setup found it, and whether a page changed the live theme since.
+    // The live theme as Setup found it.
     std::unique_ptr<RTheme> fThemeCopy;
-    int fThemeTouched = 0;
     // ---- Command trees (FormOptionsCommandTrees.cpp): the main window's commands by menu category ----
     // The category names; the Keyboard tree shows all, the Toolbars and Menus trees all but the last ("Editor").
     static const char* const gActionCategories[13];
@@ -307,36 +275,22 @@ public:
     static QString HotkeyToString(const RHotkey* hotkey, const QAction* action);
     // The first working shortcut record of the kind with exactly that name; null for none.
     RHotkey* FindHotkey(int kind, const QString& name, int* index = nullptr);
-    static void MarkTreeItemCustomized(QTreeWidgetItem* item, int customized);
     // Fills the tree of a page that is shown while its tree is empty.
     void FillPageTree(int page);
 
-    // ---- Keyboard page (FormOptionsShortcuts.cpp) ----
+    // ---- Keyboard page (FormOptionsShortcuts.cpp): its operations by their names; ROptionsKeyboardPage does the work
+    ROptionsKeyboardPage& KeyboardPage() const;
     void SelectHotkeyAction(QTreeWidgetItem* item);
-    // The conflict with another holder of one of the record's keys: "group > caption"; empty for none.
     QString CheckDuplicateShortcut(const RHotkey* hotkey);
-    // The live warning for the current item.
     void CheckDuplicateShortcut();
-    // The check on OK: -1 when the user cancelled at the conflict question.
     int CheckDuplicateShortcuts();
-    // -1 when either command is not found; 1 when their contexts (status tips) are equal, else 0.
     int CheckHotkeyGroupMatches(const RHotkey* a, const RHotkey* b, const QString& nameB);
+    static void MarkTreeItemCustomized(QTreeWidgetItem* item, int customized);
     void HotkeyRenameAction(int kind, const QString& oldName, const QString& newName);
     // Opens the Keyboard page on a command of a category; -1 and an error when there is none.
     int ShowShortcut(const QString& category, const QString& caption);
-    // The page's " List Shortcuts... " button: the list of the working records.
-    void ShowHotkeyList();
 
     std::unique_ptr<Ui_FormOptionsKeyboard> fKeyboardPage;
-    QTreeWidget* TreeHotkeyActions = nullptr;
-    QGroupBox* GroupShortcut = nullptr;
-    RHotkeyLineEdit* EditShortcut = nullptr;
-    QPushButton* ButtonClearShortcut = nullptr;
-    QLabel* EditOriginal = nullptr;
-    QPushButton* ButtonResetShortcut = nullptr;
-    QLabel* LabelShortcutWarning = nullptr;
-    QLabel* LabelShortWarningDetails = nullptr;
-    QCheckBox* CheckShortcutMultiple = nullptr;
 
     // ---- Toolbars page (FormOptionsToolbars.cpp) ----
     // The toolbar with that name among those not deleted; -1 for none. skip is an index left out.
@@ -347,16 +301,9 @@ public:
     void ToolbarAndCustomMenuCheckOrphanActions(int kind);
 
     std::unique_ptr<Ui_FormOptionsToolbars> fToolbarsPage;
-    QTreeWidget* TreeToolbarActions = nullptr;
-    RToolBarTree* TreeToolbars = nullptr;
-    QPushButton* ButtonToolbarNew = nullptr;
-    QPushButton* ButtonToolbarDelete = nullptr;
-    QPushButton* ButtonToolbarRename = nullptr;
 
     // ---- Menus page (FormOptionsMenus.cpp) ----
     std::unique_ptr<Ui_FormOptionsMenus> fMenusPage;
-    QTreeWidget* TreeMenuActions = nullptr;
-    RCustomMenuTree* TreeMenus = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonHelp = nullptr;
@@ -510,12 +457,7 @@ private:
     void SetupListPages();
     // The Edit As and character set widgets' slots and fixed contents (FormOptionsInterfaces.cpp).
     void SetupInterfacePages();
-    // The Theme/Colors page's menu, slots and tree (FormOptionsColors.cpp).
-    void SetupColorsPage();
-    // The theme everywhere: through the main window when there is one.
-    void ApplyThemeEverywhere();
-    int ChangeThemeHere(const QString& name);
-    // The Keyboard page's widgets and slots (FormOptionsShortcuts.cpp).
+    // The Keyboard page's sub-form (FormOptionsShortcuts.cpp).
     void SetupKeyboardPage();
     void SetupToolbarsPage();
     void SetupMenusPage();
@@ -542,14 +484,9 @@ private:
     ROptionsPage* PageRows(int page) const;
 
     std::array<std::unique_ptr<ROptionsPage>, kNumPages> fPages;
-    static ROptionsThemeHost* fThemeHost;
 };
 
 extern TFormOptions* FormOptions;
 
-// Set while a list widget or a page is filled: row changes and name edits it causes are not the user's.
-extern int gUpdating;
 // Set while a category combo is filled: its text changes are not the user's.
 extern int gCategoryUpdating;
-// Set while the theme combo is filled.
-extern int gThemeUpdating;

@@ -112,25 +112,3 @@ void TFormOptions::on_CharSetViewer_CharClicked(int code)
     }
     CharSetViewer->SetCharSet(set);
 }
-
-void TFormOptions::FollowCharSetIDs()
-{
-    // The sets the documents held went with the old list.
-    for (TFormEdit* document : std::as_const(gEditList))
-        document->RelocateCharSet();
-    for (int i = 0; i < fCharSets.GetCount(); ++i) {
-        const auto* set = static_cast<const RCharSet*>(fCharSets.Get(i));
-        const auto found = fCharSetSetupIDs.constFind(set);
-        if (set->fGroup != 2 || found == fCharSetSetupIDs.constEnd() || *found == set->fID)
-            continue;
-        const int before = *found;
-        for (int p = 0; p < fInterfaces.GetCount(); ++p) {
-            auto* profile = static_cast<RInterface*>(fInterfaces.Get(p));
-            if (profile->fCharSetID == before)
-                profile->fCharSetID = set->fID;
-        }
-        for (TFormEdit* document : std::as_const(gEditList))
-            if (document->GetCharSetID() == before && !document->GetUseDefaultCharSet())
-                document->SetCharSetID(set->fID);
-    }
-}

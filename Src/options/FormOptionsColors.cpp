@@ -1,621 +1,141 @@
-// The Theme/Colors page: every edit goes into gTheme at once and is shown everywhere at once. Setup keeps a copy
-// of the theme; every change of gTheme made here marks the theme touched, so that Cancel puts the copy back and
-// the configuration stays as it was.
+// The Theme/Colors page's operations by their names; ROptionsColorsPage does the work.
 
 #include "FormOptions.h"
 #include "RColorPicker.h"
-#include "RColorTreeRow.h"
-#include "RMessages.h"
-#include "ROptionsThemeHost.h"
-#include "RTheme.h"
-#include "RToolButton.h"
-#include "RUtilInterface.h"
+#include "ROptionsColorsPage.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QTimer>
-#include <QTreeWidgetItemIterator>
-
-int gThemeUpdating = 0;
-
-namespace {
-
-constexpr int kColumnFore = 1;
-constexpr int kColumnBack = 2;
-constexpr int kColumnBold = 3;
-constexpr int kColumnReset = 4;
-
-// The look bits the native marks and the pickers compare with the theme's flags.
-int LookBits(int mask)
-{
-    return mask & ~RColorTreeRow::kPlatformBits;
-}
-
-bool IsStylePicker(const RColorPicker* picker)
-{
-    return picker && !picker->styleName.isEmpty();
-}
-
-} // namespace
-
-RColorPicker* TFormOptions::ColorPickerAt(QTreeWidgetItem* item, int column) const
-{
-    return item ? qobject_cast<RColorPicker*>(TreeColors->itemWidget(item, column)) : nullptr;
-}
-
-RTextColor TFormOptions::GetColor(const RColorPicker* fore, const RColorPicker* back)
-{
-    return RTextColor(GetColor(fore), GetColor(back));
-}
-
-RColor TFormOptions::GetColor(const RColorPicker* picker)
-{
-    return picker ? picker->GetColor() : gColorNone;
-}
-
-void TFormOptions::SetColor(RColorPicker* fore, RColorPicker* back, const RTextColor& color)
-{
-    SetColor(fore, unsigned(color.fore));
-    SetColor(back, unsigned(color.back));
-}
-
-void TFormOptions::SetColor(RColorPicker* picker, unsigned int color)
-{
-    if (picker)
-        picker->SetColor(RColor(color), 1, 1);
-}
-
-void TFormOptions::ApplyThemeEverywhere()
-{
-    if (fThemeHost)
-        fThemeHost->ApplyTheme(1);
-    else
-        ApplyTheme();
-}
 
 void TFormOptions::FillColorTree()
 {
-    const QSignalBlocker blocker(TreeColors);
-    TreeColors->clear();
-    fHighlightTextItem = nullptr;
-    QTreeWidgetItem* group = nullptr;
-    for (const RColorTreeRow& row : R_ColorTreeRows()) {
-        QTreeWidgetItem* item =
-            AddColorTreeItem(QString::fromLatin1(row.name), row.group ? nullptr : group, row.fore, row.back,
-                             row.foreNone, row.backNone, row.mask, row.backMask, row.foreAlpha, row.backAlpha);
-        if (row.group)
-            group = item;
-        if (item && !row.group && qstrcmp(row.name, "Highlighting (Text)") == 0)
-            fHighlightTextItem = item;
-    }
-    // The template styles' slots come in pairs from the first style slot on.
-    int slot = RTheme::kFirstStyleSlot;
-    for (const char* name : R_TemplateStyleNames()) {
-        AddColorTreeItem(QString::fromLatin1(name), group, slot, slot + 1, 1, 1, 0, -1, -1, -1);
-        slot += 2;
-    }
-    fSyntaxStylesItem = AddColorTreeItem(QStringLiteral("Syntax Styles"), nullptr, -1, -1, 0, 0, 0, -1, -1, -1);
-    FillColorTreeStyles();
-    TreeColors->expandAll();
+    ColorsPage().FillColorTree();
 }
 
 QTreeWidgetItem* TFormOptions::AddColorTreeItem(const QString& name, QTreeWidgetItem* parent, int fore, int back,
                                                 int foreNone, int backNone, int mask, int backMask, int foreAlpha,
                                                 int backAlpha)
 {
-    if (!RColorTreeRow::ShownHere(mask))
-        return nullptr;
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeColors);
-    item->setText(0, name);
-    const auto addPicker = [&](int column, int slot, int none, int nativeMask, int alphaSlot) {
-        auto* picker = new RColorPicker(slot);
-        picker->allowNone = none;
-        picker->nativeMask = LookBits(nativeMask);
-        picker->alphaIndex = alphaSlot;
-        connect(picker, &RColorPicker::ColorChanged, this, &TFormOptions::On_ColorPicker_ColorChanged);
-        TreeColors->setItemWidget(item, column, picker);
-    };
-    if (fore != -1)
-        addPicker(kColumnFore, fore, foreNone, mask, foreAlpha);
-    if (back != -1)
-        addPicker(kColumnBack, back, backNone, backMask == -1 ? mask : backMask, backAlpha);
-    return item;
+    return ColorsPage().AddColorTreeItem(name, parent, fore, back, foreNone, backNone, mask, backMask, foreAlpha,
+                                         backAlpha);
 }
 
 void TFormOptions::FillColorTreeStyles()
 {
-    if (!fSyntaxStylesItem || !gTheme)
-        return;
-    const QSignalBlocker blocker(TreeColors);
-    const int count = int(gTheme->fStyles.size());
-    while (fSyntaxStylesItem->childCount() > count)
-        delete fSyntaxStylesItem->takeChild(fSyntaxStylesItem->childCount() - 1);
-    while (fSyntaxStylesItem->childCount() < count) {
-        auto* item = new QTreeWidgetItem(fSyntaxStylesItem);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        for (const int column : {kColumnFore, kColumnBack}) {
-            auto* picker = new RColorPicker(QString(), column == kColumnFore ? 1 : 0);
-            picker->allowNone = 1;
-            connect(picker, &RColorPicker::ColorChanged, this, &TFormOptions::On_ColorPicker_ColorChanged);
-            TreeColors->setItemWidget(item, column, picker);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* item = fSyntaxStylesItem->child(i);
-        const QString& name = gTheme->fStyles[size_t(i)]->fName;
-        item->setText(0, name);
-        for (const int column : {kColumnFore, kColumnBack}) {
-            if (RColorPicker* picker = ColorPickerAt(item, column))
-                picker->styleName = name;
-        }
-    }
+    ColorsPage().FillColorTreeStyles();
 }
 
 void TFormOptions::ApplyColors()
 {
-    if (!gTheme)
-        return;
-    const QSignalBlocker blocker(TreeColors);
-    for (QTreeWidgetItemIterator it(TreeColors); *it; ++it) {
-        QTreeWidgetItem* item = *it;
-        bool bold = false;
-        bool reset = false;
-        for (const int column : {kColumnFore, kColumnBack}) {
-            RColorPicker* picker = ColorPickerAt(item, column);
-            if (!picker)
-                continue;
-            if (IsStylePicker(picker)) {
-                const RSyntaxStyle* style = gTheme->FindSyntaxStyle(picker->styleName);
-                if (style) {
-                    picker->SetColor(column == kColumnFore ? style->fColor.fore : style->fColor.back);
-                    const bool modified = style->fModified && (!style->fCustom || style->CanResetColor());
-                    bold = bold || style->fModified || style->fCustom;
-                    reset = reset || modified;
-                }
-                if (QWidget* holder = TreeColors->itemWidget(item, kColumnBold)) {
-                    for (QCheckBox* check : holder->findChildren<QCheckBox*>())
-                        check->setChecked(style && (style->fBold & 1));
-                } else if (style) {
-                    auto* holder = new QWidget;
-                    auto* layout = new QHBoxLayout(holder);
-                    layout->setContentsMargins(0, 0, 0, 0);
-                    layout->addStretch();
-                    auto* check = new QCheckBox(holder);
-                    check->setStatusTip(style->fName);
-                    check->setChecked(style->fBold & 1);
-                    connect(check, &QCheckBox::clicked, this, &TFormOptions::On_ColorBold_clicked);
-                    layout->addWidget(check);
-                    layout->addStretch();
-                    TreeColors->setItemWidget(item, kColumnBold, holder);
-                }
-            } else if (picker->colorIndex >= 0) {
-                picker->SetColor(RColor(gTheme->fColors[picker->colorIndex].load()));
-                if (picker->nativeMask)
-                    picker->native = (picker->nativeMask & gTheme->fNative) ? 1 : 0;
-                if (picker->alphaIndex >= 0) {
-                    const RColor alpha = gTheme->GetColor(picker->alphaIndex);
-                    picker->SetAlpha(alpha == gColorNone ? 255 : qBound(0, int(alpha), 255));
-                }
-                if (gTheme->GetModified(picker->colorIndex))
-                    bold = reset = true;
-            }
-            picker->update();
-        }
-        QFont font = item->font(0);
-        if (bold && font.weight() <= 500) {
-            font.setWeight(QFont::Bold);
-            item->setFont(0, font);
-        } else if (!bold && font.weight() > 500) {
-            font.setWeight(QFont::Normal);
-            item->setFont(0, font);
-        }
-        QWidget* button = TreeColors->itemWidget(item, kColumnReset);
-        if (reset && !button) {
-            auto* resetButton = new RToolButton;
-            resetButton->setText(QStringLiteral("Reset"));
-            connect(resetButton, &RToolButton::clicked, this, &TFormOptions::On_ColorReset_clicked);
-            TreeColors->setItemWidget(item, kColumnReset, resetButton);
-        } else if (!reset && button) {
-            TreeColors->removeItemWidget(item, kColumnReset);
-        }
-    }
+    ColorsPage().ApplyColors();
 }
 
 void TFormOptions::UpdateStyleButtons()
 {
-    QTreeWidgetItem* current = TreeColors->currentItem();
-    const bool styleRow = IsStylePicker(ColorPickerAt(current, kColumnFore));
-    const bool visible = styleRow || (current && current == fSyntaxStylesItem);
-    ButtonStyleNew->setEnabled(true);
-    for (QPushButton* button : {ButtonStyleDelete, ButtonStyleMoveUp, ButtonStyleMoveDown})
-        button->setEnabled(styleRow);
-    for (QPushButton* button : {ButtonStyleNew, ButtonStyleDelete, ButtonStyleMoveUp, ButtonStyleMoveDown})
-        button->setVisible(visible);
-}
-
-void TFormOptions::on_TreeColors_currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)
-{
-    UpdateStyleButtons();
-}
-
-namespace {
-
-struct RThemeAction
-{
-    QAction* TFormOptions::*action;
-    int bit;
-    int rounded;
-};
-
-constexpr RThemeAction kThemeActions[] = {
-    {&TFormOptions::ActionThemeNativeMenuBar, 1, 0},       {&TFormOptions::ActionThemeNativeToolBar, 2, 0},
-    {&TFormOptions::ActionThemeNativeDock, 4, 0},          {&TFormOptions::ActionThemeNativeAppTabs, 8, 0},
-    {&TFormOptions::ActionThemeNativeDocTabs, 16, 0},      {&TFormOptions::ActionThemeNativeHeaders, 64, 0},
-    {&TFormOptions::ActionThemeNativeToolButtons, 128, 0}, {&TFormOptions::ActionThemeNativeScrollBars, 256, 0},
-    {&TFormOptions::ActionThemeNativeDialogs, 512, 0},     {&TFormOptions::ActionThemeNativeMenus, 1024, 0},
-    {&TFormOptions::ActionThemeNativeGroupBoxes, 2048, 0}, {&TFormOptions::ActionThemeRoundedTabs, 1, 1},
-    {&TFormOptions::ActionThemeRoundedHeaders, 2, 1},      {&TFormOptions::ActionThemeRoundedMenus, 4, 1},
-    {&TFormOptions::ActionThemeRoundedButtons, 8, 1},      {&TFormOptions::ActionThemeRoundedScrollBars, 16, 1},
-    {&TFormOptions::ActionThemeTallerTabs, 32, 1},
-};
-
-} // namespace
-
-void TFormOptions::SetupColorsPage()
-{
-    TreeColors->header()->setStretchLastSection(false);
-    ButtonThemeOptions->setMaximumHeight(ButtonStyleNew->sizeHint().height());
-    for (QAction* action :
-         {ActionThemeNativeDialogs, ActionThemeNativeMenuBar, ActionThemeNativeMenus, ActionThemeNativeToolBar,
-          ActionThemeNativeToolButtons, ActionThemeNativeDock, ActionThemeNativeDocTabs, ActionThemeNativeAppTabs,
-          ActionThemeNativeHeaders, ActionThemeNativeScrollBars, ActionThemeNativeGroupBoxes})
-        fThemeMenu.addAction(action);
-    fThemeMenu.addSeparator();
-    for (QAction* action : {ActionThemeRoundedTabs, ActionThemeRoundedHeaders, ActionThemeRoundedMenus,
-                            ActionThemeRoundedButtons, ActionThemeRoundedScrollBars})
-        fThemeMenu.addAction(action);
-    fThemeMenu.addSeparator();
-    fThemeMenu.addAction(ActionThemeTallerTabs);
-    fThemeMenu.addSeparator();
-    QMenu* reset = fThemeMenu.addMenu(QStringLiteral("Reset Colors when Switching Themes"));
-    reset->addAction(ActionThemeResetAlways);
-    reset->addAction(ActionThemeResetNever);
-    reset->addAction(ActionThemeResetAsk);
-    ButtonThemeOptions->setMenu(&fThemeMenu);
-
-    for (const RThemeAction& entry : kThemeActions) {
-        QAction* action = this->*entry.action;
-        connect(action, &QAction::triggered, this, [this, entry](bool on) {
-            if (entry.rounded)
-                SetRounded(entry.bit, on ? 1 : 0);
-            else
-                SetThemeNative(entry.bit, on ? 1 : 0);
-        });
-    }
-    connect(ActionThemeResetAlways, &QAction::triggered, this, [this] { SetThemeResetPolicy(1, 1); });
-    connect(ActionThemeResetNever, &QAction::triggered, this, [this] { SetThemeResetPolicy(1, 0); });
-    connect(ActionThemeResetAsk, &QAction::triggered, this, [this] { SetThemeResetPolicy(0, 1); });
-
-    connect(ComboTheme, &QComboBox::currentIndexChanged, this, &TFormOptions::on_ComboTheme_currentIndexChanged);
-    connect(TreeColors, &QTreeWidget::currentItemChanged, this, &TFormOptions::on_TreeColors_currentItemChanged);
-    connect(TreeColors, &QTreeWidget::itemChanged, this, &TFormOptions::on_TreeColors_itemChanged);
-    connect(ButtonStyleNew, &QPushButton::clicked, this, &TFormOptions::on_ButtonStyleNew_clicked);
-    connect(ButtonStyleDelete, &QPushButton::clicked, this, &TFormOptions::on_ButtonStyleDelete_clicked);
-    connect(ButtonStyleMoveUp, &QPushButton::clicked, this, &TFormOptions::on_ButtonStyleMoveUp_clicked);
-    connect(ButtonStyleMoveDown, &QPushButton::clicked, this, &TFormOptions::on_ButtonStyleMoveDown_clicked);
-    FillColorTree();
+    ColorsPage().UpdateStyleButtons();
 }
 
 void TFormOptions::SetupThemeOptions()
 {
-    if (!gTheme)
-        return;
-    for (const RThemeAction& entry : kThemeActions)
-        (this->*entry.action)->setChecked(((entry.rounded ? gTheme->fRounded : gTheme->fNative) & entry.bit) != 0);
-
-    gThemeUpdating = 1;
-    ComboTheme->clear();
-    ComboTheme->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const QStringList shown = gTheme->GetThemeList(1, 1, 0, 1);
-    ComboTheme->addItems(shown);
-    const QStringList names = gTheme->GetThemeList(0, 1, 0, 1);
-    ComboTheme->setCurrentIndex(gTheme->fName == QLatin1String("Custom") ? int(shown.size()) - 1
-                                                                         : int(names.indexOf(gTheme->fName)));
-    if (ComboTheme->maxVisibleItems() < shown.size())
-        ComboTheme->setMaxVisibleItems(int(shown.size()));
-    gThemeUpdating = 0;
-
-    ActionThemeResetAlways->setChecked(gTheme->fResetOnSwitchNoAsk && gTheme->fResetOnSwitch);
-    ActionThemeResetNever->setChecked(gTheme->fResetOnSwitchNoAsk && !gTheme->fResetOnSwitch);
-    ActionThemeResetAsk->setChecked(!gTheme->fResetOnSwitchNoAsk);
+    ColorsPage().SetupThemeOptions();
 }
 
 void TFormOptions::ApplyTheme()
 {
-    if (!gTheme)
-        return;
-    QPalette lines = gTheme->BuildPaletteForApplication();
-    lines.setBrush(QPalette::All, QPalette::WindowText, RTheme::GetLineColor());
-    LineGroups->setPalette(lines);
-    QPalette list = gTheme->BuildPaletteForApplication();
-    list.setBrush(QPalette::All, QPalette::Base, list.color(QPalette::Window));
-    ListGroups->setPalette(list);
-    R_FixPalettes(this);
+    ColorsPage().ApplyTheme();
 }
 
 void TFormOptions::On_ColorRefresh()
 {
-    if (fThemeHost) {
-        fThemeHost->ApplySyntaxStyles();
-        fThemeHost->ApplyTheme(1);
-    } else {
-        ApplyTheme();
-    }
-    ApplyColors();
-    R_ForceUpdate(this);
-}
-
-void TFormOptions::On_ColorPicker_ColorChanged(int commit)
-{
-    ColorPickerChanged(qobject_cast<RColorPicker*>(sender()), commit);
-}
-
-void TFormOptions::ColorPickerChanged(RColorPicker* picker, int commit)
-{
-    if (!picker || !gTheme)
-        return;
-    if (IsStylePicker(picker)) {
-        RSyntaxStyle* style = gTheme->FindSyntaxStyle(picker->styleName);
-        if (style) {
-            RTextColor pair = style->fColor;
-            (picker->stylePart == 1 ? pair.fore : pair.back) = picker->GetColor();
-            style->fColor = pair;
-            if (style->fCustom)
-                (gTheme->IsDark() ? style->fDarkColor : style->fLightColor) = pair;
-            if (commit)
-                style->fModified = 1;
-        }
-    } else {
-        if (picker->colorIndex < 0)
-            return;
-        gTheme->SetColor(picker->colorIndex, picker->GetColor());
-        gTheme->SetModified(picker->colorIndex, 1);
-        if (picker->alphaIndex >= 0) {
-            gTheme->SetColor(picker->alphaIndex, picker->GetAlpha());
-            gTheme->SetModified(picker->alphaIndex, 1);
-        }
-    }
-    fThemeTouched = 1;
-    On_ColorRefresh();
-}
-
-void TFormOptions::On_ColorBold_clicked(bool checked)
-{
-    const auto* check = qobject_cast<QCheckBox*>(sender());
-    if (!check || !gTheme)
-        return;
-    if (RSyntaxStyle* style = gTheme->FindSyntaxStyle(check->statusTip())) {
-        style->fModified = 1;
-        style->fBold = checked ? 1 : 0;
-        fThemeTouched = 1;
-    }
-    On_ColorRefresh();
-}
-
-void TFormOptions::On_ColorReset_clicked()
-{
-    ResetColorRow(qobject_cast<QWidget*>(sender()));
-}
-
-void TFormOptions::ResetColorRow(QWidget* button)
-{
-    if (!button || !gTheme)
-        return;
-    RTheme scratch;
-    scratch.ChangeTheme(gTheme->IsCustomTheme() ? gTheme->fCustomBase : gTheme->fName, 1, 0);
-    QTreeWidgetItem* row = nullptr;
-    for (QTreeWidgetItemIterator it(TreeColors); *it && !row; ++it) {
-        if (TreeColors->itemWidget(*it, kColumnReset) == button)
-            row = *it;
-    }
-    if (!row)
-        return;
-    for (const int column : {kColumnFore, kColumnBack}) {
-        RColorPicker* picker = ColorPickerAt(row, column);
-        if (!picker)
-            continue;
-        if (IsStylePicker(picker)) {
-            RSyntaxStyle* style = gTheme->FindSyntaxStyle(picker->styleName);
-            if (!style)
-                continue;
-            if (style->fCustom && style->CanResetColor()) {
-                style->ResetColor(gTheme->IsDark());
-                style->fBold = 0;
-                style->fModified = 0;
-            } else if (const RSyntaxStyle* original = scratch.FindSyntaxStyle(style->fName)) {
-                style->fColor = original->fColor;
-                style->fBold = original->fBold;
-                style->fModified = 0;
-            }
-        } else if (picker->colorIndex >= 0) {
-            for (const int slot : {picker->colorIndex, picker->alphaIndex}) {
-                if (slot < 0)
-                    continue;
-                gTheme->SetColor(slot, RColor(scratch.fColors[slot].load()));
-                gTheme->SetModified(slot, 0);
-            }
-        }
-    }
-    fThemeTouched = 1;
-    // The refresh deletes this very button: let its click end first.
-    QTimer::singleShot(0, this, &TFormOptions::On_ColorRefresh);
-}
-
-void TFormOptions::on_ButtonStyleNew_clicked()
-{
-    if (!gTheme || !fSyntaxStylesItem)
-        return;
-    QString name;
-    for (int number = 1;; ++number) {
-        name = QStringLiteral("style") + QString::number(number);
-        if (!gTheme->FindSyntaxStyle(name))
-            break;
-    }
-    const int count = int(gTheme->fStyles.size());
-    gTheme->AddSyntaxStyle(name, RTextColor{gColorNone, gColorNone}, 0, 0, 1, nullptr, nullptr);
-    FillColorTreeStyles();
-    ApplyColors();
-    TreeColors->setCurrentItem(fSyntaxStylesItem->child(count));
-    fThemeTouched = 1;
-}
-
-void TFormOptions::on_TreeColors_itemChanged(QTreeWidgetItem* item, int)
-{
-    if (!gTheme || !item || item->parent() != fSyntaxStylesItem || !IsStylePicker(ColorPickerAt(item, kColumnFore)))
-        return;
-    const int index = fSyntaxStylesItem->indexOfChild(item);
-    if (index < 0 || index >= int(gTheme->fStyles.size()))
-        return;
-    RSyntaxStyle* style = gTheme->fStyles[size_t(index)].get();
-    const QString name = item->text(0);
-    if (name == style->fName)
-        return;
-    if (name.isEmpty()) {
-        FillColorTreeStyles();
-        return;
-    }
-    if (gTheme->FindSyntaxStyle(name)) {
-        R_ShowError(QStringLiteral("Cannot change style name because the name already exists."));
-        FillColorTreeStyles();
-        return;
-    }
-    style->fName = name;
-    const RTheme defaults;
-    const RSyntaxStyle* builtIn = defaults.FindSyntaxStyle(name);
-    style->fCustom = builtIn ? 0 : 1;
-    if (builtIn)
-        style->fModified = style->fColor == builtIn->fColor ? 0 : 1;
-    fThemeTouched = 1;
-    FillColorTreeStyles();
-    ApplyColors();
+    ColorsPage().On_ColorRefresh();
 }
 
 void TFormOptions::MoveSyntaxStyle(int delta)
 {
-    QTreeWidgetItem* current = TreeColors->currentItem();
-    if (!gTheme || !current || current == fSyntaxStylesItem || current->parent() != fSyntaxStylesItem)
-        return;
-    const int index = fSyntaxStylesItem->indexOfChild(current);
-    const int count = int(gTheme->fStyles.size());
-    if (delta < 0 ? index <= 0 : (index < 0 || index >= count - 1))
-        return;
-    auto style = std::move(gTheme->fStyles[size_t(index)]);
-    gTheme->fStyles.erase(gTheme->fStyles.begin() + index);
-    gTheme->fStyles.insert(gTheme->fStyles.begin() + index + delta, std::move(style));
-    FillColorTreeStyles();
-    ApplyColors();
-    TreeColors->setCurrentItem(fSyntaxStylesItem->child(index + delta));
-    fThemeTouched = 1;
-}
-
-void TFormOptions::on_ButtonStyleMoveUp_clicked()
-{
-    MoveSyntaxStyle(-1);
-}
-
-void TFormOptions::on_ButtonStyleMoveDown_clicked()
-{
-    MoveSyntaxStyle(1);
-}
-
-void TFormOptions::on_ButtonStyleDelete_clicked()
-{
-    QTreeWidgetItem* current = TreeColors->currentItem();
-    if (!gTheme || !current || current->parent() != fSyntaxStylesItem)
-        return;
-    if (gTheme->fStyles.size() == 1) {
-        R_ShowError(QStringLiteral("Cannot delete. There must be at least one style."));
-        return;
-    }
-    const int index = fSyntaxStylesItem->indexOfChild(current);
-    if (index < 0 || index >= int(gTheme->fStyles.size()))
-        return;
-    gTheme->fStyles.erase(gTheme->fStyles.begin() + index);
-    FillColorTreeStyles();
-    ApplyColors();
-    TreeColors->setCurrentItem(fSyntaxStylesItem->child(index > 0 ? index - 1 : 0));
-    fThemeTouched = 1;
-}
-
-void TFormOptions::on_ComboTheme_currentIndexChanged(int index)
-{
-    if (gThemeUpdating || !gTheme)
-        return;
-    const QStringList names = gTheme->GetThemeList(0, 1, 0, 1);
-    if (index < 0 || index >= names.size() || names[index].startsWith(u'-'))
-        return;
-    const int changed = fThemeHost ? fThemeHost->ChangeTheme(names[index]) : ChangeThemeHere(names[index]);
-    if (!changed)
-        SetupThemeOptions();
-    fThemeTouched = 1;
-    FillColorTreeStyles();
-    On_ColorRefresh();
-    SetupThemeOptions();
-}
-
-int TFormOptions::ChangeThemeHere(const QString& name)
-{
-    gTheme->ChangeTheme(name, 1, 0);
-    return 1;
+    ColorsPage().MoveSyntaxStyle(delta);
 }
 
 void TFormOptions::SetThemeNative(int bit, int on)
 {
-    if (!gTheme)
-        return;
-    gTheme->SetNative(bit, on);
-    fThemeTouched = 1;
-    ApplyThemeEverywhere();
-    ApplyColors();
+    ColorsPage().SetThemeNative(bit, on);
 }
 
 void TFormOptions::SetRounded(int bit, int on)
 {
-    if (!gTheme)
-        return;
-    gTheme->SetRounded(bit, on);
-    fThemeTouched = 1;
-    ApplyThemeEverywhere();
-    ApplyColors();
-    R_ForceUpdate(this);
+    ColorsPage().SetRounded(bit, on);
 }
 
-void TFormOptions::SetThemeResetPolicy(int decided, int reset)
+RTextColor TFormOptions::GetColor(const RColorPicker* fore, const RColorPicker* back)
 {
-    if (!gTheme)
-        return;
-    gTheme->fResetOnSwitchNoAsk = decided;
-    gTheme->fResetOnSwitch = reset;
-    fThemeTouched = 1;
+    return ROptionsColorsPage::GetColor(fore, back);
 }
 
-void TFormOptions::ResetColorsPage()
+RColor TFormOptions::GetColor(const RColorPicker* picker)
 {
-    if (!gTheme)
-        return;
-    gTheme->ChangeTheme(QString(), 1, 1);
-    gTheme->fResetOnSwitchNoAsk = 0;
-    fThemeTouched = 1;
-    FillColorTreeStyles();
-    On_ColorRefresh();
-    SetupThemeOptions();
+    return ROptionsColorsPage::GetColor(picker);
 }
 
-void TFormOptions::LoadColorsPage()
+void TFormOptions::SetColor(RColorPicker* fore, RColorPicker* back, const RTextColor& color)
 {
-    FillColorTreeStyles();
-    ApplyColors();
-    SetupThemeOptions();
-    UpdateStyleButtons();
+    ROptionsColorsPage::SetColor(fore, back, color);
+}
+
+void TFormOptions::SetColor(RColorPicker* picker, unsigned int color)
+{
+    ROptionsColorsPage::SetColor(picker, color);
+}
+
+void TFormOptions::On_ColorPicker_ColorChanged(int commit)
+{
+    ColorsPage().ColorPickerChanged(qobject_cast<RColorPicker*>(sender()), commit);
+}
+
+void TFormOptions::On_ColorBold_clicked(bool checked)
+{
+    if (const auto* check = qobject_cast<QCheckBox*>(sender()))
+        ColorsPage().BoldClicked(check, checked);
+}
+
+void TFormOptions::On_ColorReset_clicked()
+{
+    ColorsPage().ResetColorRow(qobject_cast<QWidget*>(sender()));
+}
+
+void TFormOptions::on_TreeColors_currentItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)
+{
+    ColorsPage().UpdateStyleButtons();
+}
+
+void TFormOptions::on_TreeColors_itemChanged(QTreeWidgetItem* item, int)
+{
+    ColorsPage().StyleRenamed(item);
+}
+
+void TFormOptions::on_ButtonStyleNew_clicked()
+{
+    ColorsPage().on_ButtonStyleNew_clicked();
+}
+
+void TFormOptions::on_ButtonStyleDelete_clicked()
+{
+    ColorsPage().on_ButtonStyleDelete_clicked();
+}
+
+void TFormOptions::on_ButtonStyleMoveUp_clicked()
+{
+    ColorsPage().on_ButtonStyleMoveUp_clicked();
+}
+
+void TFormOptions::on_ButtonStyleMoveDown_clicked()
+{
+    ColorsPage().on_ButtonStyleMoveDown_clicked();
+}
+
+void TFormOptions::on_ComboTheme_currentIndexChanged(int index)
+{
+    ColorsPage().ThemeChosen(index);
+}
+
+ROptionsColorsPage& TFormOptions::ColorsPage() const
+{
+    return static_cast<ROptionsColorsPage&>(*fPages[kPageColors]);
 }

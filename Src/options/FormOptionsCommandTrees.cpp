@@ -5,7 +5,11 @@
 #include "RConfig.h"
 #include "RHotkey.h"
 #include "ROptionsHost.h"
+#include "RTreeWidgetState.h"
 #include "RUtilPath.h"
+#include "ui_FormOptionsKeyboard.h"
+#include "ui_FormOptionsMenus.h"
+#include "ui_FormOptionsToolbars.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -69,19 +73,6 @@ RHotkey* TFormOptions::FindHotkey(int kind, const QString& name, int* index)
     return hotkey;
 }
 
-void TFormOptions::MarkTreeItemCustomized(QTreeWidgetItem* item, int customized)
-{
-    if (!item)
-        return;
-    const QVariant stored = item->data(0, Qt::FontRole);
-    QFont font = stored.isValid() ? stored.value<QFont>() : QFont();
-    if ((font.weight() > QFont::Medium) == (customized != 0))
-        return;
-    font.setWeight(customized ? QFont::Bold : QFont::Normal);
-    item->setData(0, Qt::FontRole, font);
-    item->setData(1, Qt::FontRole, font);
-}
-
 void TFormOptions::FillActionTree(QTreeWidget* tree, RTreeWidgetState& state, int showShortcuts,
                                   int separatorAndSubmenu, int editorCategory)
 {
@@ -135,7 +126,7 @@ void TFormOptions::FillActionTreeCategory(const QString& category, QTreeWidgetIt
             item->setData(0, Qt::UserRole + 2, text);
             item->setText(1, ShortcutColumnText(text, action));
             item->setData(0, Qt::UserRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(hotkey))));
-            MarkTreeItemCustomized(item, hotkey && !hotkey->deleted);
+            R_MarkTreeItemCustomized(item, hotkey && !hotkey->deleted);
         }
         item->setData(0, Qt::UserRole + 1, -1);
         item->setData(0, Qt::WhatsThisRole, name);
@@ -171,16 +162,16 @@ void TFormOptions::FillActionTreeList(QTreeWidgetItem* parent, int kind, int sho
             item->setText(1, text);
             item->setData(0, Qt::UserRole + 2, text);
             item->setData(0, Qt::UserRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(hotkey))));
-            MarkTreeItemCustomized(item, hotkey && !hotkey->deleted && hotkey->keys != hotkey->defaultKeys);
+            R_MarkTreeItemCustomized(item, hotkey && !hotkey->deleted && hotkey->keys != hotkey->defaultKeys);
         }
     }
 }
 
 void TFormOptions::RefreshActionTrees()
 {
-    const std::pair<QTreeWidget*, RTreeWidgetState*> trees[] = {{TreeToolbarActions, &fToolbarTreeState},
-                                                                {TreeMenuActions, &fMenuTreeState},
-                                                                {TreeHotkeyActions, &fHotkeyTreeState}};
+    const std::pair<QTreeWidget*, RTreeWidgetState*> trees[] = {{fToolbarsPage->TreeToolbarActions, &fToolbarTreeState},
+                                                                {fMenusPage->TreeMenuActions, &fMenuTreeState},
+                                                                {fKeyboardPage->TreeHotkeyActions, &fHotkeyTreeState}};
     for (const auto& [tree, state] : trees) {
         if (!tree)
             continue;
@@ -191,13 +182,16 @@ void TFormOptions::RefreshActionTrees()
 
 void TFormOptions::FillPageTree(int page)
 {
-    if (page == kPageKeyboard && TreeHotkeyActions && TreeHotkeyActions->topLevelItemCount() == 0) {
-        FillActionTree(TreeHotkeyActions, fHotkeyTreeState, 1, 0, 1);
-        if (!fHotkeyTreeState.fSaved && TreeHotkeyActions->topLevelItemCount() > 0)
-            TreeHotkeyActions->topLevelItem(0)->setExpanded(true);
-    } else if (page == kPageToolbars && TreeToolbarActions && TreeToolbarActions->topLevelItemCount() == 0) {
-        FillActionTree(TreeToolbarActions, fToolbarTreeState, 0, 0, 0);
-    } else if (page == kPageMenus && TreeMenuActions && TreeMenuActions->topLevelItemCount() == 0) {
-        FillActionTree(TreeMenuActions, fMenuTreeState, 0, 1, 0);
+    QTreeWidget* keys = fKeyboardPage->TreeHotkeyActions;
+    QTreeWidget* toolbars = fToolbarsPage->TreeToolbarActions;
+    QTreeWidget* menus = fMenusPage->TreeMenuActions;
+    if (page == kPageKeyboard && keys->topLevelItemCount() == 0) {
+        FillActionTree(keys, fHotkeyTreeState, 1, 0, 1);
+        if (!fHotkeyTreeState.fSaved && keys->topLevelItemCount() > 0)
+            keys->topLevelItem(0)->setExpanded(true);
+    } else if (page == kPageToolbars && toolbars->topLevelItemCount() == 0) {
+        FillActionTree(toolbars, fToolbarTreeState, 0, 0, 0);
+    } else if (page == kPageMenus && menus->topLevelItemCount() == 0) {
+        FillActionTree(menus, fMenuTreeState, 0, 1, 0);
     }
 }

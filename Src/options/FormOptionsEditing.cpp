@@ -45,6 +45,37 @@ const RBrowseRow kBrowseRows[] = {
 
 constexpr int kMinIncludeLength = 2;
 
+// The last entry of an include list: a quoted folder without its quotes, else what follows the last blank;
+// empty when the text or the entry is shorter than two characters.
+QString GetLastInclude(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < kMinIncludeLength)
+        return QString();
+    QString entry;
+    if (trimmed.endsWith(QLatin1Char('"'))) {
+        const qsizetype open = trimmed.lastIndexOf(QLatin1Char('"'), trimmed.size() - 2);
+        const qsizetype start = open < 0 ? 0 : open + 1;
+        entry = trimmed.mid(start, trimmed.size() - 1 - start);
+    } else {
+        entry = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1);
+    }
+    return entry.size() < kMinIncludeLength ? QString() : entry;
+}
+
+// The include list with the folder appended, after a blank where needed, in quotes when it holds a blank.
+QString AppendInclude(const QString& text, const QString& folder)
+{
+    QString result = text;
+    if (!result.isEmpty() && !result.endsWith(QLatin1Char(' ')))
+        result += QLatin1Char(' ');
+    if (folder.contains(QLatin1Char(' ')))
+        result += QLatin1Char('"') + folder + QLatin1Char('"');
+    else
+        result += folder;
+    return result;
+}
+
 } // namespace
 
 void TFormOptions::SetupEditingPages()
@@ -89,34 +120,6 @@ void TFormOptions::on_ButtonShowWarnings_clicked()
     FormOptionsWarnings->Setup(fWarningMask);
     if (FormOptionsWarnings->exec() == QDialog::Accepted)
         FormOptionsWarnings->GetWarnings(&fWarningMask);
-}
-
-QString TFormOptions::GetLastInclude(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() < kMinIncludeLength)
-        return QString();
-    QString entry;
-    if (trimmed.endsWith(QLatin1Char('"'))) {
-        const qsizetype open = trimmed.lastIndexOf(QLatin1Char('"'), trimmed.size() - 2);
-        const qsizetype start = open < 0 ? 0 : open + 1;
-        entry = trimmed.mid(start, trimmed.size() - 1 - start);
-    } else {
-        entry = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1);
-    }
-    return entry.size() < kMinIncludeLength ? QString() : entry;
-}
-
-QString TFormOptions::AppendInclude(const QString& text, const QString& folder)
-{
-    QString result = text;
-    if (!result.isEmpty() && !result.endsWith(QLatin1Char(' ')))
-        result += QLatin1Char(' ');
-    if (folder.contains(QLatin1Char(' ')))
-        result += QLatin1Char('"') + folder + QLatin1Char('"');
-    else
-        result += folder;
-    return result;
 }
 
 void TFormOptions::on_ButtonAddInclude_clicked()

@@ -4,6 +4,7 @@
 #include "FormOptions.h"
 #include "RConfig.h"
 #include "RHighlight.h"
+#include "ROptionsColorsPage.h"
 #include "RTheme.h"
 
 #include <QTreeWidget>
@@ -48,10 +49,11 @@ void TFormOptions::on_RadioHighlightCustom_clicked()
 void TFormOptions::on_ButtonHighlightDefaultColor_clicked()
 {
     ShowGroup(kPageColors);
-    if (!fHighlightTextItem)
+    QTreeWidgetItem* row = ColorsPage().HighlightTextItem();
+    if (!row)
         return;
-    TreeColors->setCurrentItem(fHighlightTextItem);
-    TreeColors->scrollToItem(fHighlightTextItem, QAbstractItemView::PositionAtTop);
+    TreeColors->setCurrentItem(row);
+    TreeColors->scrollToItem(row, QAbstractItemView::PositionAtTop);
 }
 
 void TFormOptions::AddHighlighter(const QString& text, int flags)

@@ -8,6 +8,7 @@
 #include "RConfig.h"
 #include "RFileDialog.h"
 #include "RMessages.h"
+#include "ROptionsColorsPage.h"
 #include "ROptionsThemeHost.h"
 #include "RStandardPaths.h"
 #include "RTheme.h"
@@ -93,8 +94,8 @@ void TFormOptions::ExportSettings()
     if (name.isEmpty())
         return;
     gConfig->fLastSettingsDir = name;
-    if (fThemeHost)
-        fThemeHost->SaveAppWorkspace();
+    if (ROptionsThemeHost* host = ROptionsThemeHost::Installed())
+        host->SaveAppWorkspace();
     const QString real = gConfig->fConfigFilename;
     gConfig->fConfigFilename = name;
     gConfig->Write();
@@ -206,16 +207,13 @@ void TFormOptions::ImportList(int page)
             return;
         RememberDir(name);
         if (gTheme->Import(name) == 0) {
-            const QString custom = QStringLiteral("Custom");
-            if (fThemeHost)
-                fThemeHost->ChangeTheme(custom);
-            else
-                ChangeThemeHere(custom);
+            ColorsPage().SwitchTheme(QStringLiteral("Custom"));
+        } else {
+            fThemeTouched = 1;
+            FillColorTreeStyles();
+            On_ColorRefresh();
+            SetupThemeOptions();
         }
-        fThemeTouched = 1;
-        FillColorTreeStyles();
-        On_ColorRefresh();
-        SetupThemeOptions();
     } else if (page == kPageCharacterSets) {
         const QString name =
             RFileDialog::getOpenFileName(this, QStringLiteral("Import Character Set"), LastDir(), kCharSetFilter);

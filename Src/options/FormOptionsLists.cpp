@@ -2,9 +2,9 @@
 // entry into the page, and adding, deleting, moving and renaming entries.
 //
 // To add a list kind: its working list and selected entry in TFormOptions; its cases in NameOf and DeleteEntry
-// here, in GetList, GetListBox, GetSelectedEntry, SetSelectedItem, LoadListPage, RetrieveSelectedItems and, for
-// kinds the user adds to, DoListNewItem; its slots in SetupListPages; and its page's copy-in, write-back, checks
-// and defaults in ROptionsListPage.
+// here, in ClearSelectedEntry, GetList, GetListBox, GetSelectedEntry, SetSelectedItem, LoadListPage,
+// RetrieveSelectedItems and, for kinds the user adds to, DoListNewItem; its slots in SetupListPages; and its page's
+// copy-in, write-back, checks and defaults in ROptionsListPage.
 
 #include "FormOptions.h"
 #include "RCharSet.h"
@@ -15,6 +15,8 @@
 #include "RInterface.h"
 #include "RMessages.h"
 #include "RNewFileOptions.h"
+#include "ROptionsColorsPage.h"
+#include "ROptionsPage.h"
 #include "ROptionsPermissionsPage.h"
 #include "RScript.h"
 #include "RSyntax.h"
@@ -29,19 +31,6 @@
 int gUpdating = 0;
 
 namespace {
-
-// Sets a flag for a scope and puts back what it was, so that nested fills keep it set.
-class RUpdatingScope
-{
-public:
-    RUpdatingScope() : fWas(gUpdating) { gUpdating = 1; }
-    ~RUpdatingScope() { gUpdating = fWas; }
-    RUpdatingScope(const RUpdatingScope&) = delete;
-    RUpdatingScope& operator=(const RUpdatingScope&) = delete;
-
-private:
-    int fWas;
-};
 
 QString* NameOf(int kind, void* entry)
 {
@@ -135,6 +124,51 @@ void TFormOptions::SetupListPages()
             &TFormOptions::on_ButtonBrowseExternalWorkingDir_clicked);
     SetupScriptPages();
     SetupSyntaxPage();
+}
+
+void TFormOptions::ClearSelectedEntry(int kind)
+{
+    switch (kind) {
+    case kListExternal:
+        fSelectedExternal = nullptr;
+        break;
+    case kListHighlight:
+        fSelectedHighlight = nullptr;
+        break;
+    case kListInterface:
+        fSelectedInterface = nullptr;
+        break;
+    case kListCharSet:
+        fSelectedCharSet = nullptr;
+        break;
+    case kListScript:
+        fSelectedScript = nullptr;
+        break;
+    case kListTemplate:
+        fSelectedTemplate = nullptr;
+        break;
+    case kListSyntax:
+        fSelectedSyntax = nullptr;
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormOptions::FollowCharSets()
+{
+    UpdateInterfaceCharSetCombo();
+    CheckInterfaceEnabledStates();
+    UpdateInterfaceLinefeeds();
+}
+
+void TFormOptions::FollowListReset(int kind)
+{
+    if (kind != kListCharSet)
+        ToolbarAndCustomMenuCheckOrphanActions(kind);
+    RefreshActionTrees();
+    if (kind == kListInterface)
+        FillInterfaceCombos();
 }
 
 RList* TFormOptions::GetList(int kind)
@@ -269,7 +303,7 @@ void TFormOptions::FillList(int kind)
     QListWidget* box = GetListBox(kind);
     if (!box)
         return;
-    RUpdatingScope updating;
+    ROptionsUpdatingScope updating;
     const int count = GetListSize(kind);
     while (box->count() < count)
         box->addItem(QString());
@@ -288,7 +322,7 @@ void TFormOptions::SetSelectedItem(int kind, int index)
     QListWidget* box = GetListBox(kind);
     if (!box)
         return;
-    RUpdatingScope updating;
+    ROptionsUpdatingScope updating;
     if (box->count() > 0) {
         if (index < 0 || index >= box->count())
             index = 0;
@@ -429,7 +463,7 @@ int TFormOptions::RetrieveSelectedItems()
         rule->fVisible = CheckHighlightVisible->isChecked() ? 1 : 0;
         rule->SetRanges(EditHighlightRanges->text());
         rule->fCustomColor = RadioHighlightCustom->isChecked() ? 1 : 0;
-        rule->fColor = GetColor(ColorHighlightCustomFore, ColorHighlightCustomBack);
+        rule->fColor = ROptionsColorsPage::GetColor(ColorHighlightCustomFore, ColorHighlightCustomBack);
         rule->fMatchCase = CheckHighlightMatchCase->isChecked() ? 1 : 0;
         rule->fWholeWord = CheckHighlightWholeWord->isChecked() ? 1 : 0;
         rule->fScope = ComboHighlightScope->currentIndex();
@@ -497,7 +531,7 @@ void TFormOptions::DoListNewItem()
         return;
     int index = -1;
     {
-        RUpdatingScope updating;
+        ROptionsUpdatingScope updating;
         RetrieveSelectedItems();
         void* entry = nullptr;
         QString base;
@@ -556,7 +590,7 @@ void TFormOptions::DoListDeleteItem()
         return;
     }
     {
-        RUpdatingScope updating;
+        ROptionsUpdatingScope updating;
         RetrieveSelectedItems();
         void* entry = list->Get(index);
         if (entry == GetSelectedEntry(kind)) {
@@ -592,7 +626,7 @@ void TFormOptions::DoListMoveItemUp()
     if (!list || index < 1 || index >= list->GetCount())
         return;
     {
-        RUpdatingScope updating;
+        ROptionsUpdatingScope updating;
         RetrieveSelectedItems();
         void* entry = list->Get(index);
         list->Delete(index);
@@ -611,7 +645,7 @@ void TFormOptions::DoListMoveItemDown()
     if (!list || index < 0 || index >= list->GetCount() - 1)
         return;
     {
-        RUpdatingScope updating;
+        ROptionsUpdatingScope updating;
         RetrieveSelectedItems();
         void* entry = list->Get(index);
         list->Delete(index);
@@ -632,7 +666,7 @@ void TFormOptions::DoListNameChanged(QLineEdit* edit, const QString& text)
     QListWidget* box = GetListBox(kind);
     if (!box || index < 0 || index >= GetListSize(kind))
         return;
-    RUpdatingScope updating;
+    ROptionsUpdatingScope updating;
     // The entry's shortcut and its toolbar buttons follow its name.
     HotkeyRenameAction(kind, GetListItem(kind, index, 0, 0), text);
     ToolbarAndCustomMenuRenameAction(kind, GetListItem(kind, index, 0, 0), text);

@@ -2,21 +2,14 @@
 
 #include "FormOptions.h"
 #include "RCustomMenuTree.h"
+#include "ROptionsSubForm.h"
 #include "ui_FormOptionsMenus.h"
 
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 void TFormOptions::SetupMenusPage()
 {
-    fMenusPage = std::make_unique<Ui_FormOptionsMenus>();
-    auto* content = new QWidget(PageMenus);
-    fMenusPage->setupUi(content);
-    auto* layout = new QVBoxLayout(PageMenus);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    TreeMenuActions = fMenusPage->TreeMenuActions;
-    TreeMenus = fMenusPage->TreeMenus;
-    SetupActionTree(TreeMenuActions);
-    TreeMenus->SetCustomMenus(&fCustomMenus);
+    fMenusPage = R_BuildSubForm<Ui_FormOptionsMenus>(PageMenus);
+    SetupActionTree(fMenusPage->TreeMenuActions);
+    fMenusPage->TreeMenus->SetCustomMenus(&fCustomMenus);
 }

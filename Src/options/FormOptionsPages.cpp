@@ -20,6 +20,7 @@
 #include "ROptionsTextEditorPage.h"
 #include "ROptionsToolbarsPage.h"
 #include "ROptionsWorkspacePage.h"
+#include "ui_FormOptionsKeyboard.h"
 #include "ui_FormOptionsMenus.h"
 #include "ui_FormOptionsToolbars.h"
 
@@ -30,20 +31,20 @@ void TFormOptions::AddPages()
     fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this, *this);
     fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this, *this);
     fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this, *this);
-    fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
-    fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this);
+    fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, *this, *this, kListInterface);
+    fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this, *this);
     fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this, *this);
-    fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, kListCharSet);
+    fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, *this, *this, kListCharSet);
     fPages[kPageBackups] = std::make_unique<ROptionsBackupsPage>(*this, *this);
     fPages[kPageDirectories] = std::make_unique<ROptionsDirectoriesPage>(*this, *this);
     fPages[kPageFileDialogs] = std::make_unique<ROptionsFileDialogsPage>(*this, *this);
-    fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
-    fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
-    fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
-    fPages[kPageSyntax] = std::make_unique<ROptionsListPage>(*this, kListSyntax);
+    fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*fKeyboardPage, *this);
+    fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, *this, *this, kListExternal);
+    fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, *this, *this, kListHighlight);
+    fPages[kPageSyntax] = std::make_unique<ROptionsListPage>(*this, *this, *this, kListSyntax);
     fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this, *this);
-    fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
-    fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
+    fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, *this, *this, kListScript);
+    fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, *this, *this, kListTemplate);
     fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this, *this);
     fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this, *this);
     fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this, *this);

@@ -6,6 +6,9 @@ void TFormOptions::ResetOptions(int page)
 {
     if (ROptionsPage* rows = PageRows(page))
         rows->Reset();
+    // A reset may empty the command tree of the page shown: it is filled again at once.
+    if (page == fCurrentPage)
+        FillPageTree(page);
 }
 
 void TFormOptions::on_ButtonReset_clicked()

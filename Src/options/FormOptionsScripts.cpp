@@ -90,6 +90,28 @@ bool IsMadeName(const QString& name, const QString& base)
     return number.match(digits).hasMatch() && digits.toULongLong() != 0;
 }
 
+// The name a template file gives an entry on "&Add...", and the mask it implies ("*.ZIP" for ZIPTemplate.bt).
+QString NameFromTemplateFile(const QString& fileName, QString* mask)
+{
+    const QString base = R_GetBaseName(fileName);
+    const QString ending = QStringLiteral("Template.bt");
+    mask->clear();
+    if (!base.endsWith(ending))
+        return R_GetFileNameNoExt(base);
+    const QString name = base.left(base.size() - ending.size());
+    if (name.size() <= 3)
+        *mask = QStringLiteral("*.") + name;
+    return name;
+}
+
+// The prefix before "Template.bt" (any case) when it starts at position 3 or earlier; empty for none.
+QString TemplatePrefix(const QString& fileName)
+{
+    const QString base = R_GetBaseName(fileName);
+    const qsizetype at = base.indexOf(QStringLiteral("Template.bt"), 0, Qt::CaseInsensitive);
+    return at >= 0 && at <= 3 ? base.left(at) : QString();
+}
+
 } // namespace
 
 void TFormOptions::SetupScriptPages()
@@ -224,26 +246,6 @@ QStringList TFormOptions::ExtractHeaderStringsFromFile(const QString& fileName, 
     linefeeds.ScanForLinefeeds(0, file->GetSize(), -1);
     TFormRepositorySubmit::ExtractHeaderStrings(values, file.get(), &linefeeds, allowSemicolon);
     return values;
-}
-
-QString TFormOptions::NameFromTemplateFile(const QString& fileName, QString* mask)
-{
-    const QString base = R_GetBaseName(fileName);
-    const QString ending = QStringLiteral("Template.bt");
-    mask->clear();
-    if (!base.endsWith(ending))
-        return R_GetFileNameNoExt(base);
-    const QString name = base.left(base.size() - ending.size());
-    if (name.size() <= 3)
-        *mask = QStringLiteral("*.") + name;
-    return name;
-}
-
-QString TFormOptions::TemplatePrefix(const QString& fileName)
-{
-    const QString base = R_GetBaseName(fileName);
-    const qsizetype at = base.indexOf(QStringLiteral("Template.bt"), 0, Qt::CaseInsensitive);
-    return at >= 0 && at <= 3 ? base.left(at) : QString();
 }
 
 void TFormOptions::AddEntriesFromFiles(int kind)

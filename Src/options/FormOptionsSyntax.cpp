@@ -8,7 +8,7 @@
 #include "RFileDialog.h"
 #include "RInterface.h"
 #include "ROptionsHost.h"
-#include "ROptionsThemeHost.h"
+#include "ROptionsListPage.h"
 #include "RStandardPaths.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
@@ -24,6 +24,14 @@ namespace {
 constexpr int kSlotFileMask = 6;
 constexpr int kSlotIDRegex = 10;
 constexpr int kSlotEditAs = 11;
+
+// The grammar libraries the user chose in this dialog: the only ones outside the grammar folders that load.
+void AllowChosenLibrary(const QString& path)
+{
+    QString expanded;
+    if (R_ExpandEnv(path, &expanded) == 0)
+        RSyntax::AllowLibrary(expanded);
+}
 
 } // namespace
 
@@ -81,27 +89,9 @@ void TFormOptions::RetrieveSyntax()
     syntax->fKeepOnTop = CheckSyntaxKeepOnTop->isChecked() ? 1 : 0;
 }
 
-void TFormOptions::StoreSyntaxes(RConfig& config)
-{
-    config.fSyntaxHighlighting = CheckSyntaxDisable->isChecked() ? 0 : 1;
-    // The trees and tables of the open documents point into the old definitions, and the parse thread looks
-    // definitions up in the list: both go before the list changes.
-    for (TFormEdit* document : std::as_const(gEditList))
-        document->ReleaseSyntax();
-    RSyntaxList::CopySyntaxes(R_SyntaxList(), fSyntaxes);
-    for (TFormEdit* document : std::as_const(gEditList))
-        document->RefreshSyntaxID();
-    if (fThemeHost)
-        fThemeHost->ApplySyntaxStyles();
-}
-
 void TFormOptions::UpdateSyntaxEnabled()
 {
-    const bool enabled = !CheckSyntaxDisable->isChecked();
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{ListSyntax, ButtonSyntaxNew, ButtonSyntaxDelete, ButtonSyntaxMoveUp,
-                                         ButtonSyntaxMoveDown, GroupSyntaxOptions})
-        widget->setEnabled(enabled);
+    ROptionsListPage::UpdateSyntaxEnabled(*this);
 }
 
 void TFormOptions::AddSyntaxesFromFiles()
@@ -133,13 +123,6 @@ void TFormOptions::AddSyntaxesFromFiles()
     FillList(kListSyntax);
     SetSelectedItem(kListSyntax, index);
     RefreshActionTrees();
-}
-
-void TFormOptions::AllowChosenLibrary(const QString& path)
-{
-    QString expanded;
-    if (R_ExpandEnv(path, &expanded) == 0)
-        RSyntax::AllowLibrary(expanded);
 }
 
 void TFormOptions::on_ListSyntax_currentRowChanged(int row)

@@ -4,8 +4,10 @@
 #include "FormOptions.h"
 #include "RCustomMenuTree.h"
 #include "RMessages.h"
+#include "ROptionsSubForm.h"
 #include "RToolBarList.h"
 #include "RToolBarTree.h"
+#include "ui_FormOptionsMenus.h"
 #include "ui_FormOptionsToolbars.h"
 
 #include <QHeaderView>
@@ -32,25 +34,16 @@ QString AskToolbarName(QWidget* parent, const QString& title, const QString& tex
 void TFormOptions::SetupToolbarsPage()
 {
     fToolBars = std::make_unique<RToolBarList>();
-    fToolbarsPage = std::make_unique<Ui_FormOptionsToolbars>();
-    auto* content = new QWidget(PageToolsbars);
-    fToolbarsPage->setupUi(content);
-    auto* layout = new QVBoxLayout(PageToolsbars);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    Ui_FormOptionsToolbars& ui = *fToolbarsPage;
-    TreeToolbarActions = ui.TreeToolbarActions;
-    TreeToolbars = ui.TreeToolbars;
-    ButtonToolbarNew = ui.ButtonToolbarNew;
-    ButtonToolbarDelete = ui.ButtonToolbarDelete;
-    ButtonToolbarRename = ui.ButtonToolbarRename;
+    fToolbarsPage = R_BuildSubForm<Ui_FormOptionsToolbars>(PageToolsbars);
 
-    SetupActionTree(TreeToolbarActions);
-    TreeToolbars->SetToolBars(fToolBars.get());
+    SetupActionTree(fToolbarsPage->TreeToolbarActions);
+    fToolbarsPage->TreeToolbars->SetToolBars(fToolBars.get());
 
-    connect(ButtonToolbarNew, &QPushButton::clicked, this, &TFormOptions::on_ButtonToolbarNew_clicked);
-    connect(ButtonToolbarRename, &QPushButton::clicked, this, &TFormOptions::on_ButtonToolbarRename_clicked);
-    connect(ButtonToolbarDelete, &QPushButton::clicked, this, &TFormOptions::on_ButtonToolbarDelete_clicked);
+    connect(fToolbarsPage->ButtonToolbarNew, &QPushButton::clicked, this, &TFormOptions::on_ButtonToolbarNew_clicked);
+    connect(fToolbarsPage->ButtonToolbarRename, &QPushButton::clicked, this,
+            &TFormOptions::on_ButtonToolbarRename_clicked);
+    connect(fToolbarsPage->ButtonToolbarDelete, &QPushButton::clicked, this,
+            &TFormOptions::on_ButtonToolbarDelete_clicked);
 }
 
 void TFormOptions::SetupActionTree(QTreeWidget* tree)
@@ -96,14 +89,14 @@ void TFormOptions::on_ButtonToolbarNew_clicked()
     while (at > 0 && fToolBars->Get(at - 1)->isDeleted)
         --at;
     fToolBars->Insert(at, std::move(layout));
-    TreeToolbars->CalculateTextWidth();
-    TreeToolbars->Refresh();
-    TreeToolbars->setCurrentIndex(TreeToolbars->model()->index(at, 0));
+    fToolbarsPage->TreeToolbars->CalculateTextWidth();
+    fToolbarsPage->TreeToolbars->Refresh();
+    fToolbarsPage->TreeToolbars->setCurrentIndex(fToolbarsPage->TreeToolbars->model()->index(at, 0));
 }
 
 void TFormOptions::on_ButtonToolbarRename_clicked()
 {
-    const QModelIndex current = TreeToolbars->currentIndex();
+    const QModelIndex current = fToolbarsPage->TreeToolbars->currentIndex();
     const int row = current.isValid() ? current.row() : -1;
     if (row < 0 || row >= fToolBars->GetCount()) {
         Warn(QStringLiteral("Please select a valid toolbar."));
@@ -124,14 +117,14 @@ void TFormOptions::on_ButtonToolbarRename_clicked()
         return;
     }
     layout->name = name;
-    TreeToolbars->CalculateTextWidth();
-    TreeToolbars->Refresh();
-    TreeToolbars->setCurrentIndex(TreeToolbars->model()->index(row, 0));
+    fToolbarsPage->TreeToolbars->CalculateTextWidth();
+    fToolbarsPage->TreeToolbars->Refresh();
+    fToolbarsPage->TreeToolbars->setCurrentIndex(fToolbarsPage->TreeToolbars->model()->index(row, 0));
 }
 
 void TFormOptions::on_ButtonToolbarDelete_clicked()
 {
-    const QModelIndex current = TreeToolbars->currentIndex();
+    const QModelIndex current = fToolbarsPage->TreeToolbars->currentIndex();
     const int row = current.isValid() ? current.row() : -1;
     if (row < 0 || row >= fToolBars->GetCount()) {
         Warn(QStringLiteral("Please select a valid toolbar."));
@@ -143,8 +136,8 @@ void TFormOptions::on_ButtonToolbarDelete_clicked()
     }
     fToolBars->MoveToEnd(row);
     fToolBars->Get(fToolBars->GetCount() - 1)->isDeleted = 1;
-    TreeToolbars->CalculateTextWidth();
-    TreeToolbars->Refresh();
+    fToolbarsPage->TreeToolbars->CalculateTextWidth();
+    fToolbarsPage->TreeToolbars->Refresh();
 }
 
 void TFormOptions::ToolbarAndCustomMenuRenameAction(int kind, const QString& oldName, const QString& newName)
@@ -162,11 +155,11 @@ void TFormOptions::ToolbarAndCustomMenuRenameAction(int kind, const QString& old
             }
         }
     }
-    TreeToolbars->Refresh();
+    fToolbarsPage->TreeToolbars->Refresh();
     for (const auto& menu : fCustomMenus)
         if (menu->RenameRecords(from, to, nullptr))
             menu->modified = 1;
-    TreeMenus->Refresh();
+    fMenusPage->TreeMenus->Refresh();
 }
 
 void TFormOptions::ToolbarAndCustomMenuDeleteAction(int kind, const QString& name)
@@ -181,11 +174,11 @@ void TFormOptions::ToolbarAndCustomMenuDeleteAction(int kind, const QString& nam
             }
         }
     }
-    TreeToolbars->Refresh();
+    fToolbarsPage->TreeToolbars->Refresh();
     for (const auto& menu : fCustomMenus)
         if (menu->DeleteRecord(action, nullptr))
             menu->modified = 1;
-    TreeMenus->Refresh();
+    fMenusPage->TreeMenus->Refresh();
 }
 
 void TFormOptions::ToolbarAndCustomMenuCheckOrphanActions(int kind)
@@ -206,9 +199,9 @@ void TFormOptions::ToolbarAndCustomMenuCheckOrphanActions(int kind)
             }
         }
     }
-    TreeToolbars->Refresh();
+    fToolbarsPage->TreeToolbars->Refresh();
     for (const auto& menu : fCustomMenus)
         if (menu->CheckOrphanActions(prefix, names, nullptr))
             menu->modified = 1;
-    TreeMenus->Refresh();
+    fMenusPage->TreeMenus->Refresh();
 }

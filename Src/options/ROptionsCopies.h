@@ -15,7 +15,8 @@ class RCharSet;
 
 // What the options dialog edits in place of the configuration while it is open: the working copies of the lists
 // and of the settings no single widget shows, which OK writes back, and the requests the caller carries out once
-// the dialog closed. The pages read and write these and their form, nothing else of the dialog. Main thread only.
+// the dialog closed. The pages read and write these and their form; of the dialog itself the list pages know only
+// its list machinery (ROptionsEntryLists). Main thread only.
 struct ROptionsCopies
 {
     // The nine fonts in the order Setup copies them.
@@ -60,6 +61,8 @@ struct ROptionsCopies
     unsigned int fWarningMask = 0xFFFFFFFFu;
     // The screens the scaling rows are shown for.
     int fScreenCount = 1;
+    // Whether a page changed the live theme since Setup, so that Cancel puts back the theme Setup found.
+    int fThemeTouched = 0;
 
     // How the command trees were scrolled and opened, for their next rebuild.
     RTreeWidgetState fToolbarTreeState;

@@ -4,6 +4,7 @@
 #include "RMessages.h"
 #include "ROptionsCopies.h"
 #include "ROptionsPageIndex.h"
+#include "ROptionsRows.h"
 #include "RRepository.h"
 #include "RUtilFile.h"
 #include "ui_FormOptions.h"
@@ -12,6 +13,11 @@ namespace {
 
 const char* const kDefaultInspectorTemplate = "($TEMPLATE_REPOS_DIR)/Inspector.bt";
 const char* const kInspectorFile = "Inspector.bt";
+
+const ROptionsRow kRows[] = {
+    {&Ui_FormOptions::EditInspectorCustom, &RConfig::fInspectorTemplate, kDefaultInspectorTemplate},
+    {&Ui_FormOptions::ComboHexDisplayFormat, &RConfig::hexDisplayFormat, 0},
+};
 
 // Offers to put back a modified installed Inspector.bt; silent without a repository copy to compare with.
 void ResetInspectorTemplate()
@@ -52,10 +58,9 @@ void ROptionsInspectorPage::Load(const RConfig& config)
 {
     fForm.RadioInspectorAuto->setChecked(config.fCustomInspector == 0);
     fForm.RadioInspectorCustom->setChecked(config.fCustomInspector != 0);
-    fForm.EditInspectorCustom->setText(config.fInspectorTemplate);
+    R_LoadRows(fForm, config, kRows);
     CheckInspectorEnabledStates(fForm);
     fCopies.fFileToOpen.clear();
-    fForm.ComboHexDisplayFormat->setCurrentIndex(config.hexDisplayFormat);
     fForm.ComboDateFormat->setCurrentText(config.GetDefaultDateFormat());
     fForm.ComboTimeFormat->setCurrentText(config.GetDefaultTimeFormat());
 }
@@ -65,8 +70,7 @@ void ROptionsInspectorPage::AddChecks(std::vector<ROptionsCheck>&) {}
 void ROptionsInspectorPage::Store(RConfig& config)
 {
     config.fCustomInspector = fForm.RadioInspectorCustom->isChecked() ? 1 : 0;
-    config.fInspectorTemplate = fForm.EditInspectorCustom->text();
-    config.hexDisplayFormat = fForm.ComboHexDisplayFormat->currentIndex();
+    R_StoreRows(fForm, config, kRows);
     config.SetDefaultDateFormat(fForm.ComboDateFormat->currentText());
     config.SetDefaultTimeFormat(fForm.ComboTimeFormat->currentText());
 }
@@ -75,10 +79,9 @@ void ROptionsInspectorPage::Reset()
 {
     fForm.RadioInspectorAuto->setChecked(true);
     fForm.RadioInspectorCustom->setChecked(false);
-    fForm.EditInspectorCustom->setText(QLatin1String(kDefaultInspectorTemplate));
+    R_ResetRows(fForm, kRows);
     CheckInspectorEnabledStates(fForm);
     ResetInspectorTemplate();
-    fForm.ComboHexDisplayFormat->setCurrentIndex(0);
     fForm.ComboDateFormat->setCurrentText(QStringLiteral("MM/dd/yyyy"));
     fForm.ComboTimeFormat->setCurrentText(QStringLiteral("hh:mm:ss"));
 }

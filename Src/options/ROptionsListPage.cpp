@@ -1,11 +1,18 @@
 #include "ROptionsListPage.h"
 
-#include "FormOptions.h"
+#include "FormEdit.h"
 #include "RCharSet.h"
 #include "RCharSetList.h"
+#include "RCharSetViewer.h"
 #include "RConfig.h"
 #include "RInterface.h"
+#include "ROptionsCopies.h"
+#include "ROptionsEntryLists.h"
+#include "ROptionsPageIndex.h"
+#include "ROptionsRows.h"
+#include "ROptionsThemeHost.h"
 #include "RSyntaxList.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
@@ -21,19 +28,19 @@ struct RListWords
 RListWords WordsOf(int kind)
 {
     switch (kind) {
-    case TFormOptions::kListExternal:
+    case ROptionsPageIndex::kListExternal:
         return {"A Program", "programs"};
-    case TFormOptions::kListHighlight:
+    case ROptionsPageIndex::kListHighlight:
         return {"A Highlight", "highlights"};
-    case TFormOptions::kListInterface:
+    case ROptionsPageIndex::kListInterface:
         return {"An Edit As", "Edit As'"};
-    case TFormOptions::kListCharSet:
+    case ROptionsPageIndex::kListCharSet:
         return {"A Character Set", "character sets"};
-    case TFormOptions::kListScript:
+    case ROptionsPageIndex::kListScript:
         return {"A Script", "scripts"};
-    case TFormOptions::kListTemplate:
+    case ROptionsPageIndex::kListTemplate:
         return {"A Template", "templates"};
-    case TFormOptions::kListSyntax:
+    case ROptionsPageIndex::kListSyntax:
         return {"A Syntax", "syntax"};
     default:
         return {"An item", "items"};
@@ -43,104 +50,123 @@ RListWords WordsOf(int kind)
 int PageOf(int kind)
 {
     switch (kind) {
-    case TFormOptions::kListExternal:
-        return TFormOptions::kPagePrograms;
-    case TFormOptions::kListInterface:
-        return TFormOptions::kPageInterfaces;
-    case TFormOptions::kListCharSet:
-        return TFormOptions::kPageCharacterSets;
-    case TFormOptions::kListScript:
-        return TFormOptions::kPageScripts;
-    case TFormOptions::kListTemplate:
-        return TFormOptions::kPageTemplates;
-    case TFormOptions::kListSyntax:
-        return TFormOptions::kPageSyntax;
+    case ROptionsPageIndex::kListExternal:
+        return ROptionsPageIndex::kPagePrograms;
+    case ROptionsPageIndex::kListInterface:
+        return ROptionsPageIndex::kPageInterfaces;
+    case ROptionsPageIndex::kListCharSet:
+        return ROptionsPageIndex::kPageCharacterSets;
+    case ROptionsPageIndex::kListScript:
+        return ROptionsPageIndex::kPageScripts;
+    case ROptionsPageIndex::kListTemplate:
+        return ROptionsPageIndex::kPageTemplates;
+    case ROptionsPageIndex::kListSyntax:
+        return ROptionsPageIndex::kPageSyntax;
     default:
-        return TFormOptions::kPageHighlights;
+        return ROptionsPageIndex::kPageHighlights;
     }
 }
 
-void ClearSelection(TFormOptions& dialog, int kind)
-{
-    switch (kind) {
-    case TFormOptions::kListExternal:
-        dialog.fSelectedExternal = nullptr;
-        break;
-    case TFormOptions::kListHighlight:
-        dialog.fSelectedHighlight = nullptr;
-        break;
-    case TFormOptions::kListInterface:
-        dialog.fSelectedInterface = nullptr;
-        break;
-    case TFormOptions::kListCharSet:
-        dialog.fSelectedCharSet = nullptr;
-        break;
-    case TFormOptions::kListScript:
-        dialog.fSelectedScript = nullptr;
-        break;
-    case TFormOptions::kListTemplate:
-        dialog.fSelectedTemplate = nullptr;
-        break;
-    case TFormOptions::kListSyntax:
-        dialog.fSelectedSyntax = nullptr;
-        break;
-    default:
-        break;
-    }
-}
+// The Character Sets page's one setting beside its list.
+const ROptionsRow kCharSetRows[] = {
+    {&Ui_FormOptions::CheckCharSetsRecent, &RConfig::fCharSetsRecent, 1},
+};
 
 } // namespace
 
+void ROptionsListPage::UpdateSyntaxEnabled(Ui_FormOptions& form)
+{
+    const bool enabled = !form.CheckSyntaxDisable->isChecked();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{form.ListSyntax, form.ButtonSyntaxNew, form.ButtonSyntaxDelete,
+                                         form.ButtonSyntaxMoveUp, form.ButtonSyntaxMoveDown, form.GroupSyntaxOptions})
+        widget->setEnabled(enabled);
+}
+
+void ROptionsListPage::StoreSyntaxes(RConfig& config)
+{
+    config.fSyntaxHighlighting = fForm.CheckSyntaxDisable->isChecked() ? 0 : 1;
+    // The trees and tables of the open documents point into the old definitions, and the parse thread looks
+    // definitions up in the list: both go before the list changes.
+    for (TFormEdit* document : std::as_const(gEditList))
+        document->ReleaseSyntax();
+    RSyntaxList::CopySyntaxes(R_SyntaxList(), fCopies.fSyntaxes);
+    for (TFormEdit* document : std::as_const(gEditList))
+        document->RefreshSyntaxID();
+    if (ROptionsThemeHost* host = ROptionsThemeHost::Installed())
+        host->ApplySyntaxStyles();
+}
+
+void ROptionsListPage::FollowCharSetIDs()
+{
+    // The sets the documents held went with the old list.
+    for (TFormEdit* document : std::as_const(gEditList))
+        document->RelocateCharSet();
+    for (int i = 0; i < fCopies.fCharSets.GetCount(); ++i) {
+        const auto* set = static_cast<const RCharSet*>(fCopies.fCharSets.Get(i));
+        const auto found = fCopies.fCharSetSetupIDs.constFind(set);
+        if (set->fGroup != 2 || found == fCopies.fCharSetSetupIDs.constEnd() || *found == set->fID)
+            continue;
+        const int before = *found;
+        for (int p = 0; p < fCopies.fInterfaces.GetCount(); ++p) {
+            auto* profile = static_cast<RInterface*>(fCopies.fInterfaces.Get(p));
+            if (profile->fCharSetID == before)
+                profile->fCharSetID = set->fID;
+        }
+        for (TFormEdit* document : std::as_const(gEditList))
+            if (document->GetCharSetID() == before && !document->GetUseDefaultCharSet())
+                document->SetCharSetID(set->fID);
+    }
+}
+
 void ROptionsListPage::ResetSyntaxes()
 {
-    fDialog.CheckSyntaxDisable->setChecked(false);
-    fDialog.UpdateSyntaxEnabled();
+    fForm.CheckSyntaxDisable->setChecked(false);
+    UpdateSyntaxEnabled(fForm);
     RSyntaxList defaults;
     defaults.CreateDefaultSyntaxes();
-    RSyntaxList::CopySyntaxes(fDialog.fSyntaxes, defaults);
+    RSyntaxList::CopySyntaxes(fCopies.fSyntaxes, defaults);
 }
 
 void ROptionsListPage::Refill()
 {
-    ClearSelection(fDialog, fKind);
-    fDialog.FillList(fKind);
-    fDialog.SetSelectedItem(fKind, 0);
+    fLists.ClearSelectedEntry(fKind);
+    fLists.FillList(fKind);
+    fLists.SetSelectedItem(fKind, 0);
 }
 
 void ROptionsListPage::Load(const RConfig& config)
 {
     // The selection goes first, so that no field refers to an entry of the previous copy.
-    ClearSelection(fDialog, fKind);
-    if (fKind == TFormOptions::kListExternal)
-        RConfig::CopyExternalPrograms(fDialog.fExternals, config.fExternals);
-    else if (fKind == TFormOptions::kListHighlight)
-        RConfig::CopyHighlights(fDialog.fHighlights, config.fHighlights);
-    else if (fKind == TFormOptions::kListInterface)
-        RConfig::CopyInterfaces(fDialog.fInterfaces, config.fInterfaces);
-    else if (fKind == TFormOptions::kListCharSet)
-        RConfig::CopyCharSets(fDialog.fCharSets, gCharSetList->GetList());
-    else if (fKind == TFormOptions::kListScript)
-        RConfig::CopyScripts(fDialog.fScripts, config.fScripts);
-    else if (fKind == TFormOptions::kListTemplate)
-        RConfig::CopyTemplates(fDialog.fTemplates, config.fTemplates);
-    else if (fKind == TFormOptions::kListSyntax)
-        RSyntaxList::CopySyntaxes(fDialog.fSyntaxes, R_SyntaxList());
-    if (fKind == TFormOptions::kListSyntax) {
-        fDialog.CheckSyntaxDisable->setChecked(!config.fSyntaxHighlighting);
-        fDialog.UpdateSyntaxEnabled();
+    fLists.ClearSelectedEntry(fKind);
+    if (fKind == ROptionsPageIndex::kListExternal)
+        RConfig::CopyExternalPrograms(fCopies.fExternals, config.fExternals);
+    else if (fKind == ROptionsPageIndex::kListHighlight)
+        RConfig::CopyHighlights(fCopies.fHighlights, config.fHighlights);
+    else if (fKind == ROptionsPageIndex::kListInterface)
+        RConfig::CopyInterfaces(fCopies.fInterfaces, config.fInterfaces);
+    else if (fKind == ROptionsPageIndex::kListCharSet)
+        RConfig::CopyCharSets(fCopies.fCharSets, gCharSetList->GetList());
+    else if (fKind == ROptionsPageIndex::kListScript)
+        RConfig::CopyScripts(fCopies.fScripts, config.fScripts);
+    else if (fKind == ROptionsPageIndex::kListTemplate)
+        RConfig::CopyTemplates(fCopies.fTemplates, config.fTemplates);
+    else if (fKind == ROptionsPageIndex::kListSyntax)
+        RSyntaxList::CopySyntaxes(fCopies.fSyntaxes, R_SyntaxList());
+    if (fKind == ROptionsPageIndex::kListSyntax) {
+        fForm.CheckSyntaxDisable->setChecked(!config.fSyntaxHighlighting);
+        UpdateSyntaxEnabled(fForm);
     }
     Refill();
-    if (fKind == TFormOptions::kListCharSet) {
-        fDialog.CheckCharSetsRecent->setChecked(config.fCharSetsRecent != 0);
-        fDialog.CharSetViewer->SetFont(config.fHexFont);
+    if (fKind == ROptionsPageIndex::kListCharSet) {
+        R_LoadRows(fForm, config, kCharSetRows);
+        fForm.CharSetViewer->SetFont(config.fHexFont);
         // The Edit As page loaded before the sets: its set-dependent rows follow now.
-        fDialog.UpdateInterfaceCharSetCombo();
-        fDialog.CheckInterfaceEnabledStates();
-        fDialog.UpdateInterfaceLinefeeds();
-        fDialog.fCharSetSetupIDs.clear();
-        for (int i = 0; i < fDialog.fCharSets.GetCount(); ++i) {
-            const auto* set = static_cast<const RCharSet*>(fDialog.fCharSets.Get(i));
-            fDialog.fCharSetSetupIDs.insert(set, set->fID);
+        fLists.FollowCharSets();
+        fCopies.fCharSetSetupIDs.clear();
+        for (int i = 0; i < fCopies.fCharSets.GetCount(); ++i) {
+            const auto* set = static_cast<const RCharSet*>(fCopies.fCharSets.Get(i));
+            fCopies.fCharSetSetupIDs.insert(set, set->fID);
         }
     }
 }
@@ -161,24 +187,24 @@ void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
     check.suborder = fKind;
     check.passes = [this, failure] {
         const RListWords words = WordsOf(fKind);
-        const int count = fDialog.GetListSize(fKind);
+        const int count = fLists.GetListSize(fKind);
         for (int i = 0; i < count; ++i) {
-            const QString name = fDialog.GetListItem(fKind, i, 0, 0);
+            const QString name = fLists.GetListItem(fKind, i, 0, 0);
             if (name.isEmpty()) {
                 failure->select = i;
                 failure->message = QLatin1String(words.noName) + QStringLiteral(" exists with no name.");
                 return false;
             }
             for (int j = 0; j < count; ++j) {
-                if (j != i && fDialog.GetListItem(fKind, j, 0, 0) == name) {
+                if (j != i && fLists.GetListItem(fKind, j, 0, 0) == name) {
                     failure->select = j;
                     failure->message = QStringLiteral("Two ") + QLatin1String(words.plural) +
                                        QStringLiteral(" exists with the same name '") + name + QStringLiteral("'.");
                     return false;
                 }
             }
-            if (fKind == TFormOptions::kListInterface) {
-                const auto* profile = static_cast<const RInterface*>(fDialog.fInterfaces.Get(i));
+            if (fKind == ROptionsPageIndex::kListInterface) {
+                const auto* profile = static_cast<const RInterface*>(fCopies.fInterfaces.Get(i));
                 const struct
                 {
                     bool passes;
@@ -186,11 +212,11 @@ void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
                     QWidget* focus;
                 } values[] = {
                     {profile->fTabSize >= 1 && profile->fTabSize <= 65535, "Enter a tab size between 0 and 65535.",
-                     fDialog.EditTabSize},
+                     fForm.EditTabSize},
                     {profile->fIndentSize >= 1 && profile->fIndentSize <= 65535,
-                     "Enter an indent size between 0 and 65535.", fDialog.EditIndentSize},
+                     "Enter an indent size between 0 and 65535.", fForm.EditIndentSize},
                     {unsigned(profile->fBytesPerLine) <= 1024u, "Enter a fixed width between 0 and 65535.",
-                     fDialog.EditInterfaceLinefeeds},
+                     fForm.EditInterfaceLinefeeds},
                 };
                 for (const auto& value : values) {
                     if (!value.passes) {
@@ -205,7 +231,7 @@ void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
         return true;
     };
     check.fail = [this, failure] {
-        fDialog.SetSelectedItem(fKind, failure->select);
+        fLists.SetSelectedItem(fKind, failure->select);
         return failure->message;
     };
     check.failFocus = [failure] { return failure->focus; };
@@ -214,51 +240,47 @@ void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
 
 void ROptionsListPage::Store(RConfig& config)
 {
-    if (fKind == TFormOptions::kListExternal) {
-        RConfig::CopyExternalPrograms(config.fExternals, fDialog.fExternals);
-    } else if (fKind == TFormOptions::kListHighlight) {
-        RConfig::CopyHighlights(config.fHighlights, fDialog.fHighlights);
-    } else if (fKind == TFormOptions::kListInterface) {
-        RConfig::CopyInterfaces(config.fInterfaces, fDialog.fInterfaces);
-    } else if (fKind == TFormOptions::kListScript) {
-        RConfig::CopyScripts(config.fScripts, fDialog.fScripts);
-    } else if (fKind == TFormOptions::kListTemplate) {
-        RConfig::CopyTemplates(config.fTemplates, fDialog.fTemplates);
-    } else if (fKind == TFormOptions::kListSyntax) {
-        fDialog.StoreSyntaxes(config);
-    } else if (fKind == TFormOptions::kListCharSet) {
+    if (fKind == ROptionsPageIndex::kListExternal) {
+        RConfig::CopyExternalPrograms(config.fExternals, fCopies.fExternals);
+    } else if (fKind == ROptionsPageIndex::kListHighlight) {
+        RConfig::CopyHighlights(config.fHighlights, fCopies.fHighlights);
+    } else if (fKind == ROptionsPageIndex::kListInterface) {
+        RConfig::CopyInterfaces(config.fInterfaces, fCopies.fInterfaces);
+    } else if (fKind == ROptionsPageIndex::kListScript) {
+        RConfig::CopyScripts(config.fScripts, fCopies.fScripts);
+    } else if (fKind == ROptionsPageIndex::kListTemplate) {
+        RConfig::CopyTemplates(config.fTemplates, fCopies.fTemplates);
+    } else if (fKind == ROptionsPageIndex::kListSyntax) {
+        StoreSyntaxes(config);
+    } else if (fKind == ROptionsPageIndex::kListCharSet) {
         RList sets;
-        RConfig::CopyCharSets(sets, fDialog.fCharSets);
+        RConfig::CopyCharSets(sets, fCopies.fCharSets);
         gCharSetList->Replace(sets);
-        config.fCharSetsRecent = fDialog.CheckCharSetsRecent->isChecked() ? 1 : 0;
+        R_StoreRows(fForm, config, kCharSetRows);
         RCharSet::RefreshList();
-        fDialog.FollowCharSetIDs();
+        FollowCharSetIDs();
     }
 }
 
 void ROptionsListPage::Reset()
 {
-    ClearSelection(fDialog, fKind);
-    if (fKind == TFormOptions::kListExternal)
-        RConfig::CreateDefaultExternals(fDialog.fExternals);
-    else if (fKind == TFormOptions::kListHighlight)
-        RConfig::CreateDefaultHighlights(fDialog.fHighlights);
-    else if (fKind == TFormOptions::kListInterface)
-        gConfig->CreateDefaultInterfaces(fDialog.fInterfaces);
-    else if (fKind == TFormOptions::kListCharSet)
-        RConfig::CreateDefaultCharSets(fDialog.fCharSets);
-    else if (fKind == TFormOptions::kListScript)
-        gConfig->CreateDefaultScripts(fDialog.fScripts, 1, 0);
-    else if (fKind == TFormOptions::kListTemplate)
-        gConfig->CreateDefaultTemplates(fDialog.fTemplates, 1, 0);
-    else if (fKind == TFormOptions::kListSyntax)
+    fLists.ClearSelectedEntry(fKind);
+    if (fKind == ROptionsPageIndex::kListExternal)
+        RConfig::CreateDefaultExternals(fCopies.fExternals);
+    else if (fKind == ROptionsPageIndex::kListHighlight)
+        RConfig::CreateDefaultHighlights(fCopies.fHighlights);
+    else if (fKind == ROptionsPageIndex::kListInterface)
+        gConfig->CreateDefaultInterfaces(fCopies.fInterfaces);
+    else if (fKind == ROptionsPageIndex::kListCharSet)
+        RConfig::CreateDefaultCharSets(fCopies.fCharSets);
+    else if (fKind == ROptionsPageIndex::kListScript)
+        gConfig->CreateDefaultScripts(fCopies.fScripts, 1, 0);
+    else if (fKind == ROptionsPageIndex::kListTemplate)
+        gConfig->CreateDefaultTemplates(fCopies.fTemplates, 1, 0);
+    else if (fKind == ROptionsPageIndex::kListSyntax)
         ResetSyntaxes();
     Refill();
-    if (fKind != TFormOptions::kListCharSet)
-        fDialog.ToolbarAndCustomMenuCheckOrphanActions(fKind);
-    fDialog.RefreshActionTrees();
-    if (fKind == TFormOptions::kListInterface)
-        fDialog.FillInterfaceCombos();
-    else if (fKind == TFormOptions::kListCharSet)
-        fDialog.CheckCharSetsRecent->setChecked(true);
+    fLists.FollowListReset(fKind);
+    if (fKind == ROptionsPageIndex::kListCharSet)
+        R_ResetRows(fForm, kCharSetRows);
 }

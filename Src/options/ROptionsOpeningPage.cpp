@@ -32,6 +32,11 @@ const ROptionsRow kRows[] = {
     {&Ui_FormOptions::ComboTabLocation, &RConfig::fTabLocation, 0},
 };
 
+// Stored after the restart question, which compares the combo with the stored style.
+const ROptionsRow kStyleRows[] = {
+    {&Ui_FormOptions::ComboTabGroupStyle, &RConfig::floatingTabGroupStyle, 0},
+};
+
 } // namespace
 
 void ROptionsOpeningPage::CheckTabGroupStyleChanged()
@@ -54,7 +59,7 @@ void ROptionsOpeningPage::Load(const RConfig& config)
     d.RadioOpenInterfaceAuto->setChecked(config.fAutoInterface != 0);
     d.RadioOpenInterfaceCustom->setChecked(config.fAutoInterface == 0);
     R_LoadRows(d, config, kRows);
-    d.ComboTabGroupStyle->setCurrentIndex(config.floatingTabGroupStyle);
+    R_LoadRows(d, config, kStyleRows);
     ROptionsProfileChoice::UpdateOpeningEnabled(d);
 }
 
@@ -64,9 +69,8 @@ void ROptionsOpeningPage::Store(RConfig& config)
     config.fAutoInterface = d.RadioOpenInterfaceAuto->isChecked() ? 1 : 0;
     config.fOpeningInterface = fCopies.fOpeningInterfaceID;
     R_StoreRows(d, config, kRows);
-    // The question compares with the stored style, so it comes first.
     CheckTabGroupStyleChanged();
-    config.floatingTabGroupStyle = d.ComboTabGroupStyle->currentIndex();
+    R_StoreRows(d, config, kStyleRows);
 }
 
 void ROptionsOpeningPage::Reset()
@@ -75,7 +79,7 @@ void ROptionsOpeningPage::Reset()
     d.RadioOpenInterfaceAuto->setChecked(true);
     d.RadioOpenInterfaceCustom->setChecked(false);
     R_ResetRows(d, kRows);
-    d.ComboTabGroupStyle->setCurrentIndex(0);
+    R_ResetRows(d, kStyleRows);
     if (fCopies.fInterfaces.GetCount() > 0)
         fCopies.fOpeningInterfaceID = static_cast<const RInterface*>(fCopies.fInterfaces.Get(0))->fID;
     ROptionsProfileChoice::Fill(d, fCopies);

@@ -34,10 +34,12 @@ struct ROptionsCheck
 // configuration changes in Store alone.
 //
 // To add a page: derive from ROptionsFormPage, which takes the form (Ui_FormOptions) and the working copies
-// (ROptionsCopies), never the dialog. Keep the page's simple settings in one table of rows (ROptionsRows.h) that the
-// four functions walk. Register an instance under its page name (ROptionsPageIndex) in TFormOptions::AddPages
-// (FormOptionsPages.cpp) and give the page its places in the load and write-back orders (FormOptionsSetup.cpp,
-// FormOptionsApply.cpp). Reset runs from the page's reset; the checks take their places by their order numbers.
+// (ROptionsCopies), never the dialog; a page with a form of its own takes that form instead (ROptionsSubForm.h), and
+// what a page needs of the dialog's machinery comes through a narrow interface (ROptionsEntryLists). Keep the
+// page's simple settings in one table of rows (ROptionsRows.h) that the four functions walk. Register an instance under
+// its page name (ROptionsPageIndex) in TFormOptions::AddPages (FormOptionsPages.cpp) and give the page its places in
+// the load and write-back orders (FormOptionsSetup.cpp, FormOptionsApply.cpp). Reset runs from the page's reset; the
+// checks take their places by their order numbers.
 class ROptionsPage
 {
 public:
@@ -48,6 +50,22 @@ public:
     // Runs only after every check passed.
     virtual void Store(RConfig& config) = 0;
     virtual void Reset() = 0;
+};
+
+// Set while a list widget or a page is filled: row changes and name edits it causes are not the user's.
+extern int gUpdating;
+
+// Sets gUpdating for a scope and puts back what it was, so that nested fills keep it set.
+class ROptionsUpdatingScope
+{
+public:
+    ROptionsUpdatingScope() : fWas(gUpdating) { gUpdating = 1; }
+    ~ROptionsUpdatingScope() { gUpdating = fWas; }
+    ROptionsUpdatingScope(const ROptionsUpdatingScope&) = delete;
+    ROptionsUpdatingScope& operator=(const ROptionsUpdatingScope&) = delete;
+
+private:
+    int fWas;
 };
 
 // A number field's value: decimal unless marked otherwise, no sign; status 0 on success (R_StringToInt). An empty

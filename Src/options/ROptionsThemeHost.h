@@ -16,4 +16,11 @@ public:
     virtual int ChangeTheme(const QString& name) = 0;
     // The window's layout into the configuration, before it is written to a file.
     virtual void SaveAppWorkspace() = 0;
+
+    // The window that installed itself; null without one (tests, and before start-up installs it).
+    static ROptionsThemeHost* Installed() { return fInstalled; }
+    static void Install(ROptionsThemeHost* host) { fInstalled = host; }
+
+private:
+    static inline ROptionsThemeHost* fInstalled = nullptr;
 };

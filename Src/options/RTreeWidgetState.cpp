@@ -1,5 +1,6 @@
 #include "RTreeWidgetState.h"
 
+#include <QFont>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -40,4 +41,17 @@ void RTreeWidgetState::Restore(QTreeWidget* tree) const
     }
     if (fScrollPosition != -1)
         tree->verticalScrollBar()->setValue(fScrollPosition);
+}
+
+void R_MarkTreeItemCustomized(QTreeWidgetItem* item, int customized)
+{
+    if (!item)
+        return;
+    const QVariant stored = item->data(0, Qt::FontRole);
+    QFont font = stored.isValid() ? stored.value<QFont>() : QFont();
+    if ((font.weight() > QFont::Medium) == (customized != 0))
+        return;
+    font.setWeight(customized ? QFont::Bold : QFont::Normal);
+    item->setData(0, Qt::FontRole, font);
+    item->setData(1, Qt::FontRole, font);
 }

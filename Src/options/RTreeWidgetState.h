@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The look of a command tree kept while the tree is rebuilt: which top-level items were open, the current item and
 // the scroll position.
@@ -22,3 +23,6 @@ struct RTreeWidgetState
     // The vertical scroll bar's value; -1 when none was kept.
     int fScrollPosition = -1;
 };
+
+// Shows a command tree's item in bold when the user changed what it holds; both columns take the font.
+void R_MarkTreeItemCustomized(QTreeWidgetItem* item, int customized);

@@ -1,6 +1,7 @@
 #include "RCustomMenuHost.h"
 #include "RCustomMenuTree.h"
 #include "ShortcutsSupport.h"
+#include "ui_FormOptionsMenus.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -55,7 +56,7 @@ protected:
         fPopup.reset();
     }
 
-    RCustomMenuTree* Tree() { return fDialog->TreeMenus; }
+    RCustomMenuTree* Tree() { return fDialog->fMenusPage->TreeMenus; }
     RCustomMenu& Menu() { return *fDialog->fCustomMenus.front(); }
     QModelIndex Row(int row, const QModelIndex& parent = QModelIndex())
     {
@@ -94,7 +95,7 @@ protected:
     // The command tree's own drag data for a command or an extra entry.
     std::unique_ptr<QMimeData> Command(const QString& name)
     {
-        QTreeWidget* commands = fDialog->TreeMenuActions;
+        QTreeWidget* commands = fDialog->fMenusPage->TreeMenuActions;
         QTreeWidgetItem* item = Item(commands, name);
         for (int i = 0; !item && i < commands->topLevelItemCount(); ++i)
             if (commands->topLevelItem(i)->data(0, Qt::WhatsThisRole).toString() == name)

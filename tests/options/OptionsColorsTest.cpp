@@ -75,7 +75,7 @@ TEST_F(OptionsColorsTree, GroupsComeInTableOrderExpandedWithoutTheOtherPlatforms
                            QStringLiteral("Highlight"), QStringLiteral("Link"), QStringLiteral("Group Box"),
                            QStringLiteral("Lines"), QStringLiteral("Disabled Text"), QStringLiteral("Item Header")}));
     // The syntax styles follow the theme's list.
-    ASSERT_EQ(D().fSyntaxStylesItem->childCount(), int(gTheme->fStyles.size()));
+    ASSERT_EQ(D().ColorsPage().SyntaxStylesItem()->childCount(), int(gTheme->fStyles.size()));
     EXPECT_EQ(StyleRow(0)->text(0), gTheme->fStyles[0]->fName);
     EXPECT_TRUE(StyleRow(0)->flags() & Qt::ItemIsEditable);
 }
@@ -176,7 +176,7 @@ TEST_F(OptionsColorsTree, StyleButtonsShowOnlyOnTheSyntaxStyles)
     D().TreeColors->setCurrentItem(Row(QStringLiteral("Editor"), QStringLiteral("Caret")));
     EXPECT_TRUE(D().ButtonStyleNew->isHidden());
     EXPECT_TRUE(D().ButtonStyleDelete->isHidden());
-    D().TreeColors->setCurrentItem(D().fSyntaxStylesItem);
+    D().TreeColors->setCurrentItem(D().ColorsPage().SyntaxStylesItem());
     EXPECT_FALSE(D().ButtonStyleNew->isHidden());
     EXPECT_TRUE(D().ButtonStyleNew->isEnabled());
     EXPECT_FALSE(D().ButtonStyleDelete->isEnabled());
@@ -295,7 +295,7 @@ TEST_F(OptionsColorsEdit, NewMoveAndDeleteKeepTheStyleRowsInStep)
     EXPECT_EQ(gTheme->fStyles.front()->fName, second);
     EXPECT_EQ(D().TreeColors->currentItem(), StyleRow(0));
     EXPECT_EQ(StyleRow(0)->text(0), second);
-    EXPECT_EQ(D().fSyntaxStylesItem->childCount(), count);
+    EXPECT_EQ(D().ColorsPage().SyntaxStylesItem()->childCount(), count);
 }
 
 TEST_F(OptionsColorsEdit, TheLastStyleCannotBeDeleted)

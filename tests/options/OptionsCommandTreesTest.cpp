@@ -1,4 +1,5 @@
 #include "ShortcutsSupport.h"
+#include "ui_FormOptionsKeyboard.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(OptionsCommandTrees, CategoriesSeparatorAndSubmenuByTree)
 TEST_F(OptionsCommandTrees, CommandsAndListEntriesStandWhereTheirMenusShowThem)
 {
     OpenKeyboard();
-    QTreeWidget* tree = fDialog->TreeHotkeyActions;
+    QTreeWidget* tree = fDialog->fKeyboardPage->TreeHotkeyActions;
     EXPECT_EQ(Children(Category(tree, QStringLiteral("File"))),
               QStringList({"ActionFileSave", "ActionFileExit", "New File TypeText File"}));
     EXPECT_EQ(Children(Category(tree, QStringLiteral("Edit"))), QStringList({"ActionEditCopy"}));
@@ -62,7 +63,7 @@ TEST_F(OptionsCommandTrees, ShortcutColumnJoinsKeysAddsTheContextAndMarksCustomi
     fConfig->fHotkeys.Add(Record("ActionSearchFindNext", -1, "F3", "F4", 1));
     fConfig->fHotkeys.Add(Record("&Make", TFormOptions::kListExternal, "F9", "F9"));
     OpenKeyboard();
-    QTreeWidget* tree = fDialog->TreeHotkeyActions;
+    QTreeWidget* tree = fDialog->fKeyboardPage->TreeHotkeyActions;
     struct Case
     {
         const char* action;
@@ -91,16 +92,16 @@ TEST_F(OptionsCommandTrees, ShortcutColumnJoinsKeysAddsTheContextAndMarksCustomi
 TEST_F(OptionsCommandTrees, AnEntryAddedOnItsPageAppearsOnTheNextShowing)
 {
     OpenKeyboard();
-    ASSERT_TRUE(Category(fDialog->TreeHotkeyActions, QStringLiteral("Tools"))->isExpanded() ||
-                Category(fDialog->TreeHotkeyActions, QStringLiteral("File"))->isExpanded());
+    ASSERT_TRUE(Category(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("Tools"))->isExpanded() ||
+                Category(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("File"))->isExpanded());
     fDialog->ShowGroup(TFormOptions::kPagePrograms);
     fDialog->DoListNewItem();
-    EXPECT_EQ(fDialog->TreeHotkeyActions->topLevelItemCount(), 0);
+    EXPECT_EQ(fDialog->fKeyboardPage->TreeHotkeyActions->topLevelItemCount(), 0);
     fDialog->ShowGroup(TFormOptions::kPageKeyboard);
-    EXPECT_EQ(Children(Category(fDialog->TreeHotkeyActions, QStringLiteral("Tools"))),
+    EXPECT_EQ(Children(Category(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("Tools"))),
               QStringList({"ActionToolsOptions", "External&Make", "ExternalProgram1"}));
     // The first category stays open across the rebuild.
-    EXPECT_TRUE(Category(fDialog->TreeHotkeyActions, QStringLiteral("File"))->isExpanded());
+    EXPECT_TRUE(Category(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("File"))->isExpanded());
 }
 
 } // namespace

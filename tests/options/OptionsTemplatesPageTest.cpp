@@ -1,5 +1,6 @@
 #include "MessagesTestSupport.h"
 #include "OptionsEntryPagesSupport.h"
+#include "ui_FormOptionsKeyboard.h"
 
 namespace {
 
@@ -219,6 +220,6 @@ TEST_F(OptionsTemplatesPage, SetShortcutJumpsToTheEntrysCommand)
     d.ListTemplates->setCurrentRow(1);
     d.ButtonMisc->click();
     EXPECT_EQ(d.fCurrentPage, TFormOptions::kPageKeyboard);
-    ASSERT_NE(d.TreeHotkeyActions->currentItem(), nullptr);
-    EXPECT_EQ(d.TreeHotkeyActions->currentItem()->text(0), QStringLiteral("ZIP"));
+    ASSERT_NE(d.fKeyboardPage->TreeHotkeyActions->currentItem(), nullptr);
+    EXPECT_EQ(d.fKeyboardPage->TreeHotkeyActions->currentItem()->text(0), QStringLiteral("ZIP"));
 }

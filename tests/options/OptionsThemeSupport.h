@@ -6,6 +6,7 @@
 #include "OptionsFixture.h"
 #include "RColorPicker.h"
 #include "RFileDialog.h"
+#include "ROptionsColorsPage.h"
 #include "ROptionsThemeHost.h"
 #include "RTheme.h"
 
@@ -100,8 +101,8 @@ public:
         }
         return nullptr;
     }
-    RColorPicker* Picker(QTreeWidgetItem* row, int column) { return D().ColorPickerAt(row, column); }
-    QTreeWidgetItem* StyleRow(int index) { return D().fSyntaxStylesItem->child(index); }
+    RColorPicker* Picker(QTreeWidgetItem* row, int column) { return D().ColorsPage().ColorPickerAt(row, column); }
+    QTreeWidgetItem* StyleRow(int index) { return D().ColorsPage().SyntaxStylesItem()->child(index); }
     QCheckBox* BoldBox(QTreeWidgetItem* row)
     {
         QWidget* holder = D().TreeColors->itemWidget(row, 3);

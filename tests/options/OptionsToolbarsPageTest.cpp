@@ -2,6 +2,7 @@
 #include "RToolBarList.h"
 #include "RToolBarTree.h"
 #include "ShortcutsSupport.h"
+#include "ui_FormOptionsToolbars.h"
 
 #include <QDragMoveEvent>
 #include <QInputDialog>
@@ -58,7 +59,11 @@ protected:
             names << Working().Get(i)->name + (Working().Get(i)->isDeleted ? QStringLiteral(" (deleted)") : QString());
         return names;
     }
-    void Select(int row) { fDialog->TreeToolbars->setCurrentIndex(fDialog->TreeToolbars->model()->index(row, 0)); }
+    void Select(int row)
+    {
+        fDialog->fToolbarsPage->TreeToolbars->setCurrentIndex(
+            fDialog->fToolbarsPage->TreeToolbars->model()->index(row, 0));
+    }
 
     // Answers the name question with the text (or cancels it when null), presses the button and returns the
     // warning shown, empty when none.
@@ -104,44 +109,44 @@ TEST_F(OptionsToolbarsPage, NewRefusesEmptyAndTakenNamesButReusesDeletedOnes)
         {"file", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Answer(fDialog->ButtonToolbarNew, c.name), QLatin1String(c.warning)) << c.name;
-    EXPECT_EQ(Answer(fDialog->ButtonToolbarNew, nullptr), QString());
+        EXPECT_EQ(Answer(fDialog->fToolbarsPage->ButtonToolbarNew, c.name), QLatin1String(c.warning)) << c.name;
+    EXPECT_EQ(Answer(fDialog->fToolbarsPage->ButtonToolbarNew, nullptr), QString());
     EXPECT_EQ(Names(), QStringList({"File", "Mine", "file"}));
-    EXPECT_EQ(fDialog->TreeToolbars->currentIndex().row(), 2);
+    EXPECT_EQ(fDialog->fToolbarsPage->TreeToolbars->currentIndex().row(), 2);
     EXPECT_EQ(Working().Get(2)->isBuiltIn, 0);
 
     Select(1);
-    EXPECT_EQ(Click(fDialog->ButtonToolbarDelete), QString());
+    EXPECT_EQ(Click(fDialog->fToolbarsPage->ButtonToolbarDelete), QString());
     EXPECT_EQ(Names(), QStringList({"File", "file", "Mine (deleted)"}));
-    EXPECT_EQ(fDialog->TreeToolbars->model()->rowCount(), 2);
-    EXPECT_EQ(Answer(fDialog->ButtonToolbarNew, "Mine"), QString());
+    EXPECT_EQ(fDialog->fToolbarsPage->TreeToolbars->model()->rowCount(), 2);
+    EXPECT_EQ(Answer(fDialog->fToolbarsPage->ButtonToolbarNew, "Mine"), QString());
     EXPECT_EQ(Names(), QStringList({"File", "file", "Mine", "Mine (deleted)"}));
 }
 
 TEST_F(OptionsToolbarsPage, BuiltInToolbarsAndMissingSelectionsAreRefused)
 {
-    fDialog->TreeToolbars->setCurrentIndex(QModelIndex());
-    EXPECT_EQ(Click(fDialog->ButtonToolbarRename), QStringLiteral("Please select a valid toolbar."));
-    EXPECT_EQ(Click(fDialog->ButtonToolbarDelete), QStringLiteral("Please select a valid toolbar."));
+    fDialog->fToolbarsPage->TreeToolbars->setCurrentIndex(QModelIndex());
+    EXPECT_EQ(Click(fDialog->fToolbarsPage->ButtonToolbarRename), QStringLiteral("Please select a valid toolbar."));
+    EXPECT_EQ(Click(fDialog->fToolbarsPage->ButtonToolbarDelete), QStringLiteral("Please select a valid toolbar."));
     Select(0);
-    EXPECT_EQ(Click(fDialog->ButtonToolbarRename), QStringLiteral("Cannot rename a built-in toolbar."));
-    EXPECT_EQ(Click(fDialog->ButtonToolbarDelete), QStringLiteral("Cannot delete a built-in toolbar."));
+    EXPECT_EQ(Click(fDialog->fToolbarsPage->ButtonToolbarRename), QStringLiteral("Cannot rename a built-in toolbar."));
+    EXPECT_EQ(Click(fDialog->fToolbarsPage->ButtonToolbarDelete), QStringLiteral("Cannot delete a built-in toolbar."));
     Select(1);
-    EXPECT_EQ(Answer(fDialog->ButtonToolbarRename, "File"),
+    EXPECT_EQ(Answer(fDialog->fToolbarsPage->ButtonToolbarRename, "File"),
               QStringLiteral("Toolbar could not be renamed. Another toolbar with the name 'File' already exists."));
     // Only New refuses an empty name.
-    EXPECT_EQ(Answer(fDialog->ButtonToolbarRename, ""), QString());
+    EXPECT_EQ(Answer(fDialog->fToolbarsPage->ButtonToolbarRename, ""), QString());
     EXPECT_EQ(Names(), QStringList({"File", ""}));
 }
 
 TEST_F(OptionsToolbarsPage, OkAppliesCancelDiscardsAndResetDropsUserToolbars)
 {
     Select(1);
-    Click(fDialog->ButtonToolbarDelete);
+    Click(fDialog->fToolbarsPage->ButtonToolbarDelete);
     fDialog->Setup();
     EXPECT_EQ(Names(), QStringList({"File", "Mine"}));
 
-    Answer(fDialog->ButtonToolbarNew, "Extra");
+    Answer(fDialog->fToolbarsPage->ButtonToolbarNew, "Extra");
     fDialog->ResetOptions(TFormOptions::kPageToolbars);
     EXPECT_EQ(Names(), QStringList({"File", "Extra (deleted)", "Mine (deleted)"}));
     fDialog->ApplyOptions(0);
@@ -155,7 +160,7 @@ protected:
     // Drags the data over the row of toolbar 0 at its right end and drops it there.
     void DropOnFirst(QMimeData* data)
     {
-        RToolBarTree* tree = fDialog->TreeToolbars;
+        RToolBarTree* tree = fDialog->fToolbarsPage->TreeToolbars;
         fDialog->resize(1000, 700);
         fDialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(fDialog.get()));
@@ -174,7 +179,7 @@ protected:
 
 TEST_F(ToolbarEditorTree, ACommandDraggedFromTheTreeIsInsertedWhereItIsDropped)
 {
-    QTreeWidget* commands = fDialog->TreeToolbarActions;
+    QTreeWidget* commands = fDialog->fToolbarsPage->TreeToolbarActions;
     const QTreeWidgetItem* copy = Item(commands, QStringLiteral("ActionEditCopy"));
     ASSERT_TRUE(copy);
     std::unique_ptr<QMimeData> data(
@@ -185,7 +190,7 @@ TEST_F(ToolbarEditorTree, ACommandDraggedFromTheTreeIsInsertedWhereItIsDropped)
     EXPECT_EQ(Entries(0), QStringList({"ActionFileSave", "ActionEditCopy"}));
     EXPECT_EQ(Working().Get(0)->modified, 1);
     EXPECT_EQ(Working().Get(0)->isCustomized, 1);
-    EXPECT_EQ(fDialog->TreeToolbars->dropToolBar, -1);
+    EXPECT_EQ(fDialog->fToolbarsPage->TreeToolbars->dropToolBar, -1);
 }
 
 TEST_F(ToolbarEditorTree, ForeignDragDataChangesNoToolbar)
@@ -227,7 +232,7 @@ TEST_F(ToolbarEditorTree, AMoveCarriesTheEntryNameAsText)
     move.setData(QLatin1String(RToolBarTree::kMoveMime), QByteArrayLiteral("ActionEditCopy"));
     DropOnFirst(&move);
     EXPECT_EQ(Entries(0), QStringList({"ActionFileSave", "ActionEditCopy"}));
-    EXPECT_EQ(fDialog->TreeToolbars->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+    EXPECT_EQ(fDialog->fToolbarsPage->TreeToolbars->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Toolbars"));
 }
 

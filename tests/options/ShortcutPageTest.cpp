@@ -1,4 +1,5 @@
 #include "ShortcutsSupport.h"
+#include "ui_FormOptionsKeyboard.h"
 
 namespace {
 
@@ -11,13 +12,13 @@ protected:
 TEST_F(ShortcutPage, EditResetAndClearKeepOneRecordPerItem)
 {
     OpenKeyboard();
-    QTreeWidget* tree = fDialog->TreeHotkeyActions;
-    fDialog->TreeHotkeyActions->setCurrentItem(Item(tree, QStringLiteral("ActionFileSave")));
-    EXPECT_TRUE(fDialog->GroupShortcut->isEnabled());
-    EXPECT_EQ(fDialog->EditOriginal->text(), QStringLiteral("Ctrl+S"));
-    EXPECT_FALSE(fDialog->ButtonResetShortcut->isEnabled());
+    QTreeWidget* tree = fDialog->fKeyboardPage->TreeHotkeyActions;
+    fDialog->fKeyboardPage->TreeHotkeyActions->setCurrentItem(Item(tree, QStringLiteral("ActionFileSave")));
+    EXPECT_TRUE(fDialog->fKeyboardPage->GroupShortcut->isEnabled());
+    EXPECT_EQ(fDialog->fKeyboardPage->EditOriginal->text(), QStringLiteral("Ctrl+S"));
+    EXPECT_FALSE(fDialog->fKeyboardPage->ButtonResetShortcut->isEnabled());
 
-    QTest::keyClick(fDialog->EditShortcut, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(fDialog->fKeyboardPage->EditShortcut, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     RHotkey* record = Working(-1, "ActionFileSave");
     ASSERT_TRUE(record);
     EXPECT_EQ(record->defaultKeys, QStringLiteral("Ctrl+S"));
@@ -25,14 +26,14 @@ TEST_F(ShortcutPage, EditResetAndClearKeepOneRecordPerItem)
     const QTreeWidgetItem* item = Item(tree, QStringLiteral("ActionFileSave"));
     EXPECT_EQ(item->text(1), QStringLiteral("Ctrl+Alt+S"));
     EXPECT_TRUE(Bold(item));
-    EXPECT_TRUE(fDialog->ButtonResetShortcut->isEnabled());
+    EXPECT_TRUE(fDialog->fKeyboardPage->ButtonResetShortcut->isEnabled());
 
-    fDialog->ButtonResetShortcut->click();
+    fDialog->fKeyboardPage->ButtonResetShortcut->click();
     EXPECT_EQ(record->deleted, 1);
-    EXPECT_EQ(fDialog->EditShortcut->text(), QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(fDialog->fKeyboardPage->EditShortcut->text(), QStringLiteral("Ctrl+S"));
     EXPECT_EQ(item->text(1), QStringLiteral("Ctrl+S"));
     EXPECT_FALSE(Bold(item));
-    EXPECT_FALSE(fDialog->ButtonResetShortcut->isEnabled());
+    EXPECT_FALSE(fDialog->fKeyboardPage->ButtonResetShortcut->isEnabled());
 
     // A second edit takes the same record again.
     Type(QStringLiteral("ActionFileSave"), QStringLiteral("F2"));
@@ -41,24 +42,25 @@ TEST_F(ShortcutPage, EditResetAndClearKeepOneRecordPerItem)
     EXPECT_EQ(fDialog->fHotkeys.GetCount(), 1);
 
     // Clear empties an item that had a default; on one without a default it resets.
-    fDialog->ButtonClearShortcut->click();
+    fDialog->fKeyboardPage->ButtonClearShortcut->click();
     EXPECT_EQ(record->keys, QString());
     EXPECT_EQ(record->deleted, 0);
     Type(QStringLiteral("ActionFileExit"), QStringLiteral("Ctrl+Q"));
-    fDialog->ButtonClearShortcut->click();
+    fDialog->fKeyboardPage->ButtonClearShortcut->click();
     EXPECT_EQ(Working(-1, "ActionFileExit")->deleted, 1);
-    EXPECT_EQ(fDialog->EditOriginal->text(), QStringLiteral("(none)"));
+    EXPECT_EQ(fDialog->fKeyboardPage->EditOriginal->text(), QStringLiteral("(none)"));
 }
 
 TEST_F(ShortcutPage, AllowMultipleJoinsKeysAndIsTickedForItemsWithSeveral)
 {
     OpenKeyboard();
-    fDialog->TreeHotkeyActions->setCurrentItem(Item(fDialog->TreeHotkeyActions, QStringLiteral("ActionEditCopy")));
-    EXPECT_TRUE(fDialog->CheckShortcutMultiple->isChecked());
-    QTest::keyClick(fDialog->EditShortcut, Qt::Key_F5);
+    fDialog->fKeyboardPage->TreeHotkeyActions->setCurrentItem(
+        Item(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("ActionEditCopy")));
+    EXPECT_TRUE(fDialog->fKeyboardPage->CheckShortcutMultiple->isChecked());
+    QTest::keyClick(fDialog->fKeyboardPage->EditShortcut, Qt::Key_F5);
     EXPECT_EQ(Working(-1, "ActionEditCopy")->keys, QStringLiteral("Ctrl+C, Ctrl+Ins, F5"));
-    fDialog->CheckShortcutMultiple->click();
-    QTest::keyClick(fDialog->EditShortcut, Qt::Key_F6);
+    fDialog->fKeyboardPage->CheckShortcutMultiple->click();
+    QTest::keyClick(fDialog->fKeyboardPage->EditShortcut, Qt::Key_F6);
     EXPECT_EQ(Working(-1, "ActionEditCopy")->keys, QStringLiteral("F6"));
 }
 
@@ -87,11 +89,11 @@ TEST_F(ShortcutPage, LiveWarningNamesTheHolderUnlessTheContextsDiffer)
     for (const Case& c : cases) {
         Type(QLatin1String(c.action), QLatin1String(c.keys));
         EXPECT_EQ(Warning(), QLatin1String(c.warning)) << c.action << " " << c.keys;
-        EXPECT_EQ(fDialog->LabelShortcutWarning->isVisibleTo(fDialog.get()), *c.warning != 0);
+        EXPECT_EQ(fDialog->fKeyboardPage->LabelShortcutWarning->isVisibleTo(fDialog.get()), *c.warning != 0);
     }
     // A reset record is never reported.
     Type(QStringLiteral("ActionFileSave"), QStringLiteral("Ctrl+C"));
-    fDialog->ButtonResetShortcut->click();
+    fDialog->fKeyboardPage->ButtonResetShortcut->click();
     EXPECT_EQ(Warning(), QString());
 }
 
@@ -143,8 +145,9 @@ TEST_F(ShortcutPage, OkAppliesTheRecordsAndDropsTheResetOnes)
     fConfig->fHotkeys.Add(Record("ActionEditCopy", -1, "Ctrl+C, Ctrl+Ins", "F7"));
     OpenKeyboard();
     Type(QStringLiteral("ActionFileSave"), QStringLiteral("Ctrl+Alt+S"));
-    fDialog->TreeHotkeyActions->setCurrentItem(Item(fDialog->TreeHotkeyActions, QStringLiteral("ActionEditCopy")));
-    fDialog->ButtonResetShortcut->click();
+    fDialog->fKeyboardPage->TreeHotkeyActions->setCurrentItem(
+        Item(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("ActionEditCopy")));
+    fDialog->fKeyboardPage->ButtonResetShortcut->click();
     fDialog->ApplyOptions(0);
     EXPECT_EQ(fHost.applied, 1);
     ASSERT_EQ(fConfig->fHotkeys.GetCount(), 1);
@@ -170,7 +173,8 @@ TEST_F(ShortcutPage, RenamedEntryKeepsItsShortcut)
     EXPECT_FALSE(Working(TFormOptions::kListExternal, "&Make"));
     ASSERT_TRUE(Working(TFormOptions::kListExternal, "&Build"));
     fDialog->ShowGroup(TFormOptions::kPageKeyboard);
-    EXPECT_EQ(Item(fDialog->TreeHotkeyActions, QStringLiteral("External&Build"))->text(1), QStringLiteral("F9"));
+    EXPECT_EQ(Item(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("External&Build"))->text(1),
+              QStringLiteral("F9"));
 }
 
 TEST_F(ShortcutPage, ShowShortcutFindsTheCaptionOrSaysWhatItCouldNot)
@@ -179,7 +183,7 @@ TEST_F(ShortcutPage, ShowShortcutFindsTheCaptionOrSaysWhatItCouldNot)
     fDialog->ShowGroup(TFormOptions::kPageGeneral);
     EXPECT_EQ(fDialog->ShowShortcut(QStringLiteral("Tools"), QStringLiteral("&Make")), 0);
     EXPECT_EQ(fDialog->fCurrentPage, TFormOptions::kPageKeyboard);
-    EXPECT_EQ(fDialog->TreeHotkeyActions->currentItem()->data(0, Qt::WhatsThisRole).toString(),
+    EXPECT_EQ(fDialog->fKeyboardPage->TreeHotkeyActions->currentItem()->data(0, Qt::WhatsThisRole).toString(),
               QStringLiteral("External&Make"));
     BoxCloser closer(Press(QStringLiteral("&OK")));
     EXPECT_EQ(fDialog->ShowShortcut(QStringLiteral("Scripts"), QStringLiteral("&Missing")), -1);
@@ -194,12 +198,12 @@ TEST_F(ShortcutPage, ResetOfThePageRestoresTheDefaultsAndRebuildsTheTree)
     const RHotkey* record = Working(-1, "ActionFileSave");
     fDialog->ResetOptions(TFormOptions::kPageKeyboard);
     EXPECT_EQ(record->deleted, 1);
-    const QTreeWidgetItem* item = Item(fDialog->TreeHotkeyActions, QStringLiteral("ActionFileSave"));
+    const QTreeWidgetItem* item = Item(fDialog->fKeyboardPage->TreeHotkeyActions, QStringLiteral("ActionFileSave"));
     EXPECT_EQ(item->text(1), QStringLiteral("Ctrl+S"));
     EXPECT_FALSE(Bold(item));
     // The rebuilt tree comes back on the item shown before.
-    EXPECT_EQ(fDialog->TreeHotkeyActions->currentItem(), item);
-    EXPECT_EQ(fDialog->EditShortcut->text(), QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(fDialog->fKeyboardPage->TreeHotkeyActions->currentItem(), item);
+    EXPECT_EQ(fDialog->fKeyboardPage->EditShortcut->text(), QStringLiteral("Ctrl+S"));
 }
 
 TEST_F(ShortcutPage, AThousandKeySequencesAreSearchedToTheEnd)

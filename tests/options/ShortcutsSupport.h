@@ -12,6 +12,7 @@
 #include "RInterface.h"
 #include "RNewFileOptions.h"
 #include "ROptionsHost.h"
+#include "ui_FormOptionsKeyboard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -164,15 +165,17 @@ protected:
     // Selects the item and types a shortcut into the field as a key press would.
     void Type(const QString& actionName, const QString& text)
     {
-        fDialog->TreeHotkeyActions->setCurrentItem(Item(fDialog->TreeHotkeyActions, actionName));
-        fDialog->EditShortcut->setText(text);
-        emit fDialog->EditShortcut->textEdited(text);
+        fDialog->fKeyboardPage->TreeHotkeyActions->setCurrentItem(
+            Item(fDialog->fKeyboardPage->TreeHotkeyActions, actionName));
+        fDialog->fKeyboardPage->EditShortcut->setText(text);
+        emit fDialog->fKeyboardPage->EditShortcut->textEdited(text);
     }
 
     QString Warning() const
     {
-        return fDialog->LabelShortWarningDetails->isVisibleTo(fDialog.get()) ? fDialog->LabelShortWarningDetails->text()
-                                                                             : QString();
+        return fDialog->fKeyboardPage->LabelShortWarningDetails->isVisibleTo(fDialog.get())
+                   ? fDialog->fKeyboardPage->LabelShortWarningDetails->text()
+                   : QString();
     }
 
     std::unique_ptr<QWidget> fWindow;

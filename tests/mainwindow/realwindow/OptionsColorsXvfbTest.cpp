@@ -11,6 +11,7 @@
 #include "OptionsProgramUnderX.h"
 #include "RColorPicker.h"
 #include "REditZyq.h"
+#include "ROptionsColorsPage.h"
 #include "RTheme.h"
 #include "RThemeSlotNames.h"
 
@@ -66,7 +67,7 @@ protected:
         tree->setCurrentItem(first);
         QTest::keyClicks(tree, QStringLiteral("Editor"));
         Settle(&dialog);
-        RColorPicker* picker = dialog.ColorPickerAt(tree->currentItem(), 2);
+        RColorPicker* picker = dialog.ColorsPage().ColorPickerAt(tree->currentItem(), 2);
         if (!picker || tree->currentItem()->text(0) != QLatin1String("Editor"))
             return places;
         places.picker = picker->mapTo(&dialog, picker->rect().center());

@@ -9,6 +9,7 @@
 #include "ProgramTwin.h"
 #include "RConfig.h"
 #include "RHotkeyLineEdit.h"
+#include "ui_FormOptionsKeyboard.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -29,16 +30,16 @@ protected:
         fOkPlace = OkPlace(dialog);
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageKeyboard);
-        fToTree = TabsBetween(&dialog, dialog.ListGroups, dialog.TreeHotkeyActions);
+        fToTree = TabsBetween(&dialog, dialog.ListGroups, dialog.fKeyboardPage->TreeHotkeyActions);
         // Down from wherever the focus put the current item, to File > Save.
         for (int n = 0; n < 100 && fDowns < 0; ++n) {
-            const QTreeWidgetItem* item = dialog.TreeHotkeyActions->currentItem();
+            const QTreeWidgetItem* item = dialog.fKeyboardPage->TreeHotkeyActions->currentItem();
             if (item && item->data(0, Qt::WhatsThisRole).toString() == u"ActionFileSave")
                 fDowns = n;
             else
-                QTest::keyClick(dialog.TreeHotkeyActions, Qt::Key_Down);
+                QTest::keyClick(dialog.fKeyboardPage->TreeHotkeyActions, Qt::Key_Down);
         }
-        fToField = TabsBetween(&dialog, dialog.TreeHotkeyActions, dialog.EditShortcut);
+        fToField = TabsBetween(&dialog, dialog.fKeyboardPage->TreeHotkeyActions, dialog.fKeyboardPage->EditShortcut);
         dialog.hide();
         for (int count : {fToGroups, fToTree, fDowns, fToField})
             ASSERT_GE(count, 0);

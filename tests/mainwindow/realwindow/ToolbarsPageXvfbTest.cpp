@@ -11,6 +11,7 @@
 #include "RConfig.h"
 #include "RToolBarList.h"
 #include "RToolBarTree.h"
+#include "ui_FormOptionsToolbars.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -37,8 +38,8 @@ protected:
         fOkPlace = OkPlace(dialog);
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageToolbars);
-        fToNew = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonToolbarNew);
-        QTreeWidget* commands = dialog.TreeToolbarActions;
+        fToNew = TabsBetween(&dialog, dialog.ListGroups, dialog.fToolbarsPage->ButtonToolbarNew);
+        QTreeWidget* commands = dialog.fToolbarsPage->TreeToolbarActions;
         QTreeWidgetItem* tools = nullptr;
         for (int i = 0; i < commands->topLevelItemCount(); ++i)
             if (commands->topLevelItem(i)->text(0) == u"Tools")
@@ -63,7 +64,7 @@ protected:
         fCheckSum = centre(commands, row);
         fCheckSumRow = QRect(commands->viewport()->mapTo(&dialog, row.topLeft()), row.size());
         // The new toolbar's row: after the rows there are.
-        RToolBarTree* bars = dialog.TreeToolbars;
+        RToolBarTree* bars = dialog.fToolbarsPage->TreeToolbars;
         const int rows = bars->model()->rowCount();
         const QRect last = bars->visualRect(bars->model()->index(rows - 1, 0));
         fMine = bars->viewport()->mapTo(&dialog, QPoint(last.left() + bars->textWidth + 10, last.bottom() + 18));
