@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QMenu>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -35,31 +36,24 @@ void FillOnce(QMenu* menu, QMenu* sub, std::initializer_list<QAction*> commands)
 
 QMenu* RMainStatusHost::FieldMenu(int field)
 {
-    QMenu* const* menus = fWindow->fStatusMenus;
-    switch (field) {
-    case RStatusBar::kStatusPosition:
-        return menus[TFormZyqEd::kMenuPosition];
-    case RStatusBar::kStatusValue:
-        return menus[TFormZyqEd::kMenuValue];
-    case RStatusBar::kStatusSize:
-        return menus[TFormZyqEd::kMenuSize];
-    case RStatusBar::kStatusOffset:
-        return menus[TFormZyqEd::kMenuOffset];
-    case RStatusBar::kStatusInterface:
-        return menus[TFormZyqEd::kMenuInterfaces];
-    case RStatusBar::kStatusCharSet:
-        return menus[TFormZyqEd::kMenuCharSets];
-    case RStatusBar::kStatusLinefeeds:
-        return menus[TFormZyqEd::kMenuLinefeeds];
-    case RStatusBar::kStatusRecovery:
-        return menus[TFormZyqEd::kMenuRecovery];
-    case RStatusBar::kStatusClipboard:
-        return fWindow->MenuClipboard;
-    case RStatusBar::kStatusTabs:
-        return fWindow->MenuViewTabs;
-    default:
-        return nullptr;
+    using S = RStatusBar;
+    using W = TFormZyqEd;
+    // The fields that open one of the window's own field menus.
+    static constexpr std::pair<int, int> kMenus[] = {{S::kStatusPosition, W::kMenuPosition},
+                                                     {S::kStatusValue, W::kMenuValue},
+                                                     {S::kStatusSize, W::kMenuSize},
+                                                     {S::kStatusOffset, W::kMenuOffset},
+                                                     {S::kStatusInterface, W::kMenuInterfaces},
+                                                     {S::kStatusCharSet, W::kMenuCharSets},
+                                                     {S::kStatusLinefeeds, W::kMenuLinefeeds},
+                                                     {S::kStatusRecovery, W::kMenuRecovery}};
+    for (const auto& [owner, menu] : kMenus) {
+        if (owner == field)
+            return fWindow->fStatusMenus[menu];
     }
+    if (field == S::kStatusClipboard)
+        return fWindow->MenuClipboard;
+    return field == S::kStatusTabs ? fWindow->MenuViewTabs : nullptr;
 }
 
 void RMainStatusHost::FillFieldMenu(int field, QMenu* menu)
