@@ -6,6 +6,7 @@
 #include "RConverterList.h"
 #include "RDocumentFrameLink.h"
 #include "RInterface.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 
 #include <QDir>
@@ -63,8 +64,8 @@ struct Context
         // The plain labels get exactly the texts the fields show.
         for (int i = 0; i < kMoves && document; ++i) {
             document->SetCursor(Position(i), 0, 0, 0, 0);
-            positionTexts.push_back(window->GetStatusLabel(TFormZyqEd::kStatusPosition)->text());
-            valueTexts.push_back(window->GetStatusLabel(TFormZyqEd::kStatusValue)->text());
+            positionTexts.push_back(window->Status()->GetStatusLabel(RStatusBar::kStatusPosition)->text());
+            valueTexts.push_back(window->Status()->GetStatusLabel(RStatusBar::kStatusValue)->text());
         }
     }
 
@@ -96,8 +97,8 @@ void BM_StatusFieldsCursorMoves(benchmark::State& state)
         state.SkipWithError("no document");
         return;
     }
-    RStatusLabel* position = c.window->GetStatusLabel(TFormZyqEd::kStatusPosition);
-    RStatusLabel* value = c.window->GetStatusLabel(TFormZyqEd::kStatusValue);
+    RStatusLabel* position = c.window->Status()->GetStatusLabel(RStatusBar::kStatusPosition);
+    RStatusLabel* value = c.window->Status()->GetStatusLabel(RStatusBar::kStatusValue);
     int i = 0;
     int widthChanges = 0;
     int lastPosition = position->minimumWidth();

@@ -78,6 +78,7 @@
 #include "RMainRepositoryHost.h"
 #include "RMainResultFactory.h"
 #include "RMainStartPageHost.h"
+#include "RMainStatusHost.h"
 #include "RMainSyntaxDocuments.h"
 #include "RMainTemplateHost.h"
 #include "RMainThreadBridge.h"
@@ -93,6 +94,7 @@
 #include "RRepository.h"
 #include "RRepositoryDocumentLink.h"
 #include "RScriptClipboard.h"
+#include "RStatusBar.h"
 #include "RSyntaxCache.h"
 #include "RTabToolTip.h"
 #include "RTabWidget.h"
@@ -263,10 +265,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fAppWorkspace = std::make_unique<RWorkspace>();
     fDebugHost = std::make_unique<RMainDebugHost>(this);
     fDebugCommands = std::make_unique<RDebugCommands>(*fDebugHost);
-    CreateStatusBar();
-    // Other threads ask for these refreshes; queued, they run here.
-    connect(this, &TFormZyqEd::onUpdateStatusBar, this, &TFormZyqEd::On_UpdateStatusBar);
-    connect(this, &TFormZyqEd::onUpdateStatusBarCharSet, this, &TFormZyqEd::On_UpdateStatusBarCharSet);
+    fStatusHost = std::make_unique<RMainStatusHost>(this);
+    fStatus = std::make_unique<RStatusBar>(statusBar(), *fStatusHost);
     // Edits made on the interpreter thread refresh Undo and Redo through this, queued.
     connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate);
 
@@ -657,7 +657,7 @@ void TFormZyqEd::InitializeApplication()
 
     // Theme and fonts reach every part of the window; then the menus, first with the user's keys, then the hints
     // that show those keys.
-    UpdateStatusBar();
+    fStatus->UpdateStatusBar();
     ApplyTheme(0);
     ApplyFonts();
     ApplyTitleBarHeight(nullptr);
@@ -673,7 +673,7 @@ void TFormZyqEd::InitializeApplication()
     ApplyRecoveryOptions();
 
     gStartup = false;
-    UpdateStatusBar();
+    fStatus->UpdateStatusBar();
     if (!gSafeMode)
         RunScriptOnStartup();
 

@@ -9,7 +9,6 @@
 #include "RMainWindowLink.h"
 #include "RRunControl.h"
 #include "RTabHost.h"
-#include "RTextAdvanceCache.h"
 #include "RWindowList.h"
 #include "ui_FormZyqEd.h"
 
@@ -48,9 +47,9 @@ class TFormStartup;
 class RChangeRecord;
 class QMenu;
 class QMouseEvent;
-class QProgressBar;
 class QToolButton;
-class RStatusLabel;
+class RStatusBar;
+class RMainStatusHost;
 class RCompile;
 class REditPage;
 class RFile;
@@ -516,7 +515,7 @@ public:
     void PushNavigationHistory(TFormEdit* document, Rint64 position, int reason) override;
     void UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count) override;
     void RemoveNavigationHistory(TFormEdit* document) override;
-    // The status-bar refreshes of the link live with the fields (FormZyqEdStatusFields.cpp).
+    // The status-bar refreshes of the link forward to the status bar (FormZyqEdStatus.cpp).
     void UpdateStatusBarSize() override;
     void UpdateStatusBarPosition() override;
     void UpdateStatusBarEndian() override;
@@ -613,27 +612,7 @@ public slots:
     // --- end of change detection ---
 
 public:
-    // ---- Status bar (FormZyqEdStatus*.cpp) ----
-    // Main thread only; other threads reach it through RMainThreadBridge and the two refresh signals below.
-    enum
-    {
-        kStatusMessage = 0,
-        kStatusPosition,
-        kStatusValue,
-        kStatusSize,
-        kStatusOffset,
-        kStatusInterface,
-        kStatusSyntax,
-        kStatusCharSet,
-        kStatusLinefeeds,
-        kStatusTabs,
-        kStatusEndian,
-        kStatusReload,
-        kStatusRecovery,
-        kStatusClipboard,
-        kStatusInsert,
-        kNumStatusFields
-    };
+    // ---- Status bar: RStatusBar on the window's status bar, asking RMainStatusHost ----
     // The popup menus of the fields, made by the constructor in this order.
     enum
     {
@@ -647,50 +626,14 @@ public:
         kMenuRecovery,
         kNumStatusMenus
     };
-    // Writes the value in a status-bar format code into buffer (callers pass 256 bytes); codes 5 and 6 use the
-    // active view's sector size. Writes nothing for code 7 and for codes outside 0 to 9.
-    void StatusValueToString(char* buffer, Rint64 value, int format, int commas) const;
-    // The same with the sector size given; a size below 1 writes codes 5 and 6 as codes 0 and 1 do.
-    static void StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
-                                    Rint64 sectorSize);
-    // The Value field's text for one byte in a value format (0, 1, 2 or 10) after lead; lead alone (empty without
-    // one) for any other format.
-    static QString StatusByteText(int byte, int format, const char* lead = "");
-    // The Linefeeds field's name of a linefeed kind; empty for none and unknown kinds.
-    static QString StatusLinefeedText(int kind);
-    // The Position text of the active document; prefix becomes "Pos", "Start" or empty. Labelled: the field's
-    // whole text, "prefix: text" (the text alone without a prefix).
-    QString GetStatusBarPositionText(QString& prefix, bool labelled = false) const;
-    // The Size text of the active file.
-    QString GetStatusBarSizeText() const;
-
-    // Builds the fifteen fields once; the field menus exist before.
-    void CreateStatusBar();
-    RStatusLabel* GetStatusLabel(int index) const;
-    // The icon a field shows, by its resource name; empty for none.
-    QString GetStatusIconName(int index) const;
-    // Text and icon (a name under the icon resources, or empty) of one field, with its width and visibility.
-    void SetStatusBarLabel(int index, const QString& text, const QString& iconName);
-    void CheckStatusPanelSizes();
-    void UpdateStatusBarToolTips();
-    // Every field, from the active document.
-    void UpdateStatusBar();
+    RStatusBar* Status() const { return fStatus.get(); }
+    // The frame links' status calls forward to it (FormZyqEdStatus.cpp).
     void UpdateStatusBarValue() override;
-    void UpdateStatusBarOffset();
     void UpdateStatusBarInterface() override;
     void UpdateStatusBarSyntax() override;
     void UpdateStatusBarLinefeeds() override;
     void UpdateStatusBarTabs() override;
-    void UpdateStatusBarReload();
-    void UpdateStatusBarRecovery();
-    void UpdateStatusBarClipboard();
     void UpdateStatusBarInsert() override;
-    void SetReloadingModifiedFiles(int on);
-    int IsStatusBarDarkThemed() const;
-    // The whole View menu for the active document's profile (FormZyqEdViewState.cpp).
-    void UpdateMenuView(int rebuild) override;
-
-    // Status messages: holds, warnings and overrides of field 0.
     void ShowStatusMessage(const QString& text, int hold) override;
     void ShowStatusWarning(const QString& text, int holdMs, int respectHold) override;
     void ShowStatusOverride(const QString& text) override;
@@ -698,69 +641,22 @@ public:
     void ClearStatusMessage() override;
     QString GetStatusMessage() override;
     bool GetHighlightStatusBar() override;
-    void SetHighlightStatusBar(int highlight);
-    void ProjectShowStatusMessage(int count, int folders, int removed);
-    // The clock of the message holds, milliseconds; null restores R_GetTime. For tests.
-    using StatusClock = Ruint64 (*)();
-    static void SetStatusClock(StatusClock clock);
-
-    // Progress of long operations in place of the Size, Offset and Edit As fields.
-    bool IsProgressVisible() override { return fProgressVisible != 0; }
-    void SetProgressVisible(int show, int cancel);
-    // 1 after asking the main thread's running operation to stop, else 0.
-    int DoCancel();
-    QProgressBar* GetProgressBar() const { return fProgressBar; }
-    QToolButton* GetProgressCancelButton() const { return fProgressCancel; }
+    bool IsProgressVisible() override;
+    void On_UpdateProgressBar() override;
+    // The whole View menu for the active document's profile (FormZyqEdViewState.cpp).
+    void UpdateMenuView(int rebuild) override;
+    // The Edit As and Character Set fields' menus (FormZyqEdViewLists.cpp).
+    void On_StatusBar_InterfacesAboutToShow();
+    void On_StatusBar_CharSetsAboutToShow();
 
     // The clipboard in use: 0 the system clipboard, 1 to 9 the numbered ones.
     int fClipboardIndex = 0;
-    // State.
-    RStatusLabel* fStatusLabels[kNumStatusFields] = {};
-    QString fStatusIcons[kNumStatusFields];
-    // The trailing gap each field was last measured with; -1 before the first measure.
-    int fStatusInsets[kNumStatusFields] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // Widths of the Position and Value texts, estimated so that most cursor moves shape nothing.
-    RTextAdvanceCache fStatusAdvances;
     // "&Convert to" of the character-set menu, made on its first show; parentless like the field menus.
     QMenu* fCharSetConvertMenu = nullptr;
-    int fRecoveryState = 0;
-    int fReloadingModifiedFiles = 0;
-    QString fStatusMessage;
-    int fStatusWarning = 0;
-    // Unsigned 32-bit so that the hold survives the clock wrapping.
-    quint32 fStatusHoldStart = 0;
-    int fStatusHoldLength = 0;
-    QString fStatusOverride;
-    QProgressBar* fProgressBar = nullptr;
-    QToolButton* fProgressCancel = nullptr;
-    int fProgressVisible = 0;
-    int fCancelVisible = 0;
-    // Set while a save writes: its progress on the main thread offers Cancel on the bar.
-    int fSaveCancel = 0;
 
-signals:
-    // Queued from other threads: refresh Size and Value (the argument is not read), or the character set.
-    void onUpdateStatusBar(int flag);
-    void onUpdateStatusBarCharSet();
-
-public slots:
-    void On_UpdateStatusBar(int flag);
-    void On_UpdateStatusBarCharSet();
-    void On_UpdateProgressBar() override;
-    void On_ButtonProgressCancel_clicked();
-    void On_StatusBar_SyntaxClicked(const QPoint& point);
-    void On_StatusBar_EndianClicked(const QPoint& point);
-    void On_StatusBar_InsertClicked(const QPoint& point);
-    void On_StatusBar_ReloadClicked(const QPoint& point);
-    void On_StatusBar_PositionAboutToShow();
-    void On_StatusBar_ValueAboutToShow();
-    void On_StatusBar_SizeAboutToShow();
-    void On_StatusBar_OffsetAboutToShow();
-    void On_StatusBar_LinefeedsAboutToShow();
-    void On_StatusBar_CharSetsAboutToShow();
-    void On_StatusBar_InterfacesAboutToShow();
-    void On_StatusBar_RecoveryToolTipAboutToShow();
-    void On_StatusBar_LinefeedsConvert();
+private:
+    std::unique_ptr<RMainStatusHost> fStatusHost;
+    std::unique_ptr<RStatusBar> fStatus;
     // ---- end of the status bar block ----
 
     // ---- View commands: the View menu's editor commands forward to RViewCommands (TFormZyqEdRoomSlots) ----

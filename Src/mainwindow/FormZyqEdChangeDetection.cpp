@@ -11,6 +11,7 @@
 #include "RProgress.h"
 #include "RProject.h"
 #include "RRecoveryHook.h"
+#include "RStatusBar.h"
 #include "RUtilFile.h"
 
 #include <vector>
@@ -87,7 +88,7 @@ int TFormZyqEd::CheckForChange(RFile* file, int force)
             return 0;
         if (answer == QMessageBox::YesRole || answer == QMessageBox::NoRole) {
             file->SetIgnoreChanges(answer == QMessageBox::YesRole ? 1 : 2);
-            SetReloadingModifiedFiles(1);
+            fStatus->SetReloadingModifiedFiles(1);
         }
         if (answer == QMessageBox::AcceptRole || answer == QMessageBox::YesRole) {
             ReloadFile(file, 1, 0);
@@ -135,7 +136,7 @@ int TFormZyqEd::CheckForChanges()
             const int code = int(status.Get(i));
             if (code == TFormModified::kReloadAlways || code == TFormModified::kIgnoreAlways) {
                 file->SetIgnoreChanges(uint8_t(code));
-                SetReloadingModifiedFiles(1);
+                fStatus->SetReloadingModifiedFiles(1);
             }
             if (code == TFormModified::kReloadAlways || code == TFormModified::kReloadOnce)
                 ReloadFile(file, 1, 0);
@@ -162,7 +163,7 @@ void TFormZyqEd::On_CheckChangeTimer_timeout()
             CheckForChange(seen.file, 0);
     }
     if (remembered.empty())
-        SetReloadingModifiedFiles(0);
+        fStatus->SetReloadingModifiedFiles(0);
 }
 
 int TFormZyqEd::CheckForDelete(RFile* file)
@@ -268,7 +269,7 @@ int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
     file->UpdateEditors(RFileListener::kEditChange, 0, file->GetSize());
     file->UpdateAllTitles();
     if (file == gFile)
-        UpdateStatusBar();
+        fStatus->UpdateStatusBar();
     return 1;
 }
 

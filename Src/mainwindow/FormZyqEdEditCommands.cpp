@@ -6,6 +6,7 @@
 #include "RClipboard.h"
 #include "RFile.h"
 #include "RMainGlobals.h"
+#include "RStatusBar.h"
 #include "RUndoStack.h"
 
 #include <QThread>
@@ -61,7 +62,7 @@ void TFormZyqEd::SetClipboardIndex(int index)
     if (fClipboard)
         fClipboard->SetCurrentSlot(index);
     fClipboardIndex = index;
-    UpdateStatusBarClipboard();
+    fStatus->UpdateStatusBarClipboard();
     // Paste follows the slot too.
     UpdateMenuEdit();
     RestoreFocus(1);

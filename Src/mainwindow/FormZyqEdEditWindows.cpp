@@ -12,6 +12,7 @@
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RMainGlobals.h"
+#include "RStatusBar.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -201,7 +202,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     else if (FormFindBar && FormFindBar->isVisible())
         FormFindBar->CheckIfHideNeeded();
     ShowTitle();
-    UpdateStatusBar();
+    fStatus->UpdateStatusBar();
     UpdateMenusForPage(hadDocument);
     RefreshDocumentPanels();
     RefreshResultsPanels();

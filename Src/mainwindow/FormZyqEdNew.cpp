@@ -13,6 +13,7 @@
 #include "RInterfaceHistory.h"
 #include "RLinefeeds.h"
 #include "RNewFileOptions.h"
+#include "RStatusBar.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
 #include "RUtilMask.h"
@@ -347,7 +348,7 @@ int TFormZyqEd::ChangeFileInterface(TFormEdit* window, RInterface* profile, int 
     if (checkBOM)
         window->CheckAddBOMMark();
     if (window == gEdit) {
-        UpdateStatusBar();
+        fStatus->UpdateStatusBar();
         UpdateMenuView(0);
         UpdateMenuFormat();
     }

@@ -21,6 +21,7 @@
 #include "RRecoveryHook.h"
 #include "RRecoveryLink.h"
 #include "RRecoveryManager.h"
+#include "RStatusBar.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilLnk.h"
@@ -564,7 +565,7 @@ void TFormZyqEd::ShowRecoveryDialog(RList* files)
         manager->RecoverFileList(files, nullptr);
     }
     UpdateMenuEditUndo();
-    UpdateStatusBarRecovery();
+    fStatus->UpdateStatusBarRecovery();
     R_ClearStatusMessage();
 }
 
@@ -588,7 +589,7 @@ void TFormZyqEd::ShowManageRecoveryDialog(int mode)
     }
     if (!paths.isEmpty())
         OpenFiles(paths);
-    UpdateStatusBarRecovery();
+    fStatus->UpdateStatusBarRecovery();
 }
 
 void TFormZyqEd::on_ActionFileManageRecovery_triggered()

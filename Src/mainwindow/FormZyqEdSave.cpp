@@ -13,6 +13,7 @@
 #include "RProject.h"
 #include "RRecoveryHook.h"
 #include "RRunControl.h"
+#include "RStatusBar.h"
 #include "RUndoStack.h"
 
 #include <QFileInfo>
@@ -160,12 +161,12 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     // A file held open only for its bytes must not be written over while it is open.
     CloseInsertFile(name);
     SaveEditLock editLock(file);
-    fSaveCancel = 1;
+    fStatus->fSaveCancel = 1;
     struct ClearOnExit
     {
         int& flag;
         ~ClearOnExit() { flag = 0; }
-    } clearSaveCancel{fSaveCancel};
+    } clearSaveCancel{fStatus->fSaveCancel};
     const QString saving = QStringLiteral("Saving '") + name + QStringLiteral("'...");
     ShowSaveStatus(saving);
     int result = 0;
@@ -264,7 +265,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         }
     }
 
-    fSaveCancel = 0;
+    fStatus->fSaveCancel = 0;
     R_ClearStatusMessage();
     if (result != 0 && result != -90)
         ShowSaveError(file, name, result);
@@ -317,7 +318,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         file->UpdateAllTitles();
     }
     ShowTitle();
-    UpdateStatusBar();
+    fStatus->UpdateStatusBar();
     RestoreFocus(1);
     UpdateRecentFiles();
     if (gProject && gProject->fFilename == name)
@@ -333,9 +334,7 @@ void TFormZyqEd::ShowSaveStatus(const QString& text)
 {
     // The user waits on the save: what it does and that it is done outrank a hold, also one that an edit refused
     // meanwhile started. A replace shows through any hold; the message is no warning.
-    fStatusWarning = 0;
-    SetHighlightStatusBar(0);
-    ReplaceStatusMessage(text, 0);
+    fStatus->ReplaceWithPlainMessage(text);
 }
 
 void TFormZyqEd::ShowSaveError(RFile* file, const QString& name, int result)

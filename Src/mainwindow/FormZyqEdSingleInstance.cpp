@@ -13,6 +13,7 @@
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStandardPaths.h"
+#include "RStatusBar.h"
 #include "RStringList.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
@@ -239,10 +240,11 @@ bool TFormZyqEd::PassesWhileBusy(QEvent* event) const
     case QEvent::HoverLeave:
     case QEvent::HoverMove: {
         // The bar's Cancel is the one control an operation leaves to the user.
-        if (!fProgressCancel || !fProgressCancel->isVisible())
+        const QToolButton* cancel = fStatus->GetProgressCancelButton();
+        if (!cancel || !cancel->isVisible())
             return false;
         const QPoint at = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
-        return IsWithin(QApplication::widgetAt(at), fProgressCancel);
+        return IsWithin(QApplication::widgetAt(at), cancel);
     }
     default:
         return false;
@@ -291,7 +293,7 @@ bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && progress->cancelEnabled &&
-                DoCancel())
+                fStatus->DoCancel())
                 return true;
         }
         // The operation owns the window until it ends; a dialog it shows pauses it and gets the input.

@@ -34,6 +34,7 @@
 #include "RFrameCentralWidget.h"
 #include "RMainGlobals.h"
 #include "RRangeList.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RTabBar.h"
 #include "RTabWidgetStack.h"
@@ -246,21 +247,7 @@ void TFormZyqEd::ApplyTheme(int repaint)
         document->On_InvalidateAll(1);
     }
 
-    if (fStatusLabels[0]) {
-        fStatusLabels[0]->fHighlightBackColor = gTheme->GetColor(StatusWarningBack);
-        fStatusLabels[0]->fHighlightTextColor = gTheme->GetColor(StatusWarningFore);
-        for (int i = 1; i < kNumStatusFields; ++i) {
-            if (!fStatusLabels[i])
-                continue;
-            fStatusLabels[i]->fHoverBackColor = gTheme->GetColor(StatusBarHighlightedBack);
-            fStatusLabels[i]->fHoverTextColor = gTheme->GetColor(StatusBarHighlightedFore);
-        }
-        fStatusLabels[0]->update();
-        UpdateStatusBarClipboard();
-        // The recovery icon comes in a light and a dark variant.
-        fRecoveryState = -1;
-        UpdateStatusBarRecovery();
-    }
+    fStatus->ApplyTheme();
     // The start page takes its colours when it exists (startup pair compared here already).
     *fLastThemeColors[0] = find;
     *fLastThemeColors[1] = modified;

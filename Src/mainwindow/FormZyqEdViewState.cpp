@@ -12,6 +12,7 @@
 #include "RConfig.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
+#include "RStatusBar.h"
 
 #include <QDockWidget>
 #include <QMenu>
@@ -330,8 +331,8 @@ void TFormZyqEd::UpdateAllFloatingFileBars()
 void TFormZyqEd::ApplyStartingAddress()
 {
     UpdateStatusBarPosition();
-    UpdateStatusBarOffset();
-    UpdateStatusBarToolTips();
+    fStatus->UpdateStatusBarOffset();
+    fStatus->UpdateStatusBarToolTips();
     // The panels that show addresses.
     const auto refresh = [](auto* panel) {
         if (panel)

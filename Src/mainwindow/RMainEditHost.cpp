@@ -5,6 +5,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
+#include "RStatusBar.h"
 #include "RUtilText.h"
 
 #include <QAction>
@@ -74,13 +75,13 @@ void RMainEditHost::SetClipboardIndex(int index)
 
 QString RMainEditHost::SizeText()
 {
-    return fWindow->GetStatusBarSizeText();
+    return RStatusBar::GetStatusBarSizeText();
 }
 
 QString RMainEditHost::PositionText()
 {
     QString prefix;
-    return fWindow->GetStatusBarPositionText(prefix);
+    return RStatusBar::GetStatusBarPositionText(prefix);
 }
 
 int RMainEditHost::InsertMode(int hex)

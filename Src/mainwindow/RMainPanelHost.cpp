@@ -5,6 +5,7 @@
 #include "FormZyqEd.h"
 #include "RCompileThread.h"
 #include "RFind.h"
+#include "RStatusBar.h"
 
 #include <QAction>
 
@@ -140,7 +141,7 @@ void RMainPanelHost::ClearFindInFileRanges(int index)
 QString RMainPanelHost::StatusValueToString(Rint64 value, int format)
 {
     char buffer[256] = {};
-    fWindow->StatusValueToString(buffer, value, format, 0);
+    RStatusBar::StatusValueToString(buffer, value, format, 0);
     return QString::fromLatin1(buffer);
 }
 
@@ -161,7 +162,7 @@ void RMainPanelHost::RunFindCommand()
 
 void RMainPanelHost::SetHighlightStatusBar(int highlight)
 {
-    fWindow->SetHighlightStatusBar(highlight);
+    fWindow->Status()->SetHighlightStatusBar(highlight);
 }
 
 QString RMainPanelHost::GetActionToolTip(const QString& actionName)

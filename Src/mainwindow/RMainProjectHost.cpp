@@ -5,6 +5,7 @@
 #include "RFile.h"
 #include "RMainGlobals.h"
 #include "RProject.h"
+#include "RStatusBar.h"
 #include "RWorkspace.h"
 
 #include <utility>
@@ -46,7 +47,7 @@ void RMainProjectHost::ShowStatusMessage(const QString& text)
 
 void RMainProjectHost::ShowCountMessage(int count, int folders, int removed)
 {
-    fWindow->ProjectShowStatusMessage(count, folders, removed);
+    fWindow->Status()->ProjectShowStatusMessage(count, folders, removed);
 }
 
 int RMainProjectHost::Ask(const QString& text, const QString& label1, int role1, const QString& label2, int role2,

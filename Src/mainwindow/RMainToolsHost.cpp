@@ -5,6 +5,7 @@
 #include "RCharSet.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
+#include "RStatusBar.h"
 
 #include <QAction>
 
@@ -85,5 +86,5 @@ void RMainToolsHost::ShowInCharSet(TFormEdit* document, RCharSet* set, int endia
 
 void RMainToolsHost::UpdateStatusBar()
 {
-    fWindow->UpdateStatusBar();
+    fWindow->Status()->UpdateStatusBar();
 }

@@ -9,6 +9,7 @@
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
 #include "RMainGlobals.h"
+#include "RStatusBar.h"
 #include "RTemplateView.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ void RMainViewHost::UpdateStatus(StatusFields fields)
     else if (fields == kStatusCharSet)
         fWindow->UpdateStatusBarCharSet();
     else
-        fWindow->UpdateStatusBar();
+        fWindow->Status()->UpdateStatusBar();
 }
 
 void RMainViewHost::ApplyProfile(RInterface* profile, int invalidate)

@@ -5,6 +5,7 @@
 #include "FormModified.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
+#include "RStatusBar.h"
 #include "RUndoStack.h"
 #include "StatusWindowFixture.h"
 
@@ -180,7 +181,7 @@ TEST_P(ChangeDetectionOneFile, AsksOnceAndActsOnTheAnswer)
     EXPECT_EQ(fWindow->CheckChangeTimer.isActive(), c.mode != 0);
     if (c.mode != 0) {
         EXPECT_EQ(fWindow->CheckChangeTimer.interval(), 2000);
-        EXPECT_FALSE(Icon(TFormZyqEd::kStatusReload).isEmpty());
+        EXPECT_FALSE(Icon(RStatusBar::kStatusReload).isEmpty());
     }
     if (c.reloaded) {
         EXPECT_EQ(Contents(file), onDisk);
@@ -267,7 +268,7 @@ TEST_F(ChangeDetection, AlwaysReloadIsDoneByTheTimerUntilUnsavedChangesAreKept)
     // The first tick that finds no remembered choice stops the timer and hides the indicator.
     fWindow->On_CheckChangeTimer_timeout();
     EXPECT_FALSE(fWindow->CheckChangeTimer.isActive());
-    EXPECT_TRUE(Icon(TFormZyqEd::kStatusReload).isEmpty());
+    EXPECT_TRUE(Icon(RStatusBar::kStatusReload).isEmpty());
 }
 
 TEST_F(ChangeDetection, AFileWhoseBytesOtherFilesShareIsUnlinkedBeforeItIsReloaded)
@@ -381,7 +382,7 @@ TEST_F(ChangeDetection, ManagingTheRememberedChoicesForgetsTheClearedOnes)
         dialog->TreeFiles->topLevelItem(0)->setCheckState(2, Qt::Unchecked);
         dialog->ActivateButton()->click();
     };
-    fWindow->On_StatusBar_ReloadClicked(QPoint());
+    emit fWindow->Status()->GetStatusLabel(RStatusBar::kStatusReload)->clicked(QPoint());
     EXPECT_EQ(texts, (QStringList{"Always Reload", "Always Ignore"}));
     EXPECT_EQ(reload->GetFile()->GetIgnoreChanges(), 0);
     EXPECT_EQ(ignore->GetFile()->GetIgnoreChanges(), 2);
@@ -391,7 +392,7 @@ TEST_F(ChangeDetection, ManagingTheRememberedChoicesForgetsTheClearedOnes)
         dialog->TreeFiles->topLevelItem(0)->setCheckState(2, Qt::Unchecked);
         dialog->CloseButton()->click();
     };
-    fWindow->On_StatusBar_ReloadClicked(QPoint());
+    emit fWindow->Status()->GetStatusLabel(RStatusBar::kStatusReload)->clicked(QPoint());
     EXPECT_EQ(ignore->GetFile()->GetIgnoreChanges(), 2);
 }
 

@@ -12,6 +12,7 @@
 #include "RColor.h"
 #include "REditZyq.h"
 #include "RFileUnix.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RTableView.h"
 #include "RUndoStack.h"
@@ -179,7 +180,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QString Field(int index) const { return fWindow->GetStatusLabel(index)->text(); }
+    QString Field(int index) const { return fWindow->Status()->GetStatusLabel(index)->text(); }
 
     DialogDouble fDialogs;
     ModalAnswerer fAnswer;
@@ -284,12 +285,12 @@ TEST_F(EditCommandsInsertMode, EachKindOfViewKeepsItsOwnMode)
     ASSERT_TRUE(text && hex);
     ASSERT_TRUE(hex->HasHexInterface());
     ASSERT_TRUE(text->HasTextInterface());
-    EXPECT_EQ(Field(TFormZyqEd::kStatusInsert), QStringLiteral("OVR"));
+    EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("OVR"));
 
     Trigger(fWindow->ActionEditInsert);
     EXPECT_EQ(fWindow->GetInsertMode(1), 1);
     EXPECT_EQ(fWindow->GetInsertMode(0), 1);
-    EXPECT_EQ(Field(TFormZyqEd::kStatusInsert), QStringLiteral("INS"));
+    EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("INS"));
     EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 1);
 
     // The text view's toggle leaves the hex mode and the hex view's cursor alone.
@@ -297,7 +298,7 @@ TEST_F(EditCommandsInsertMode, EachKindOfViewKeepsItsOwnMode)
     Trigger(fWindow->ActionEditInsert);
     EXPECT_EQ(fWindow->GetInsertMode(0), 0);
     EXPECT_EQ(fWindow->GetInsertMode(1), 1);
-    EXPECT_EQ(Field(TFormZyqEd::kStatusInsert), QStringLiteral("OVR"));
+    EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("OVR"));
     EXPECT_EQ(text->GetMainEditor()->GetOptions().fInsertMode, 0);
     EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 1);
 
@@ -306,7 +307,7 @@ TEST_F(EditCommandsInsertMode, EachKindOfViewKeepsItsOwnMode)
     EXPECT_EQ(fWindow->GetInsertMode(1), 0);
     EXPECT_EQ(text->GetMainEditor()->GetOptions().fInsertMode, 0);
     EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 0);
-    EXPECT_EQ(Field(TFormZyqEd::kStatusInsert), QStringLiteral("OVR"));
+    EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("OVR"));
 }
 
 // ---- Insert Date/Time ----
@@ -680,7 +681,7 @@ TEST_F(EditCommandsClipboard, SlotActionMakesItCurrentAndChecked)
     EXPECT_EQ(fWindow->fClipboard->GetCurrentSlot(), 3);
     EXPECT_TRUE(fWindow->ActionEditClipboard3->isChecked());
     EXPECT_FALSE(fWindow->ActionEditClipboardWindows->isChecked());
-    EXPECT_EQ(Field(TFormZyqEd::kStatusClipboard), QStringLiteral("3"));
+    EXPECT_EQ(Field(RStatusBar::kStatusClipboard), QStringLiteral("3"));
 
     Trigger(fWindow->ActionEditClipboardWindows);
     EXPECT_EQ(fWindow->fClipboard->GetCurrentSlot(), 0);
@@ -760,11 +761,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CopiedTextCase{"FilePath", &Ui_FormZyqEd::ActionEditCopyFilePath,
                                      [](TFormZyqEd*, TFormEdit* edit) { return edit->GetFilename(); }, false},
                       CopiedTextCase{"Size", &Ui_FormZyqEd::ActionEditCopySize,
-                                     [](TFormZyqEd* w, TFormEdit*) { return w->GetStatusBarSizeText(); }, true},
+                                     [](TFormZyqEd* w, TFormEdit*) { return w->Status()->GetStatusBarSizeText(); },
+                                     true},
                       CopiedTextCase{"Position", &Ui_FormZyqEd::ActionEditCopyPosition,
                                      [](TFormZyqEd* w, TFormEdit*) {
                                          QString prefix;
-                                         return w->GetStatusBarPositionText(prefix);
+                                         return w->Status()->GetStatusBarPositionText(prefix);
                                      },
                                      true}),
     [](const ::testing::TestParamInfo<CopiedTextCase>& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 #include "FormGotoBar.h"
 #include "REditZyq.h"
+#include "RStatusBar.h"
 #include "StatusWindowFixture.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ protected:
     {
         StatusWindowFixture::SetUp();
         gNow = 100000;
-        TFormZyqEd::SetStatusClock(&Now);
+        RStatusBar::SetStatusClock(&Now);
         fSavedTypes[0] = TFormGotoBar::fGotoType[0];
         fSavedTypes[1] = TFormGotoBar::fGotoType[1];
         gConfig->fGotoHistory.Clear();
@@ -39,7 +40,7 @@ protected:
     {
         TFormGotoBar::fGotoType[0] = fSavedTypes[0];
         TFormGotoBar::fGotoType[1] = fSavedTypes[1];
-        TFormZyqEd::SetStatusClock(nullptr);
+        RStatusBar::SetStatusClock(nullptr);
         StatusWindowFixture::TearDown();
     }
 

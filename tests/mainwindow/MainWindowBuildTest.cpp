@@ -5,6 +5,7 @@
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RNavigationHistory.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -257,7 +258,7 @@ TEST_F(MainWindowBuild, StatusTextsReachTheStatusBar)
     Build();
     R_ShowStatusMessage(QStringLiteral("<b>plain</b>"));
     EXPECT_EQ(fWindow->GetStatusMessage(), QLatin1String("<b>plain</b>"));
-    EXPECT_EQ(fWindow->GetStatusLabel(TFormZyqEd::kStatusMessage)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(fWindow->Status()->GetStatusLabel(RStatusBar::kStatusMessage)->textFormat(), Qt::PlainText);
     EXPECT_FALSE(fWindow->GetHighlightStatusBar());
     // A warning without a hold, so that the clear below is not held off.
     R_ShowStatusWarning(QStringLiteral("careful"), 0);

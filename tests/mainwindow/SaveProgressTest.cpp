@@ -1,3 +1,4 @@
+#include "RStatusBar.h"
 #include "SaveWindowFixture.h"
 
 #include <QDir>
@@ -40,11 +41,12 @@ protected:
     }
     bool BarShown() const
     {
-        return fWindow->GetProgressBar() && fWindow->GetProgressBar()->isVisibleTo(fWindow->statusBar());
+        return fWindow->Status()->GetProgressBar() &&
+               fWindow->Status()->GetProgressBar()->isVisibleTo(fWindow->statusBar());
     }
     bool CancelShown() const
     {
-        QToolButton* cancel = fWindow->GetProgressCancelButton();
+        QToolButton* cancel = fWindow->Status()->GetProgressCancelButton();
         return cancel && cancel->isVisibleTo(fWindow->statusBar());
     }
     QStringList Files() const { return QDir(fDir.Path(QString())).entryList(QDir::Files | QDir::Hidden); }
@@ -77,7 +79,7 @@ TEST_F(SaveProgress, ALongSaveShowsItsBarAndCancelAndSaysWhatItDoes)
             barSeen = BarShown();
             cancelSeen = CancelShown();
             status = Status();
-            percent = fWindow->GetProgressBar() ? fWindow->GetProgressBar()->value() : -1;
+            percent = fWindow->Status()->GetProgressBar() ? fWindow->Status()->GetProgressBar()->value() : -1;
         }
     };
     EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
@@ -126,8 +128,8 @@ TEST_F(SaveProgress, CancelLeavesTheFileAsItWasAndTheDocumentModified)
         fIO.onWrite = [&] {
             gNow += 300;
             // The user presses Cancel on the bar.
-            if (++writes == 3 && fWindow->GetProgressCancelButton())
-                fWindow->GetProgressCancelButton()->click();
+            if (++writes == 3 && fWindow->Status()->GetProgressCancelButton())
+                fWindow->Status()->GetProgressCancelButton()->click();
         };
         CloseBoxes();
         const int result = c.route == kSaveAs ? fWindow->SaveFile(window, other, TFormZyqEd::kSaveAs, 0, 0)

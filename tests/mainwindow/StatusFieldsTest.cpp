@@ -6,6 +6,7 @@
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RRecoveryLink.h"
+#include "RStatusBar.h"
 #include "RTheme.h"
 #include "StatusWindowFixture.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 using F = TFormZyqEd;
+using S = RStatusBar;
 
 // ---- Construction ----
 
@@ -30,15 +32,15 @@ TEST_F(StatusFieldsBuild, FifteenFieldsInOrderWithTheirSettings)
 {
     QStatusBar* bar = fWindow->statusBar();
     const QList<RStatusLabel*> labels = bar->findChildren<RStatusLabel*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(labels.size(), int(F::kNumStatusFields));
-    for (int i = 0; i < F::kNumStatusFields; ++i) {
+    ASSERT_EQ(labels.size(), int(S::kNumStatusFields));
+    for (int i = 0; i < S::kNumStatusFields; ++i) {
         RStatusLabel* label = Label(i);
         ASSERT_TRUE(label);
         EXPECT_EQ(label->parentWidget(), bar);
         EXPECT_EQ(labels[i], label) << "field " << i << " out of order";
         EXPECT_EQ(label->fAllowHover, i > 0) << "field " << i;
     }
-    RStatusLabel* message = Label(F::kStatusMessage);
+    RStatusLabel* message = Label(S::kStatusMessage);
     EXPECT_EQ(message->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     EXPECT_EQ(message->indent(), 2);
 
@@ -47,9 +49,9 @@ TEST_F(StatusFieldsBuild, FifteenFieldsInOrderWithTheirSettings)
         int index;
         int gap;
         bool marker;
-    } settings[] = {{F::kStatusSize, 18, false},    {F::kStatusEndian, 18, false}, {F::kStatusRecovery, 2, false},
-                    {F::kStatusSyntax, 0, true},    {F::kStatusReload, 0, true},   {F::kStatusPosition, 0, false},
-                    {F::kStatusClipboard, 0, false}};
+    } settings[] = {{S::kStatusSize, 18, false},    {S::kStatusEndian, 18, false}, {S::kStatusRecovery, 2, false},
+                    {S::kStatusSyntax, 0, true},    {S::kStatusReload, 0, true},   {S::kStatusPosition, 0, false},
+                    {S::kStatusClipboard, 0, false}};
     for (const auto& s : settings) {
         EXPECT_EQ(Label(s.index)->fRightInset, s.gap) << "field " << s.index;
         EXPECT_EQ(Label(s.index)->fShowMenuMarker, s.marker) << "field " << s.index;
@@ -63,19 +65,19 @@ TEST_F(StatusFieldsBuild, MenusAreAttachedToTheirFields)
         int index;
         QMenu* menu;
     } menus[] = {
-        {F::kStatusPosition, fWindow->fStatusMenus[F::kMenuPosition]},
-        {F::kStatusValue, fWindow->fStatusMenus[F::kMenuValue]},
-        {F::kStatusSize, fWindow->fStatusMenus[F::kMenuSize]},
-        {F::kStatusOffset, fWindow->fStatusMenus[F::kMenuOffset]},
-        {F::kStatusTabs, fWindow->MenuViewTabs},
-        {F::kStatusRecovery, fWindow->fStatusMenus[F::kMenuRecovery]},
-        {F::kStatusClipboard, fWindow->MenuClipboard},
-        {F::kStatusInterface, fWindow->fStatusMenus[F::kMenuInterfaces]},
-        {F::kStatusCharSet, fWindow->fStatusMenus[F::kMenuCharSets]},
-        {F::kStatusLinefeeds, fWindow->fStatusMenus[F::kMenuLinefeeds]},
-        {F::kStatusMessage, nullptr},
-        {F::kStatusEndian, nullptr},
-        {F::kStatusInsert, nullptr},
+        {S::kStatusPosition, fWindow->fStatusMenus[F::kMenuPosition]},
+        {S::kStatusValue, fWindow->fStatusMenus[F::kMenuValue]},
+        {S::kStatusSize, fWindow->fStatusMenus[F::kMenuSize]},
+        {S::kStatusOffset, fWindow->fStatusMenus[F::kMenuOffset]},
+        {S::kStatusTabs, fWindow->MenuViewTabs},
+        {S::kStatusRecovery, fWindow->fStatusMenus[F::kMenuRecovery]},
+        {S::kStatusClipboard, fWindow->MenuClipboard},
+        {S::kStatusInterface, fWindow->fStatusMenus[F::kMenuInterfaces]},
+        {S::kStatusCharSet, fWindow->fStatusMenus[F::kMenuCharSets]},
+        {S::kStatusLinefeeds, fWindow->fStatusMenus[F::kMenuLinefeeds]},
+        {S::kStatusMessage, nullptr},
+        {S::kStatusEndian, nullptr},
+        {S::kStatusInsert, nullptr},
     };
     for (const auto& m : menus) {
         EXPECT_EQ(Label(m.index)->fMenu, m.menu) << "field " << m.index;
@@ -86,43 +88,43 @@ TEST_F(StatusFieldsBuild, MenusAreAttachedToTheirFields)
 
 TEST_F(StatusFieldsBuild, ToolTipsCarryTheToggleKeysOnlyWhileTheyHaveOne)
 {
-    EXPECT_EQ(Label(F::kStatusPosition)->toolTip(), QString());
-    EXPECT_EQ(Label(F::kStatusValue)->toolTip(), QString());
-    EXPECT_EQ(Label(F::kStatusSize)->toolTip(), QStringLiteral("File Size"));
-    EXPECT_EQ(Label(F::kStatusOffset)->toolTip(), QStringLiteral("Starting Address"));
-    EXPECT_EQ(Label(F::kStatusInterface)->toolTip(), QStringLiteral("Edit As\r\n(controls options on the View menu)"));
-    EXPECT_EQ(Label(F::kStatusLinefeeds)->toolTip(),
+    EXPECT_EQ(Label(S::kStatusPosition)->toolTip(), QString());
+    EXPECT_EQ(Label(S::kStatusValue)->toolTip(), QString());
+    EXPECT_EQ(Label(S::kStatusSize)->toolTip(), QStringLiteral("File Size"));
+    EXPECT_EQ(Label(S::kStatusOffset)->toolTip(), QStringLiteral("Starting Address"));
+    EXPECT_EQ(Label(S::kStatusInterface)->toolTip(), QStringLiteral("Edit As\r\n(controls options on the View menu)"));
+    EXPECT_EQ(Label(S::kStatusLinefeeds)->toolTip(),
               QStringLiteral("Linefeed Type\r\n  CRLF=DOS (0D0A),\r\n  LF=Unix (0A),\r\n  CR=Mac (0D)"));
-    EXPECT_EQ(Label(F::kStatusTabs)->toolTip(),
+    EXPECT_EQ(Label(S::kStatusTabs)->toolTip(),
               QStringLiteral("Tab Size\r\n  TAB=Insert Tabs,\r\n  SPC=Insert Spaces"));
-    EXPECT_EQ(Label(F::kStatusReload)->toolTip(), QStringLiteral("Manage Reloading Modified Files"));
-    EXPECT_EQ(Label(F::kStatusRecovery)->toolTip(), QStringLiteral("Auto-Recovery"));
+    EXPECT_EQ(Label(S::kStatusReload)->toolTip(), QStringLiteral("Manage Reloading Modified Files"));
+    EXPECT_EQ(Label(S::kStatusRecovery)->toolTip(), QStringLiteral("Auto-Recovery"));
 
     const QString endian = QStringLiteral("Endian\r\n  LIT=Little Endian,\r\n  BIG=Big Endian");
     const QString insert = QStringLiteral("Insert/Overwrite Mode\r\n  INS=Insert\r\n  OVR=Overwrite");
     fWindow->ActionViewEndianToggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    fWindow->UpdateStatusBarToolTips();
-    EXPECT_EQ(Label(F::kStatusEndian)->toolTip(), endian + QStringLiteral("\r\nClick or press Ctrl+E to toggle"));
-    EXPECT_EQ(Label(F::kStatusInsert)->toolTip(), insert + QStringLiteral("\r\nClick or press Ins to toggle"));
+    fWindow->Status()->UpdateStatusBarToolTips();
+    EXPECT_EQ(Label(S::kStatusEndian)->toolTip(), endian + QStringLiteral("\r\nClick or press Ctrl+E to toggle"));
+    EXPECT_EQ(Label(S::kStatusInsert)->toolTip(), insert + QStringLiteral("\r\nClick or press Ins to toggle"));
 
     fWindow->ActionViewEndianToggle->setShortcut(QKeySequence());
     fWindow->ActionEditInsert->setShortcut(QKeySequence());
-    fWindow->UpdateStatusBarToolTips();
-    EXPECT_EQ(Label(F::kStatusEndian)->toolTip(), endian);
-    EXPECT_EQ(Label(F::kStatusInsert)->toolTip(), insert);
+    fWindow->Status()->UpdateStatusBarToolTips();
+    EXPECT_EQ(Label(S::kStatusEndian)->toolTip(), endian);
+    EXPECT_EQ(Label(S::kStatusInsert)->toolTip(), insert);
 }
 
 TEST_F(StatusFieldsBuild, StartingWidthsComeFromTheDigitZero)
 {
     const QFontMetrics metrics = fWindow->statusBar()->fontMetrics();
     const int digits = 4 * (metrics.horizontalAdvance(QStringLiteral("0")) + 1);
-    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(),
+    EXPECT_EQ(Label(S::kStatusPosition)->minimumWidth(),
               digits + metrics.horizontalAdvance(QStringLiteral("Pos:")) + 3);
-    EXPECT_EQ(Label(F::kStatusValue)->minimumWidth(), digits + metrics.horizontalAdvance(QStringLiteral("Val:")) + 3);
+    EXPECT_EQ(Label(S::kStatusValue)->minimumWidth(), digits + metrics.horizontalAdvance(QStringLiteral("Val:")) + 3);
     // Size is filled at start-up; its starting width is only a floor that is never lowered by this call.
-    Label(F::kStatusSize)->setMinimumWidth(1000);
-    fWindow->CheckStatusPanelSizes();
-    EXPECT_EQ(Label(F::kStatusSize)->minimumWidth(), 1000);
+    Label(S::kStatusSize)->setMinimumWidth(1000);
+    fWindow->Status()->CheckStatusPanelSizes();
+    EXPECT_EQ(Label(S::kStatusSize)->minimumWidth(), 1000);
 }
 
 // ---- A hex document ----
@@ -145,12 +147,12 @@ protected:
 TEST_F(StatusFieldsHex, PositionValueAndSelection)
 {
     fDocument->SetCursor(0x10, 0, 0, 0, 0);
-    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Pos: 16 [10h]"));
-    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Val: 60 3Ch"));
+    EXPECT_EQ(Text(S::kStatusPosition), QStringLiteral("Pos: 16 [10h]"));
+    EXPECT_EQ(Text(S::kStatusValue), QStringLiteral("Val: 60 3Ch"));
 
     fDocument->SetSelection(0x10, 32, 0, 0, 0, 0);
-    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Start: 16 [10h]"));
-    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 32 [20h]"));
+    EXPECT_EQ(Text(S::kStatusPosition), QStringLiteral("Start: 16 [10h]"));
+    EXPECT_EQ(Text(S::kStatusValue), QStringLiteral("Sel: 32 [20h]"));
 }
 
 TEST_F(StatusFieldsHex, ValueFieldFollowsItsFormatAndGoesAtTheEnd)
@@ -164,24 +166,24 @@ TEST_F(StatusFieldsHex, ValueFieldFollowsItsFormatAndGoesAtTheEnd)
     for (const auto& c : cases) {
         Profile().fStatusValue = c.format;
         fWindow->UpdateStatusBarValue();
-        EXPECT_EQ(Text(F::kStatusValue), QString::fromLatin1(c.text)) << "format " << c.format;
+        EXPECT_EQ(Text(S::kStatusValue), QString::fromLatin1(c.text)) << "format " << c.format;
     }
-    EXPECT_FALSE(Shown(F::kStatusValue));
+    EXPECT_FALSE(Shown(S::kStatusValue));
 
     Profile().fStatusValue = 2;
     fDocument->SetCursor(256, 0, 0, 0, 0);
-    EXPECT_TRUE(Text(F::kStatusValue).isEmpty());
-    EXPECT_FALSE(Shown(F::kStatusValue));
+    EXPECT_TRUE(Text(S::kStatusValue).isEmpty());
+    EXPECT_FALSE(Shown(S::kStatusValue));
 }
 
 TEST_F(StatusFieldsHex, SizeShowsCommasAndTheChangedMark)
 {
-    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 256"));
+    EXPECT_EQ(Text(S::kStatusSize), QStringLiteral("Size: 256"));
     fDocument->SetCursor(0, 0, 0, 0, 0);
     const unsigned char byte = 1;
     ASSERT_EQ(fDocument->GetFile()->InsertBytes(0, 1, &byte, 0, 1), 1);
     fWindow->UpdateStatusBarSize();
-    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 257*"));
+    EXPECT_EQ(Text(S::kStatusSize), QStringLiteral("Size: 257*"));
 }
 
 TEST_F(StatusFieldsHex, LargeSizeWithCommas)
@@ -191,30 +193,30 @@ TEST_F(StatusFieldsHex, LargeSizeWithCommas)
     big->GetInterface()->fStatusSizeCommas = 1;
     big->GetInterface()->fStatusSize = 1;
     fWindow->UpdateStatusBarSize();
-    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 1,234,567"));
+    EXPECT_EQ(Text(S::kStatusSize), QStringLiteral("Size: 1,234,567"));
 }
 
 TEST_F(StatusFieldsHex, StartingAddressShowsOffsetAndMakesPositionsVirtual)
 {
-    EXPECT_FALSE(Shown(F::kStatusOffset));
+    EXPECT_FALSE(Shown(S::kStatusOffset));
     fDocument->SetCursor(0x10, 0, 0, 0, 0);
     fDocument->SetStartingAddress(0x1000, 1);
-    fWindow->UpdateStatusBar();
-    fWindow->UpdateStatusBarToolTips();
-    EXPECT_EQ(Text(F::kStatusOffset), QStringLiteral("OFFSET"));
-    EXPECT_TRUE(Shown(F::kStatusOffset));
-    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Pos: 4112 [1010h]"));
-    EXPECT_EQ(Label(F::kStatusOffset)->toolTip(), QStringLiteral("Starting Address: 4096 [1000h]"));
+    fWindow->Status()->UpdateStatusBar();
+    fWindow->Status()->UpdateStatusBarToolTips();
+    EXPECT_EQ(Text(S::kStatusOffset), QStringLiteral("OFFSET"));
+    EXPECT_TRUE(Shown(S::kStatusOffset));
+    EXPECT_EQ(Text(S::kStatusPosition), QStringLiteral("Pos: 4112 [1010h]"));
+    EXPECT_EQ(Label(S::kStatusOffset)->toolTip(), QStringLiteral("Starting Address: 4096 [1000h]"));
 }
 
 TEST_F(StatusFieldsHex, ProfileCharSetEndianAndInsertFields)
 {
-    EXPECT_EQ(Text(F::kStatusInterface), QStringLiteral("Hex"));
-    EXPECT_EQ(Text(F::kStatusCharSet), fDocument->GetCharSet()->fStatusText);
-    EXPECT_FALSE(Text(F::kStatusCharSet).isEmpty());
-    EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("OVR"));
+    EXPECT_EQ(Text(S::kStatusInterface), QStringLiteral("Hex"));
+    EXPECT_EQ(Text(S::kStatusCharSet), fDocument->GetCharSet()->fStatusText);
+    EXPECT_FALSE(Text(S::kStatusCharSet).isEmpty());
+    EXPECT_EQ(Text(S::kStatusInsert), QStringLiteral("OVR"));
     // Text-only fields stay hidden in a hex view.
-    for (int index : {F::kStatusSyntax, F::kStatusLinefeeds, F::kStatusTabs}) {
+    for (int index : {S::kStatusSyntax, S::kStatusLinefeeds, S::kStatusTabs}) {
         EXPECT_FALSE(Shown(index)) << "field " << index;
     }
 
@@ -231,7 +233,7 @@ TEST_F(StatusFieldsHex, ProfileCharSetEndianAndInsertFields)
         fDocument->ApplyInterface(0);
         fDocument->SetEndian(c.endian);
         fWindow->UpdateStatusBarEndian();
-        EXPECT_EQ(Text(F::kStatusEndian), QString::fromLatin1(c.text))
+        EXPECT_EQ(Text(S::kStatusEndian), QString::fromLatin1(c.text))
             << "endian " << c.endian << " swap " << c.swap << " group " << c.group;
     }
 }
@@ -245,26 +247,26 @@ TEST_F(StatusFieldsHex, ClipboardIconFollowsTheTheme)
     } cases[] = {{"Sunset Sky", "Clipboard.png"}, {"Bright Sky", "ClipboardLt.png"}};
     for (const auto& c : cases) {
         gTheme->ChangeTheme(QString::fromLatin1(c.theme), 1, 0);
-        fWindow->UpdateStatusBarClipboard();
-        EXPECT_TRUE(Text(F::kStatusClipboard).isEmpty());
-        EXPECT_EQ(Icon(F::kStatusClipboard), QString::fromLatin1(c.icon)) << c.theme;
-        EXPECT_FALSE(Label(F::kStatusClipboard)->pixmap().isNull()) << c.icon << " is not in the resources";
+        fWindow->Status()->UpdateStatusBarClipboard();
+        EXPECT_TRUE(Text(S::kStatusClipboard).isEmpty());
+        EXPECT_EQ(Icon(S::kStatusClipboard), QString::fromLatin1(c.icon)) << c.theme;
+        EXPECT_FALSE(Label(S::kStatusClipboard)->pixmap().isNull()) << c.icon << " is not in the resources";
     }
     fWindow->fClipboardIndex = 3;
-    fWindow->UpdateStatusBarClipboard();
-    EXPECT_EQ(Text(F::kStatusClipboard), QStringLiteral("3"));
-    EXPECT_TRUE(Icon(F::kStatusClipboard).isEmpty());
+    fWindow->Status()->UpdateStatusBarClipboard();
+    EXPECT_EQ(Text(S::kStatusClipboard), QStringLiteral("3"));
+    EXPECT_TRUE(Icon(S::kStatusClipboard).isEmpty());
 }
 
 TEST_F(StatusFieldsHex, ReloadWatchShowsItsIconAndRunsTheTimer)
 {
-    EXPECT_FALSE(Shown(F::kStatusReload));
-    fWindow->SetReloadingModifiedFiles(1);
-    EXPECT_TRUE(Shown(F::kStatusReload));
+    EXPECT_FALSE(Shown(S::kStatusReload));
+    fWindow->Status()->SetReloadingModifiedFiles(1);
+    EXPECT_TRUE(Shown(S::kStatusReload));
     EXPECT_TRUE(fWindow->CheckChangeTimer.isActive());
     EXPECT_EQ(fWindow->CheckChangeTimer.interval(), 2000);
-    fWindow->SetReloadingModifiedFiles(0);
-    EXPECT_FALSE(Shown(F::kStatusReload));
+    fWindow->Status()->SetReloadingModifiedFiles(0);
+    EXPECT_FALSE(Shown(S::kStatusReload));
     EXPECT_FALSE(fWindow->CheckChangeTimer.isActive());
 }
 
@@ -272,11 +274,11 @@ TEST_F(StatusFieldsHex, FieldsWithoutADocumentAreHiddenButClipboardAndInsert)
 {
     fWindow->SelectFile(static_cast<REditPage*>(nullptr), 1);
     ASSERT_EQ(gEdit, nullptr);
-    for (int index = F::kStatusPosition; index < F::kNumStatusFields; ++index) {
-        const bool always = index == F::kStatusClipboard || index == F::kStatusInsert;
+    for (int index = S::kStatusPosition; index < S::kNumStatusFields; ++index) {
+        const bool always = index == S::kStatusClipboard || index == S::kStatusInsert;
         EXPECT_EQ(Shown(index), always) << "field " << index;
     }
-    EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("INS"));
+    EXPECT_EQ(Text(S::kStatusInsert), QStringLiteral("INS"));
 }
 
 TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
@@ -293,19 +295,19 @@ TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
         {1, "RecoveryPend.png"}, {2, "Recovery.png"}, {3, "Recovery.png"}, {4, "RecoveryError.png"}, {0, ""}, {7, ""}};
     for (const auto& c : cases) {
         entry.fState = uint8_t(c.state);
-        fWindow->UpdateStatusBarRecovery();
-        EXPECT_EQ(Icon(F::kStatusRecovery), QString::fromLatin1(c.icon)) << "state " << c.state;
-        EXPECT_EQ(Shown(F::kStatusRecovery), *c.icon != '\0') << "state " << c.state;
+        fWindow->Status()->UpdateStatusBarRecovery();
+        EXPECT_EQ(Icon(S::kStatusRecovery), QString::fromLatin1(c.icon)) << "state " << c.state;
+        EXPECT_EQ(Shown(S::kStatusRecovery), *c.icon != '\0') << "state " << c.state;
     }
     // An unchanged state is not drawn again; switching recovery off clears the field.
     entry.fState = 1;
-    fWindow->UpdateStatusBarRecovery();
-    fWindow->SetStatusBarLabel(F::kStatusRecovery, QString(), QStringLiteral("Recovery.png"));
-    fWindow->UpdateStatusBarRecovery();
-    EXPECT_EQ(Icon(F::kStatusRecovery), QStringLiteral("Recovery.png"));
+    fWindow->Status()->UpdateStatusBarRecovery();
+    fWindow->Status()->SetStatusBarLabel(S::kStatusRecovery, QString(), QStringLiteral("Recovery.png"));
+    fWindow->Status()->UpdateStatusBarRecovery();
+    EXPECT_EQ(Icon(S::kStatusRecovery), QStringLiteral("Recovery.png"));
     gConfig->fRecoveryOn = 0;
-    fWindow->UpdateStatusBarRecovery();
-    EXPECT_FALSE(Shown(F::kStatusRecovery));
+    fWindow->Status()->UpdateStatusBarRecovery();
+    EXPECT_FALSE(Shown(S::kStatusRecovery));
     fDocument->GetFile()->SetRecoveryEntry(nullptr);
 }
 
@@ -314,8 +316,8 @@ TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
 TEST_F(StatusFieldsHex, PositionKeepsItsWidthInsideTheBandOthersFitTheirText)
 {
     const QString wide(40, QLatin1Char('W'));
-    fWindow->SetStatusBarLabel(F::kStatusPosition, wide, QString());
-    const int width = Label(F::kStatusPosition)->minimumWidth();
+    fWindow->Status()->SetStatusBarLabel(S::kStatusPosition, wide, QString());
+    const int width = Label(S::kStatusPosition)->minimumWidth();
     ASSERT_EQ(width, TextWidth(wide));
     // Shorter texts: kept while within 16 px, else fitted.
     QString text = wide;
@@ -323,22 +325,22 @@ TEST_F(StatusFieldsHex, PositionKeepsItsWidthInsideTheBandOthersFitTheirText)
         text.chop(1);
     QString inside = text + QLatin1Char('W');
     ASSERT_GE(TextWidth(inside), width - 16);
-    fWindow->SetStatusBarLabel(F::kStatusPosition, inside, QString());
-    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(), width);
-    fWindow->SetStatusBarLabel(F::kStatusPosition, text, QString());
-    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(), TextWidth(text));
+    fWindow->Status()->SetStatusBarLabel(S::kStatusPosition, inside, QString());
+    EXPECT_EQ(Label(S::kStatusPosition)->minimumWidth(), width);
+    fWindow->Status()->SetStatusBarLabel(S::kStatusPosition, text, QString());
+    EXPECT_EQ(Label(S::kStatusPosition)->minimumWidth(), TextWidth(text));
 
-    for (int index : {F::kStatusValue}) {
-        fWindow->SetStatusBarLabel(index, wide, QString());
-        fWindow->SetStatusBarLabel(index, inside, QString());
+    for (int index : {S::kStatusValue}) {
+        fWindow->Status()->SetStatusBarLabel(index, wide, QString());
+        fWindow->Status()->SetStatusBarLabel(index, inside, QString());
         EXPECT_EQ(Label(index)->minimumWidth(), TextWidth(wide));
     }
     // The Size field fits every text, its gap included.
-    fWindow->SetStatusBarLabel(F::kStatusSize, wide, QString());
-    fWindow->SetStatusBarLabel(F::kStatusSize, inside, QString());
-    EXPECT_EQ(Label(F::kStatusSize)->minimumWidth(), TextWidth(inside) + 18);
-    fWindow->SetStatusBarLabel(F::kStatusInsert, QStringLiteral("OVR"), QString());
-    EXPECT_EQ(Label(F::kStatusInsert)->minimumWidth(), TextWidth(QStringLiteral("OVR")));
+    fWindow->Status()->SetStatusBarLabel(S::kStatusSize, wide, QString());
+    fWindow->Status()->SetStatusBarLabel(S::kStatusSize, inside, QString());
+    EXPECT_EQ(Label(S::kStatusSize)->minimumWidth(), TextWidth(inside) + 18);
+    fWindow->Status()->SetStatusBarLabel(S::kStatusInsert, QStringLiteral("OVR"), QString());
+    EXPECT_EQ(Label(S::kStatusInsert)->minimumWidth(), TextWidth(QStringLiteral("OVR")));
 }
 
 // Texts whose exact widths lie right at the band's edges, with kerned pairs, ligatures and characters beyond ASCII:
@@ -346,9 +348,9 @@ TEST_F(StatusFieldsHex, PositionKeepsItsWidthInsideTheBandOthersFitTheirText)
 TEST_F(StatusFieldsHex, PositionBandEdgesFollowTheExactWidth)
 {
     const QString wide = QStringLiteral("Pos: AVAVAV To Wa fiff 1DDDD [12345h] WWWW");
-    fWindow->SetStatusBarLabel(F::kStatusPosition, wide, QString());
+    fWindow->Status()->SetStatusBarLabel(S::kStatusPosition, wide, QString());
     const int width = TextWidth(wide);
-    ASSERT_EQ(Label(F::kStatusPosition)->minimumWidth(), width);
+    ASSERT_EQ(Label(S::kStatusPosition)->minimumWidth(), width);
     // Texts of every width around both edges, made of pieces that kern, join or leave ASCII.
     const QString pieces[] = {QStringLiteral("AV"), QStringLiteral("To"),     QStringLiteral("fi"),
                               QStringLiteral("ff"), QStringLiteral("W"),      QStringLiteral("i"),
@@ -379,9 +381,9 @@ TEST_F(StatusFieldsHex, PositionBandEdgesFollowTheExactWidth)
         const auto text = byWidth.find(width + edge.offset);
         ASSERT_NE(text, byWidth.end());
         // The width the wide text gave, whatever the case before left.
-        Label(F::kStatusPosition)->setMinimumSize(width, 0);
-        fWindow->SetStatusBarLabel(F::kStatusPosition, text->second, QString());
-        EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(), edge.keeps ? width : width + edge.offset)
+        Label(S::kStatusPosition)->setMinimumSize(width, 0);
+        fWindow->Status()->SetStatusBarLabel(S::kStatusPosition, text->second, QString());
+        EXPECT_EQ(Label(S::kStatusPosition)->minimumWidth(), edge.keeps ? width : width + edge.offset)
             << text->second.toStdString();
     }
 }
@@ -408,13 +410,13 @@ TEST_F(StatusFieldsText, SelectionInLinesAndBytes)
 {
     Profile().fStatusSelection = 4;
     fDocument->SetSelection(1, 5, 0, 0, 0, 0);
-    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 5 [5h] bytes"));
+    EXPECT_EQ(Text(S::kStatusValue), QStringLiteral("Sel: 5 [5h] bytes"));
     fDocument->SetSelection(1, 24, 0, 0, 0, 0);
-    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 3 lines"));
+    EXPECT_EQ(Text(S::kStatusValue), QStringLiteral("Sel: 3 lines"));
     // Other formats never count lines nor write commas.
     Profile().fStatusSelection = 0;
     fWindow->UpdateStatusBarValue();
-    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 18h"));
+    EXPECT_EQ(Text(S::kStatusValue), QStringLiteral("Sel: 18h"));
 }
 
 TEST_F(StatusFieldsText, ColumnSelectionCountsLinesAndColumnsInAnyFormat)
@@ -425,7 +427,7 @@ TEST_F(StatusFieldsText, ColumnSelectionCountsLinesAndColumnsInAnyFormat)
         fDocument->SetSelection(1, 22 + 2, 0, 1, REditZyq::kNoX, REditZyq::kNoX);
         fWindow->UpdateStatusBarValue();
         ASSERT_TRUE(fDocument->GetCurrentEditor()->HasColumnSelection());
-        EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 3 lines, 2 cols")) << "format " << format;
+        EXPECT_EQ(Text(S::kStatusValue), QStringLiteral("Sel: 3 lines, 2 cols")) << "format " << format;
     }
 }
 
@@ -433,21 +435,21 @@ TEST_F(StatusFieldsText, PositionInLines)
 {
     Profile().fStatusPos = 4;
     fDocument->SetCursor(22 + 4, 0, 0, 0, 0);
-    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Line 3, Col 5"));
+    EXPECT_EQ(Text(S::kStatusPosition), QStringLiteral("Line 3, Col 5"));
     fDocument->SetSelection(22 + 1, 3, 0, 0, 0, 0);
-    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Start: 3"));
+    EXPECT_EQ(Text(S::kStatusPosition), QStringLiteral("Start: 3"));
 }
 
 TEST_F(StatusFieldsText, TextFieldsAtStart)
 {
-    EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("INS"));
-    EXPECT_EQ(Text(F::kStatusLinefeeds), QStringLiteral("LF"));
-    EXPECT_EQ(Text(F::kStatusSyntax), QStringLiteral("Plain"));
+    EXPECT_EQ(Text(S::kStatusInsert), QStringLiteral("INS"));
+    EXPECT_EQ(Text(S::kStatusLinefeeds), QStringLiteral("LF"));
+    EXPECT_EQ(Text(S::kStatusSyntax), QStringLiteral("Plain"));
     const QString tabs =
         (Profile().fInsertSpaces ? QStringLiteral("SPC%1") : QStringLiteral("TAB%1")).arg(Profile().fTabSize);
-    EXPECT_EQ(Text(F::kStatusTabs), tabs);
-    EXPECT_EQ(Label(F::kStatusTabs)->fRightInset, 18);
-    EXPECT_FALSE(Shown(F::kStatusEndian));
+    EXPECT_EQ(Text(S::kStatusTabs), tabs);
+    EXPECT_EQ(Label(S::kStatusTabs)->fRightInset, 18);
+    EXPECT_FALSE(Shown(S::kStatusEndian));
 
     const struct
     {
@@ -459,7 +461,7 @@ TEST_F(StatusFieldsText, TextFieldsAtStart)
         Profile().fInsertSpaces = c.spaces;
         Profile().fTabSize = c.size;
         fWindow->UpdateStatusBarTabs();
-        EXPECT_EQ(Text(F::kStatusTabs), QString::fromLatin1(c.text));
+        EXPECT_EQ(Text(S::kStatusTabs), QString::fromLatin1(c.text));
     }
 }
 
@@ -467,7 +469,7 @@ TEST_F(StatusFieldsText, TemplateNameStandsInForASyntax)
 {
     // Setting the template refreshes the field by itself.
     fDocument->SetActiveTemplate(QStringLiteral("/templates/hdr.bt"));
-    EXPECT_EQ(Text(F::kStatusSyntax), QStringLiteral("hdr(Template)"));
+    EXPECT_EQ(Text(S::kStatusSyntax), QStringLiteral("hdr(Template)"));
 }
 
 TEST_F(StatusFieldsText, WideCharacterSetShowsEndianAndClosesTheTabsGap)
@@ -482,11 +484,11 @@ TEST_F(StatusFieldsText, WideCharacterSetShowsEndianAndClosesTheTabsGap)
     fDocument->SetUseDefaultCharSet(0);
     fDocument->SetCharSetID(utf16->fID);
     fDocument->ApplyInterface(0);
-    fWindow->UpdateStatusBar();
-    EXPECT_TRUE(Shown(F::kStatusEndian));
-    EXPECT_EQ(Text(F::kStatusEndian), QStringLiteral("LIT"));
-    EXPECT_EQ(Label(F::kStatusTabs)->fRightInset, 0);
-    EXPECT_EQ(Text(F::kStatusCharSet), utf16->fStatusText);
+    fWindow->Status()->UpdateStatusBar();
+    EXPECT_TRUE(Shown(S::kStatusEndian));
+    EXPECT_EQ(Text(S::kStatusEndian), QStringLiteral("LIT"));
+    EXPECT_EQ(Label(S::kStatusTabs)->fRightInset, 0);
+    EXPECT_EQ(Text(S::kStatusCharSet), utf16->fStatusText);
 }
 
 TEST_F(StatusFieldsText, CrlfFileAndByteOrderMark)
@@ -506,10 +508,10 @@ TEST_F(StatusFieldsText, CrlfFileAndByteOrderMark)
     crlf->SetUseDefaultCharSet(0);
     crlf->SetCharSetID(utf8->fID);
     crlf->ApplyInterface(0);
-    fWindow->UpdateStatusBar();
-    EXPECT_EQ(Text(F::kStatusLinefeeds), QStringLiteral("CRLF"));
+    fWindow->Status()->UpdateStatusBar();
+    EXPECT_EQ(Text(S::kStatusLinefeeds), QStringLiteral("CRLF"));
     ASSERT_EQ(crlf->GetBOMSize(), 3);
-    EXPECT_EQ(Text(F::kStatusCharSet), utf8->fStatusText + QStringLiteral("+B"));
+    EXPECT_EQ(Text(S::kStatusCharSet), utf8->fStatusText + QStringLiteral("+B"));
 }
 
 struct LinefeedCase
@@ -529,7 +531,7 @@ class StatusFieldsLinefeedKind : public ::testing::TestWithParam<LinefeedCase>
 
 TEST_P(StatusFieldsLinefeedKind, NamesTheKind)
 {
-    EXPECT_EQ(F::StatusLinefeedText(GetParam().kind), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(S::StatusLinefeedText(GetParam().kind), QString::fromLatin1(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(, StatusFieldsLinefeedKind,
@@ -579,8 +581,8 @@ TEST_F(StatusFieldsHex, FormatCommandsStoreInTheSharedProfileAndCheckTheirAction
         EXPECT_TRUE(c.action->isChecked()) << name;
         EXPECT_EQ(checked, 1) << name;
     }
-    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Pos: 8w"));
-    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 400o"));
+    EXPECT_EQ(Text(S::kStatusPosition), QStringLiteral("Pos: 8w"));
+    EXPECT_EQ(Text(S::kStatusSize), QStringLiteral("Size: 400o"));
 
     const bool commas = fDocument->GetInterface()->fStatusSizeCommas != 0;
     fWindow->ActionViewStatusSizeCommas->trigger();
@@ -596,14 +598,14 @@ TEST_F(StatusFieldsBuild, FormatCommandsWithoutADocumentDoNothing)
     fWindow->ActionViewStatusPosOctal->trigger();
     fWindow->ActionViewStatusSizeCommas->trigger();
     EXPECT_EQ(profile->fStatusPos, before);
-    EXPECT_FALSE(Shown(F::kStatusPosition));
+    EXPECT_FALSE(Shown(S::kStatusPosition));
 }
 
 TEST_F(StatusFieldsHex, FieldMenusAreFilledOnceAndTheValueMenuOnEachShow)
 {
     QMenu* position = fWindow->fStatusMenus[F::kMenuPosition];
     for (int i = 0; i < 2; ++i)
-        fWindow->On_StatusBar_PositionAboutToShow();
+        fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusPosition);
     const QList<QAction*> entries = position->actions();
     ASSERT_EQ(entries.size(), 5);
     EXPECT_EQ(entries[0]->menu(), fWindow->MenuFilePosition);
@@ -613,7 +615,7 @@ TEST_F(StatusFieldsHex, FieldMenusAreFilledOnceAndTheValueMenuOnEachShow)
     EXPECT_EQ(entries[4], fWindow->ActionSearchGoto);
 
     for (int i = 0; i < 2; ++i)
-        fWindow->On_StatusBar_SizeAboutToShow();
+        fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusSize);
     const QList<QAction*> size = fWindow->fStatusMenus[F::kMenuSize]->actions();
     ASSERT_EQ(size.size(), 5);
     EXPECT_EQ(size[0]->menu(), fWindow->MenuFileSize);
@@ -621,18 +623,18 @@ TEST_F(StatusFieldsHex, FieldMenusAreFilledOnceAndTheValueMenuOnEachShow)
     EXPECT_EQ(size[4], fWindow->ActionEditSetFileSize);
 
     for (int i = 0; i < 2; ++i)
-        fWindow->On_StatusBar_OffsetAboutToShow();
+        fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusOffset);
     const QList<QAction*> offset = fWindow->fStatusMenus[F::kMenuOffset]->actions();
     ASSERT_EQ(offset.size(), 2);
     EXPECT_EQ(offset[0], fWindow->ActionViewStartingAddress);
     EXPECT_EQ(offset[1], fWindow->ActionViewClearStartingAddress);
 
     QMenu* value = fWindow->fStatusMenus[F::kMenuValue];
-    fWindow->On_StatusBar_ValueAboutToShow();
+    fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusValue);
     ASSERT_EQ(value->actions().size(), 1);
     EXPECT_EQ(value->actions()[0]->menu(), fWindow->MenuSelectionValue);
     fDocument->SetSelection(0, 4, 0, 0, 0, 0);
-    fWindow->On_StatusBar_ValueAboutToShow();
+    fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusValue);
     ASSERT_EQ(value->actions().size(), 1);
     EXPECT_EQ(value->actions()[0]->menu(), fWindow->MenuSelectionSize);
 }

@@ -4,6 +4,7 @@
 #include "RFileFactory.h"
 #include "RInterface.h"
 #include "RSettings.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "TestFiles.h"
 
@@ -33,7 +34,7 @@ std::string Write(long long value, int format, int commas, long long sectorSize)
 {
     char buffer[256];
     std::memset(buffer, 0, sizeof buffer);
-    TFormZyqEd::StatusValueToString(buffer, int(sizeof buffer), value, format, commas, sectorSize);
+    RStatusBar::StatusValueToString(buffer, int(sizeof buffer), value, format, commas, sectorSize);
     return buffer;
 }
 
@@ -74,7 +75,7 @@ TEST(StatusFormatsValueBuffer, NoneAndUnknownCodesLeaveTheBufferAlone)
     for (int format : {7, 10, 11, -1}) {
         char buffer[256];
         std::memset(buffer, 'q', sizeof buffer);
-        TFormZyqEd::StatusValueToString(buffer, int(sizeof buffer), 1234, format, 1, 512);
+        RStatusBar::StatusValueToString(buffer, int(sizeof buffer), 1234, format, 1, 512);
         char expected[256];
         std::memset(expected, 'q', sizeof expected);
         EXPECT_EQ(std::memcmp(buffer, expected, sizeof buffer), 0) << "code " << format;
@@ -92,7 +93,7 @@ TEST(StatusFormatsValueHexStyle, FollowsTheSettings)
     gSettings->hexDisplayFormat = 1;
     EXPECT_EQ(Write(1234, 0, 0, 512), "0x4D2");
     EXPECT_EQ(Write(1234, 2, 0, 512), "1234 [0x4D2]");
-    EXPECT_EQ(TFormZyqEd::StatusByteText(60, 0), QStringLiteral("0x3C"));
+    EXPECT_EQ(RStatusBar::StatusByteText(60, 0), QStringLiteral("0x3C"));
     *gSettings = saved;
 }
 
@@ -114,7 +115,7 @@ TEST(StatusFormatsByte, WritesEachValueFormat)
         {60, 3, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TFormZyqEd::StatusByteText(c.byte, c.format), QString::fromLatin1(c.text))
+        EXPECT_EQ(RStatusBar::StatusByteText(c.byte, c.format), QString::fromLatin1(c.text))
             << c.byte << " in " << c.format;
     }
 }
@@ -134,8 +135,8 @@ TEST(StatusFormatsByte, WritesTheLeadFirst)
         {7, "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TFormZyqEd::StatusByteText(60, c.format, c.lead), QString::fromLatin1(c.text)) << c.format;
-    EXPECT_TRUE(TFormZyqEd::StatusByteText(60, 7).isNull());
+        EXPECT_EQ(RStatusBar::StatusByteText(60, c.format, c.lead), QString::fromLatin1(c.text)) << c.format;
+    EXPECT_TRUE(RStatusBar::StatusByteText(60, 7).isNull());
 }
 
 // The Position and Size texts of a hex document over a 256-byte file. Each case runs in a process of its own, so
@@ -177,7 +178,7 @@ protected:
     QString Position(QString* prefix = nullptr)
     {
         QString p = QStringLiteral("unset");
-        const QString text = fWindow->GetStatusBarPositionText(p);
+        const QString text = fWindow->Status()->GetStatusBarPositionText(p);
         if (prefix)
             *prefix = p;
         return text;
@@ -228,11 +229,11 @@ TEST_F(StatusFormatsHexDocument, LabelledPositionIsTheFieldsText)
             fDocument->SetCursor(0x10, 0, 0, 0, 0);
         Profile().fStatusPos = c.format;
         QString prefix;
-        const QString text = fWindow->GetStatusBarPositionText(prefix, true);
+        const QString text = fWindow->Status()->GetStatusBarPositionText(prefix, true);
         EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.selected << " in " << c.format;
         EXPECT_EQ(text.isEmpty(), text.isNull());
         fWindow->UpdateStatusBarPosition();
-        EXPECT_EQ(fWindow->GetStatusLabel(TFormZyqEd::kStatusPosition)->text(), text);
+        EXPECT_EQ(fWindow->Status()->GetStatusLabel(RStatusBar::kStatusPosition)->text(), text);
     }
 }
 
@@ -241,7 +242,7 @@ TEST_F(StatusFormatsHexDocument, PositionIsVirtualAndSizeIsNot)
     fDocument->SetCursor(0x10, 0, 0, 0, 0);
     fDocument->SetStartingAddress(0x1000, 1);
     EXPECT_EQ(Position(), QStringLiteral("4112 [1010h]"));
-    EXPECT_EQ(fWindow->GetStatusBarSizeText(), QStringLiteral("256"));
+    EXPECT_EQ(fWindow->Status()->GetStatusBarSizeText(), QStringLiteral("256"));
 }
 
 TEST_F(StatusFormatsHexDocument, SizeFollowsFormatAndCommas)
@@ -263,7 +264,7 @@ TEST_F(StatusFormatsHexDocument, SizeFollowsFormatAndCommas)
     for (const auto& c : cases) {
         Profile().fStatusSize = c.format;
         Profile().fStatusSizeCommas = c.commas;
-        EXPECT_EQ(fWindow->GetStatusBarSizeText(), QString::fromLatin1(c.text)) << "format " << c.format;
+        EXPECT_EQ(fWindow->Status()->GetStatusBarSizeText(), QString::fromLatin1(c.text)) << "format " << c.format;
     }
 }
 
@@ -274,7 +275,7 @@ TEST_F(StatusFormatsHexDocument, SectorCodesUseTheViewsSectorSize)
     Profile().fStatusPos = 5;
     EXPECT_EQ(Position(), QStringLiteral("0|010h"));
     char buffer[256] = {};
-    fWindow->StatusValueToString(buffer, 0x123, 5, 0);
+    fWindow->Status()->StatusValueToString(buffer, 0x123, 5, 0);
     EXPECT_STREQ(buffer, "1|023h");
 }
 

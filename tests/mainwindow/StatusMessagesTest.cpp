@@ -1,5 +1,6 @@
 #include "MessagesTestSupport.h"
 #include "RMessages.h"
+#include "RStatusBar.h"
 #include "StatusWindowFixture.h"
 #include "TurnEvents.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 using F = TFormZyqEd;
+using S = RStatusBar;
 
 Ruint64 gNow = 100000;
 Ruint64 Now()
@@ -24,11 +26,11 @@ protected:
     {
         StatusWindowFixture::SetUp();
         gNow = 100000;
-        F::SetStatusClock(&Now);
+        S::SetStatusClock(&Now);
     }
     void TearDown() override
     {
-        F::SetStatusClock(nullptr);
+        S::SetStatusClock(nullptr);
         StatusWindowFixture::TearDown();
     }
     QString Shown() const { return fWindow->GetStatusMessage(); }
@@ -159,7 +161,7 @@ TEST_F(StatusMessages, ProjectTexts)
         {4, 1, 1, "Removed 4 folders from the project."},
     };
     for (const auto& c : cases) {
-        fWindow->ProjectShowStatusMessage(c.count, c.folders, c.removed);
+        fWindow->Status()->ProjectShowStatusMessage(c.count, c.folders, c.removed);
         EXPECT_EQ(Shown(), QString::fromLatin1(c.text)) << c.count << " " << c.folders << " " << c.removed;
     }
 }
@@ -207,19 +209,19 @@ TEST_F(StatusMessages, WorkerRefreshRequestsRunOnTheMainThread)
 {
     TFormEdit* document = OpenHex();
     ASSERT_TRUE(document);
-    fWindow->SetStatusBarLabel(F::kStatusSize, QString(), QString());
-    fWindow->SetStatusBarLabel(F::kStatusCharSet, QString(), QString());
+    fWindow->Status()->SetStatusBarLabel(S::kStatusSize, QString(), QString());
+    fWindow->Status()->SetStatusBarLabel(S::kStatusCharSet, QString(), QString());
     {
         Worker worker([this] {
-            emit fWindow->onUpdateStatusBar(0);
-            emit fWindow->onUpdateStatusBarCharSet();
+            emit fWindow->Status()->onUpdateStatusBar(0);
+            emit fWindow->Status()->onUpdateStatusBarCharSet();
         });
         ASSERT_TRUE(worker.WaitBlocking(10000));
     }
-    EXPECT_TRUE(Text(F::kStatusSize).isEmpty());
+    EXPECT_TRUE(Text(S::kStatusSize).isEmpty());
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 256"));
-    EXPECT_FALSE(Text(F::kStatusCharSet).isEmpty());
+    EXPECT_EQ(Text(S::kStatusSize), QStringLiteral("Size: 256"));
+    EXPECT_FALSE(Text(S::kStatusCharSet).isEmpty());
 }
 
 } // namespace

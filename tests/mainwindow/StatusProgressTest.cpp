@@ -1,5 +1,6 @@
 #include "MessagesTestSupport.h"
 #include "RProgress.h"
+#include "RStatusBar.h"
 #include "RThreadWorker.h"
 #include "StatusWindowFixture.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 using F = TFormZyqEd;
+using S = RStatusBar;
 
 std::atomic<Ruint64> gNow{50000};
 Ruint64 Now()
@@ -48,11 +50,11 @@ protected:
             RProgress::DestroyProgress();
     }
 
-    QProgressBar* Bar() const { return fWindow->GetProgressBar(); }
+    QProgressBar* Bar() const { return fWindow->Status()->GetProgressBar(); }
     bool BarShown() const { return Bar() && Bar()->isVisibleTo(fWindow->statusBar()); }
     int FieldWidths() const
     {
-        return Label(F::kStatusSize)->width() + Label(F::kStatusOffset)->width() + Label(F::kStatusInterface)->width();
+        return Label(S::kStatusSize)->width() + Label(S::kStatusOffset)->width() + Label(S::kStatusInterface)->width();
     }
     // Moves the clock on and reports an amount done.
     static void Advance(RProgress* progress, Ruint64 ms, Rint64 amount)
@@ -82,15 +84,15 @@ TEST_F(StatusProgress, BarTakesTheRoomOfThreeFieldsAfterTwoSeconds)
     EXPECT_TRUE(Bar()->isTextVisible());
     EXPECT_EQ(Bar()->value(), 20);
     EXPECT_EQ(Bar()->text(), QStringLiteral("20%"));
-    for (int index : {F::kStatusSize, F::kStatusOffset, F::kStatusInterface}) {
+    for (int index : {S::kStatusSize, S::kStatusOffset, S::kStatusInterface}) {
         EXPECT_FALSE(Shown(index)) << "field " << index;
     }
     // No Cancel button for an operation of the main thread.
-    EXPECT_FALSE(fWindow->GetProgressCancelButton() &&
-                 fWindow->GetProgressCancelButton()->isVisibleTo(fWindow->statusBar()));
+    EXPECT_FALSE(fWindow->Status()->GetProgressCancelButton() &&
+                 fWindow->Status()->GetProgressCancelButton()->isVisibleTo(fWindow->statusBar()));
     // A field refresh while the bar shows keeps its place hidden.
     fWindow->UpdateStatusBarSize();
-    EXPECT_FALSE(Shown(F::kStatusSize));
+    EXPECT_FALSE(Shown(S::kStatusSize));
 
     // From now on at most every 750 ms.
     Advance(progress, 749, 10);
@@ -101,7 +103,7 @@ TEST_F(StatusProgress, BarTakesTheRoomOfThreeFieldsAfterTwoSeconds)
     progress->PopProgress(false);
     EXPECT_FALSE(BarShown());
     EXPECT_FALSE(fWindow->IsProgressVisible());
-    for (int index : {F::kStatusSize, F::kStatusOffset, F::kStatusInterface}) {
+    for (int index : {S::kStatusSize, S::kStatusOffset, S::kStatusInterface}) {
         EXPECT_TRUE(Shown(index)) << "field " << index;
     }
 }
@@ -148,7 +150,7 @@ TEST_F(StatusProgress, CancellableWorkerBringsTheCancelButton)
     }
     QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(BarShown());
-    QToolButton* cancel = fWindow->GetProgressCancelButton();
+    QToolButton* cancel = fWindow->Status()->GetProgressCancelButton();
     ASSERT_TRUE(cancel);
     EXPECT_TRUE(cancel->isVisibleTo(fWindow->statusBar()));
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
@@ -173,16 +175,16 @@ TEST_F(StatusProgress, CancellableWorkerBringsTheCancelButton)
 TEST_F(StatusProgress, DoCancelOnlyWithARunningCancellableOperation)
 {
     RProgress* progress = gProgressMain;
-    EXPECT_EQ(fWindow->DoCancel(), 0);
+    EXPECT_EQ(fWindow->Status()->DoCancel(), 0);
     EXPECT_EQ(progress->cancelState.load(), 0);
 
     progress->PushProgress(100, true, false, false);
     progress->CancelEnabled(false);
-    EXPECT_EQ(fWindow->DoCancel(), 0);
+    EXPECT_EQ(fWindow->Status()->DoCancel(), 0);
     EXPECT_EQ(progress->cancelState.load(), 0);
 
     progress->CancelEnabled(true);
-    EXPECT_EQ(fWindow->DoCancel(), 1);
+    EXPECT_EQ(fWindow->Status()->DoCancel(), 1);
     EXPECT_EQ(progress->cancelState.load(), 1);
     progress->PopProgress(false);
 }

@@ -5,6 +5,7 @@
 
 #include "FormZyqEd.h"
 #include "OpenWindowFixture.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 
 #include <QStatusBar>
@@ -33,9 +34,9 @@ protected:
         return Open(name, bytes, QStringLiteral("&Hex"));
     }
 
-    RStatusLabel* Label(int index) const { return fWindow->GetStatusLabel(index); }
+    RStatusLabel* Label(int index) const { return fWindow->Status()->GetStatusLabel(index); }
     QString Text(int index) const { return Label(index)->text(); }
-    QString Icon(int index) const { return fWindow->GetStatusIconName(index); }
+    QString Icon(int index) const { return fWindow->Status()->GetStatusIconName(index); }
     bool Shown(int index) const { return Label(index)->isVisibleTo(fWindow->statusBar()); }
     // What SetStatusBarLabel gives a field for its text, before any trailing gap.
     int TextWidth(const QString& text) const { return fWindow->statusBar()->fontMetrics().horizontalAdvance(text) + 3; }

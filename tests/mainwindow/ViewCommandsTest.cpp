@@ -9,6 +9,7 @@
 #include "RHighlight.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RTemplate.h"
 #include "RTheme.h"
@@ -760,7 +761,7 @@ TEST_P(ViewCharSetsLinefeeds, EntryConvertsEveryLineEnd)
     TFormEdit* text = OpenAs(QStringLiteral("l.txt"), QByteArray(c.before), kText);
     ASSERT_NE(text, nullptr);
     fWindow->SetEditorInterface(text, text->GetInterface(), -1, -1, -1, kSetAnsi, -1);
-    fWindow->On_StatusBar_LinefeedsAboutToShow();
+    fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusLinefeeds);
     QMenu* menu = fWindow->fStatusMenus[TFormZyqEd::kMenuLinefeeds];
     EXPECT_EQ(Texts(menu), (QStringList{QStringLiteral("Convert to CRLF (DOS)"), QStringLiteral("Convert to LF (Unix)"),
                                         QStringLiteral("Convert to CR (Mac)")}));
@@ -795,7 +796,7 @@ TEST_F(ViewCharSets, LinefeedMenuIgnoresHexDocuments)
 {
     TFormEdit* a = OpenBytes(QStringLiteral("a.bin"), kHex);
     ASSERT_NE(a, nullptr);
-    fWindow->On_StatusBar_LinefeedsAboutToShow();
+    fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusLinefeeds);
     EXPECT_TRUE(fWindow->fStatusMenus[TFormZyqEd::kMenuLinefeeds]->isEmpty());
 }
 
@@ -898,7 +899,7 @@ TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
         TFormEdit* window = OpenAs(QString::fromLatin1(name), QByteArray("x = 1\n"), QStringLiteral("&Text"));
         EXPECT_NE(window, nullptr) << name;
         fWindow->UpdateStatusBarSyntax();
-        return fWindow->GetStatusLabel(TFormZyqEd::kStatusSyntax)->text();
+        return fWindow->Status()->GetStatusLabel(RStatusBar::kStatusSyntax)->text();
     };
     EXPECT_EQ(fieldAfterOpening("a.py"), QStringLiteral("Python"));
     EXPECT_EQ(fieldAfterOpening("Makefile"), QStringLiteral("Make"));
@@ -913,7 +914,7 @@ TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 4), (QStringList{"C/C++", "HTML", "PHP", "XML"}));
 
     fWindow->ActivateSyntax(QStringLiteral("&Go"), 1);
-    EXPECT_EQ(fWindow->GetStatusLabel(TFormZyqEd::kStatusSyntax)->text(), QStringLiteral("Go"));
+    EXPECT_EQ(fWindow->Status()->GetStatusLabel(RStatusBar::kStatusSyntax)->text(), QStringLiteral("Go"));
     // The recent entries keep the list's order, not the order of use.
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 5), (QStringList{"C/C++", "Go", "HTML", "PHP", "XML"}));
     EXPECT_EQ(R_SyntaxList().FindSyntax(18)->fRecentRank, 1);

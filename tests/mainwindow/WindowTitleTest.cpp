@@ -6,6 +6,7 @@
 #include "RLabelTitle.h"
 #include "RMessages.h"
 #include "RProject.h"
+#include "RStatusBar.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "TestFiles.h"
@@ -157,7 +158,7 @@ TEST_P(WindowTitleHover, AHoveredDocumentTabNamesItsFile)
     }
     emit bar->tabHovered(c.index);
 
-    EXPECT_EQ(fWindow->fStatusOverride, c.showsName ? fPath : QString());
+    EXPECT_EQ(fWindow->Status()->GetStatusOverride(), c.showsName ? fPath : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowTitleHover,
@@ -196,7 +197,7 @@ TEST_F(WindowTitle, AHoverFromABarOfNoGroupChangesNothing)
     QObject::connect(&stray, &RTabBar::tabHovered, fWindow, &TFormZyqEd::On_TabBarHovered);
     R_ShowStatusOverride(QStringLiteral("earlier"));
     emit stray.tabHovered(0);
-    EXPECT_EQ(fWindow->fStatusOverride, QStringLiteral("earlier"));
+    EXPECT_EQ(fWindow->Status()->GetStatusOverride(), QStringLiteral("earlier"));
 }
 
 } // namespace

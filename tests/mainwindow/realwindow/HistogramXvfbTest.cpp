@@ -7,6 +7,7 @@
 #include "FormOutputHistogram.h"
 #include "RHistogram.h"
 #include "RProgress.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RTheme.h"
 #include "RealWindow.h"
@@ -117,8 +118,8 @@ TEST_F(HistogramXvfb, KeysOpenTheDialogAndFillThePanelWhoseGraphSelectsABlock)
     ASSERT_TRUE(XClick(graph->mapToGlobal(inside)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->GetSelSize() == 512; }, 10000)) << edit->GetSelSize();
     EXPECT_EQ(edit->GetSelStart(), start * 512);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Label(TFormZyqEd::kStatusValue)->text().contains("512"); }, 5000))
-        << Label(TFormZyqEd::kStatusValue)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Label(RStatusBar::kStatusValue)->text().contains("512"); }, 5000))
+        << Label(RStatusBar::kStatusValue)->text().toStdString();
 }
 
 TEST_F(HistogramXvfb, WithoutDocumentTheKeysOpenNothing)

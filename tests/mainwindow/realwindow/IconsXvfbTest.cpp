@@ -6,6 +6,7 @@
 
 #include "CatalogueTable.h"
 #include "PanelsProgramFixture.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RTheme.h"
 #include "RThemedIconEngine.h"
@@ -218,7 +219,7 @@ TEST_F(IconsXvfbLooks, StatusImagesFollowTheLook)
         gConfig->fFirstRun = 0;
         gConfig->Write();
         QTest::qWait(200);
-        QWidget* label = fTwin.Window()->GetStatusLabel(TFormZyqEd::kStatusClipboard);
+        QWidget* label = fTwin.Window()->Status()->GetStatusLabel(RStatusBar::kStatusClipboard);
         ASSERT_TRUE(label && label->isVisible());
         ASSERT_FALSE(Start(display, {QStringLiteral("a.bin")}, QStringLiteral("a.bin")).isEmpty());
         ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the program's window has the twin's size";

@@ -7,6 +7,7 @@
 #include "RDocumentWorker.h"
 #include "RFile.h"
 #include "RProgress.h"
+#include "RStatusBar.h"
 #include "RUtilCore.h"
 #include "RealWindow.h"
 #include "StatusWindowFixture.h"
@@ -137,7 +138,7 @@ TEST_F(HexOpsSortXvfbLongSort, RunningSortRefusesEditsAndASecondSortAndCancelKee
     QToolButton* cancel = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            cancel = fWindow->GetProgressCancelButton();
+            cancel = fWindow->Status()->GetProgressCancelButton();
             return cancel && cancel->isVisible();
         },
         60000));

@@ -6,6 +6,7 @@
 
 #include "PanelsProgramFixture.h"
 #include "REditZyq.h"
+#include "RStatusBar.h"
 #include "RTheme.h"
 #include "RWorkspace.h"
 
@@ -294,10 +295,11 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
         ASSERT_TRUE(QFileInfo::exists(programConfig));
     }
     TFormZyqEd* twin = fTwin.Window();
-    twin->SetProgressVisible(1, 0);
-    ASSERT_TRUE(twin->GetProgressBar());
-    const QRect bar = fTwin.OnScreen(twin->GetProgressBar(), twin->GetProgressBar()->rect()).adjusted(2, 2, -2, -2);
-    twin->SetProgressVisible(0, 0);
+    twin->Status()->SetProgressVisible(1, 0);
+    ASSERT_TRUE(twin->Status()->GetProgressBar());
+    const QRect bar = fTwin.OnScreen(twin->Status()->GetProgressBar(), twin->Status()->GetProgressBar()->rect())
+                          .adjusted(2, 2, -2, -2);
+    twin->Status()->SetProgressVisible(0, 0);
 
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";

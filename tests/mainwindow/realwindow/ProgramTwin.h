@@ -21,6 +21,7 @@
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RRepository.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RStyleUnix.h"
 #include "RSyntaxList.h"
@@ -241,7 +242,7 @@ public:
             twin->ShowStatusWarning(text, -1, 0);
         else
             twin->ShowStatusMessage(text, 0);
-        const RStatusLabel* label = twin->GetStatusLabel(TFormZyqEd::kStatusMessage);
+        const RStatusLabel* label = twin->Status()->GetStatusLabel(RStatusBar::kStatusMessage);
         ASSERT_TRUE(label);
         const QRect local(0, 0, std::min(label->width(), label->fontMetrics().horizontalAdvance(text) + 12),
                           label->height());

@@ -1,11 +1,10 @@
 // The message field (holds, warnings, overrides) and the progress bar of long operations.
 
 #include "FormEdit.h"
-#include "FormZyqEd.h"
 #include "RDocumentFindThread.h"
 #include "RDocumentWorker.h"
-#include "RMainGlobals.h"
 #include "RProgress.h"
+#include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RUtilCore.h"
 
@@ -22,7 +21,7 @@ constexpr int kHoldMs = 2000;
 // A single running operation never shows a full bar: it is not done until it ends.
 constexpr int kMaxPercent = 96;
 
-std::atomic<TFormZyqEd::StatusClock> sStatusClock{&R_GetTime};
+std::atomic<RStatusBar::StatusClock> sStatusClock{&R_GetTime};
 
 quint32 StatusNow()
 {
@@ -31,7 +30,7 @@ quint32 StatusNow()
 
 } // namespace
 
-void TFormZyqEd::SetStatusClock(StatusClock clock)
+void RStatusBar::SetStatusClock(StatusClock clock)
 {
     sStatusClock.store(clock ? clock : &R_GetTime, std::memory_order_relaxed);
 }
@@ -46,7 +45,7 @@ bool IsHeld(quint32 start, int length)
 
 } // namespace
 
-void TFormZyqEd::ShowStatusMessage(const QString& text, int hold)
+void RStatusBar::ShowStatusMessage(const QString& text, int hold)
 {
     if (IsHeld(fStatusHoldStart, fStatusHoldLength))
         return;
@@ -60,7 +59,7 @@ void TFormZyqEd::ShowStatusMessage(const QString& text, int hold)
     }
 }
 
-void TFormZyqEd::ShowStatusWarning(const QString& text, int holdMs, int respectHold)
+void RStatusBar::ShowStatusWarning(const QString& text, int holdMs, int respectHold)
 {
     if (respectHold && IsHeld(fStatusHoldStart, fStatusHoldLength))
         return;
@@ -72,7 +71,7 @@ void TFormZyqEd::ShowStatusWarning(const QString& text, int holdMs, int respectH
     fStatusHoldLength = holdMs == -1 ? kHoldMs : holdMs;
 }
 
-void TFormZyqEd::ReplaceStatusMessage(const QString& text, int hold)
+void RStatusBar::ReplaceStatusMessage(const QString& text, int hold)
 {
     fStatusMessage = text;
     SetStatusBarLabel(kStatusMessage, text, QString());
@@ -82,7 +81,14 @@ void TFormZyqEd::ReplaceStatusMessage(const QString& text, int hold)
     }
 }
 
-void TFormZyqEd::ClearStatusMessage()
+void RStatusBar::ReplaceWithPlainMessage(const QString& text)
+{
+    fStatusWarning = 0;
+    SetHighlightStatusBar(0);
+    ReplaceStatusMessage(text, 0);
+}
+
+void RStatusBar::ClearStatusMessage()
 {
     if (IsHeld(fStatusHoldStart, fStatusHoldLength))
         return;
@@ -92,7 +98,7 @@ void TFormZyqEd::ClearStatusMessage()
     SetStatusBarLabel(kStatusMessage, QString(), QString());
 }
 
-void TFormZyqEd::ShowStatusOverride(const QString& text)
+void RStatusBar::ShowStatusOverride(const QString& text)
 {
     if (text == fStatusOverride)
         return;
@@ -106,23 +112,23 @@ void TFormZyqEd::ShowStatusOverride(const QString& text)
     }
 }
 
-QString TFormZyqEd::GetStatusMessage()
+QString RStatusBar::GetStatusMessage() const
 {
     return fStatusLabels[kStatusMessage] ? fStatusLabels[kStatusMessage]->text() : QString();
 }
 
-bool TFormZyqEd::GetHighlightStatusBar()
+bool RStatusBar::GetHighlightStatusBar() const
 {
     return fStatusLabels[kStatusMessage] && fStatusLabels[kStatusMessage]->fHighlight;
 }
 
-void TFormZyqEd::SetHighlightStatusBar(int highlight)
+void RStatusBar::SetHighlightStatusBar(int highlight)
 {
     if (fStatusLabels[kStatusMessage])
         fStatusLabels[kStatusMessage]->SetHighlight(highlight);
 }
 
-void TFormZyqEd::ProjectShowStatusMessage(int count, int folders, int removed)
+void RStatusBar::ProjectShowStatusMessage(int count, int folders, int removed)
 {
     if (count < 1) {
         ShowStatusMessage(removed ? QStringLiteral("No files were deleted from the project.")
@@ -141,7 +147,7 @@ void TFormZyqEd::ProjectShowStatusMessage(int count, int folders, int removed)
     // The project tree refreshes here once the project panel exists.
 }
 
-void TFormZyqEd::On_UpdateProgressBar()
+void RStatusBar::On_UpdateProgressBar()
 {
     std::vector<RProgress*> collected;
     auto collect = [&collected](RProgress* progress) {
@@ -181,7 +187,7 @@ void TFormZyqEd::On_UpdateProgressBar()
     if (shown != fProgressVisible)
         SetProgressVisible(shown, cancel);
 
-    if (fProgressBar && fProgressBar->isVisibleTo(statusBar())) {
+    if (fProgressBar && fProgressBar->isVisibleTo(fBar)) {
         int sum = 0;
         int count = 0;
         for (RProgress* progress : collected) {
@@ -198,13 +204,13 @@ void TFormZyqEd::On_UpdateProgressBar()
     }
 }
 
-void TFormZyqEd::SetProgressVisible(int show, int cancel)
+void RStatusBar::SetProgressVisible(int show, int cancel)
 {
     show = show ? 1 : 0;
     cancel = cancel ? 1 : 0;
     if (show == fProgressVisible && cancel == fCancelVisible)
         return;
-    QStatusBar* bar = statusBar();
+    QStatusBar* bar = fBar;
     const int height = std::max(bar->height() - 4, 0);
     if (!fProgressBar) {
         fProgressBar = new QProgressBar(bar);
@@ -223,7 +229,7 @@ void TFormZyqEd::SetProgressVisible(int show, int cancel)
         fProgressCancel->setText(QStringLiteral("Cancel"));
         fProgressCancel->setMaximumHeight(height);
         fProgressCancel->hide();
-        connect(fProgressCancel, &QToolButton::clicked, this, &TFormZyqEd::On_ButtonProgressCancel_clicked);
+        connect(fProgressCancel, &QToolButton::clicked, this, &RStatusBar::On_ButtonProgressCancel_clicked);
     }
 
     if (show) {
@@ -261,7 +267,7 @@ void TFormZyqEd::SetProgressVisible(int show, int cancel)
     fCancelVisible = show && cancel ? 1 : 0;
 }
 
-int TFormZyqEd::DoCancel()
+int RStatusBar::DoCancel()
 {
     RProgress* progress = gProgressMain;
     if (!progress || progress->depth.load() <= 0 || !progress->cancelEnabled)
@@ -270,7 +276,7 @@ int TFormZyqEd::DoCancel()
     return 1;
 }
 
-void TFormZyqEd::On_ButtonProgressCancel_clicked()
+void RStatusBar::On_ButtonProgressCancel_clicked()
 {
     // A save takes the cancel only while it can still leave the file as it was.
     if (fSaveCancel)

@@ -1,25 +1,20 @@
 // The status bar's fields filled from the active document.
 
 #include "FormEdit.h"
-#include "FormFindBar.h"
-#include "FormZyqEd.h"
 #include "RCharSet.h"
 #include "RConfig.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
-#include "RMainGlobals.h"
+#include "RStatusBar.h"
+#include "RStatusBarHost.h"
 #include "RStatusLabel.h"
-#include "RSyntax.h"
-#include "RSyntaxList.h"
 #include "RUtilPath.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr int kStatusBufferSize = 256;
 
 bool IsWideCharSet(const RCharSet* set)
 {
@@ -62,12 +57,12 @@ const char* LinefeedKindText(int kind)
 
 } // namespace
 
-QString TFormZyqEd::StatusLinefeedText(int kind)
+QString RStatusBar::StatusLinefeedText(int kind)
 {
     return QString::fromLatin1(LinefeedKindText(kind));
 }
 
-void TFormZyqEd::UpdateStatusBar()
+void RStatusBar::UpdateStatusBar()
 {
     UpdateStatusBarPosition();
     UpdateStatusBarValue();
@@ -85,16 +80,16 @@ void TFormZyqEd::UpdateStatusBar()
     UpdateStatusBarInsert();
 }
 
-void TFormZyqEd::UpdateStatusBarPosition()
+void RStatusBar::UpdateStatusBarPosition()
 {
     QString prefix;
     SetStatusBarLabel(kStatusPosition, gEdit ? GetStatusBarPositionText(prefix, true) : QString(), QString());
     // The Find Results grid follows the cursor to the hit under it.
     if (gEdit)
-        UpdateOutputFindPosition(gEdit->GetCursorPos());
+        fHost.CursorShown(gEdit->GetCursorPos());
 }
 
-void TFormZyqEd::UpdateStatusBarValue()
+void RStatusBar::UpdateStatusBarValue()
 {
     TFormEdit* document = gEdit;
     const RInterface* profile = document ? document->GetInterface() : nullptr;
@@ -116,7 +111,7 @@ void TFormZyqEd::UpdateStatusBarValue()
             text = QStringLiteral("%1 lines, %2 cols").arg(lines).arg(columns);
         } else {
             const int format = profile->fStatusSelection;
-            char buffer[kStatusBufferSize] = {};
+            char buffer[kTextBufferSize] = {};
             if (format == 4 && TextLinefeeds(document)) {
                 const long long lines = document->PosToLine(selStart + selSize - 1) - document->PosToLine(selStart) + 1;
                 if (lines > 1) {
@@ -148,7 +143,7 @@ void TFormZyqEd::UpdateStatusBarValue()
     SetStatusBarLabel(kStatusValue, StatusByteText(byte, format, "Val: "), QString());
 }
 
-void TFormZyqEd::UpdateStatusBarSize()
+void RStatusBar::UpdateStatusBarSize()
 {
     if (!gEdit || !gEdit->GetFile() || !gEdit->GetInterface()) {
         SetStatusBarLabel(kStatusSize, QString(), QString());
@@ -161,31 +156,28 @@ void TFormZyqEd::UpdateStatusBarSize()
     SetStatusBarLabel(kStatusSize, text, QString());
 }
 
-void TFormZyqEd::UpdateStatusBarOffset()
+void RStatusBar::UpdateStatusBarOffset()
 {
     const bool shown = gEdit && gEdit->GetStartingAddress() > 0;
     SetStatusBarLabel(kStatusOffset, shown ? QStringLiteral("OFFSET") : QString(), QString());
 }
 
-void TFormZyqEd::UpdateStatusBarInterface()
+void RStatusBar::UpdateStatusBarInterface()
 {
     const RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
     SetStatusBarLabel(kStatusInterface, profile ? R_RemoveAmpersand(profile->fName) : QString(), QString());
     // A document that switches between hex and text leaves the find bar's types behind.
-    if (FormFindBar && FormFindBar->isVisible())
-        FormFindBar->CheckIfHideNeeded();
+    fHost.ProfileShown();
 }
 
-void TFormZyqEd::UpdateStatusBarSyntax()
+void RStatusBar::UpdateStatusBarSyntax()
 {
     if (!gEdit || !gEdit->IsTextMode()) {
         SetStatusBarLabel(kStatusSyntax, QString(), QString());
         return;
     }
-    QString text;
     const int id = gEdit->GetSyntaxID();
-    if (const RSyntax* syntax = id >= 0 ? FindSyntax(id) : nullptr)
-        text = R_RemoveAmpersand(syntax->fName);
+    QString text = id >= 0 ? fHost.SyntaxName(id) : QString();
     if (text.isEmpty()) {
         const QString active = gEdit->GetActiveTemplate();
         text = active.isEmpty() ? QStringLiteral("Plain") : R_GetBaseNameNoExt(active) + QStringLiteral("(Template)");
@@ -193,7 +185,7 @@ void TFormZyqEd::UpdateStatusBarSyntax()
     SetStatusBarLabel(kStatusSyntax, text, QString());
 }
 
-void TFormZyqEd::UpdateStatusBarCharSet()
+void RStatusBar::UpdateStatusBarCharSet()
 {
     const RCharSet* set = gEdit ? gEdit->GetCharSet() : nullptr;
     if (!set) {
@@ -206,14 +198,14 @@ void TFormZyqEd::UpdateStatusBarCharSet()
     SetStatusBarLabel(kStatusCharSet, text, QString());
 }
 
-void TFormZyqEd::UpdateStatusBarLinefeeds()
+void RStatusBar::UpdateStatusBarLinefeeds()
 {
     RLinefeeds* linefeeds = TextLinefeeds(gEdit);
     const QString text = linefeeds ? StatusLinefeedText(linefeeds->GetLinefeedTypeOrDefault()) : QString();
     SetStatusBarLabel(kStatusLinefeeds, text, QString());
 }
 
-void TFormZyqEd::UpdateStatusBarTabs()
+void RStatusBar::UpdateStatusBarTabs()
 {
     RStatusLabel* label = fStatusLabels[kStatusTabs];
     const RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
@@ -230,7 +222,7 @@ void TFormZyqEd::UpdateStatusBarTabs()
     SetStatusBarLabel(kStatusTabs, text, QString());
 }
 
-void TFormZyqEd::UpdateStatusBarEndian()
+void RStatusBar::UpdateStatusBarEndian()
 {
     const RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
     if (!profile || (gEdit->IsTextMode() && !IsWideCharSet(gEdit->GetCharSet()))) {
@@ -247,7 +239,7 @@ void TFormZyqEd::UpdateStatusBarEndian()
     SetStatusBarLabel(kStatusEndian, text, QString());
 }
 
-void TFormZyqEd::UpdateStatusBarReload()
+void RStatusBar::UpdateStatusBarReload()
 {
     if (!fReloadingModifiedFiles) {
         SetStatusBarLabel(kStatusReload, QString(), QString());
@@ -258,7 +250,7 @@ void TFormZyqEd::UpdateStatusBarReload()
                                               : QStringLiteral("ManageReloadLt.png"));
 }
 
-void TFormZyqEd::UpdateStatusBarRecovery()
+void RStatusBar::UpdateStatusBarRecovery()
 {
     RFile* file = gEdit ? gEdit->GetFile() : nullptr;
     if (!file || !gConfig || !gConfig->fRecoveryOn) {
@@ -291,19 +283,20 @@ void TFormZyqEd::UpdateStatusBarRecovery()
     SetStatusBarLabel(kStatusRecovery, QString(), icon);
 }
 
-void TFormZyqEd::UpdateStatusBarClipboard()
+void RStatusBar::UpdateStatusBarClipboard()
 {
-    if (fClipboardIndex >= 1 && fClipboardIndex <= 9)
-        SetStatusBarLabel(kStatusClipboard, QString::number(fClipboardIndex), QString());
+    const int index = fHost.ClipboardIndex();
+    if (index >= 1 && index <= 9)
+        SetStatusBarLabel(kStatusClipboard, QString::number(index), QString());
     else
         SetStatusBarLabel(kStatusClipboard, QString(),
                           IsStatusBarDarkThemed() ? QStringLiteral("Clipboard.png")
                                                   : QStringLiteral("ClipboardLt.png"));
 }
 
-void TFormZyqEd::UpdateStatusBarInsert()
+void RStatusBar::UpdateStatusBarInsert()
 {
     const bool hex = gEdit && !gEdit->IsTextMode();
-    const int insert = hex ? fHexInsertMode : fTextInsertMode;
+    const int insert = fHost.InsertMode(hex);
     SetStatusBarLabel(kStatusInsert, insert ? QStringLiteral("INS") : QStringLiteral("OVR"), QString());
 }

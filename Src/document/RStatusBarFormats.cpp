@@ -1,11 +1,10 @@
 // Number texts of the status bar's Position, Value and Size fields.
 
 #include "FormEdit.h"
-#include "FormZyqEd.h"
 #include "RFile.h"
 #include "RInterface.h"
-#include "RMainGlobals.h"
 #include "RSettings.h"
+#include "RStatusBar.h"
 #include "RUtilCore.h"
 #include "RUtilNumber.h"
 
@@ -16,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kStatusBufferSize = 256;
 
 // Offset digits follow the digits of the sector size itself, bounded to 2 to 4.
 int OffsetDigits(Rint64 sectorSize, Rint64 twoDigitMax, Rint64 threeDigitMax)
@@ -99,7 +96,7 @@ QString LinePositionText(TFormEdit* document, QString& prefix, bool selected, Ri
 
 } // namespace
 
-void TFormZyqEd::StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
+void RStatusBar::StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
                                      Rint64 sectorSize)
 {
     if (!buffer || bufferSize <= 0)
@@ -159,15 +156,15 @@ void TFormZyqEd::StatusValueToString(char* buffer, int bufferSize, Rint64 value,
     }
 }
 
-void TFormZyqEd::StatusValueToString(char* buffer, Rint64 value, int format, int commas) const
+void RStatusBar::StatusValueToString(char* buffer, Rint64 value, int format, int commas)
 {
     Rint64 sectorSize = 512;
     if (gEdit)
         sectorSize = gEdit->GetSectorSize();
-    StatusValueToString(buffer, kStatusBufferSize, value, format, commas, sectorSize);
+    StatusValueToString(buffer, kTextBufferSize, value, format, commas, sectorSize);
 }
 
-QString TFormZyqEd::StatusByteText(int byte, int format, const char* lead)
+QString RStatusBar::StatusByteText(int byte, int format, const char* lead)
 {
     const int b = byte & 0xFF;
     // The lead goes into the same buffer: a cursor move makes one string, not two.
@@ -193,7 +190,7 @@ QString TFormZyqEd::StatusByteText(int byte, int format, const char* lead)
     }
 }
 
-QString TFormZyqEd::GetStatusBarPositionText(QString& prefix, bool labelled) const
+QString RStatusBar::GetStatusBarPositionText(QString& prefix, bool labelled)
 {
     prefix.clear();
     TFormEdit* document = gEdit;
@@ -208,10 +205,10 @@ QString TFormZyqEd::GetStatusBarPositionText(QString& prefix, bool labelled) con
         // The label and the number in one buffer: a cursor move makes one string, not three.
         const char* label = selected ? "Start: " : "Pos: ";
         const int lead = labelled ? int(std::strlen(label)) : 0;
-        char text[kStatusBufferSize];
+        char text[kTextBufferSize];
         std::memcpy(text, label, size_t(lead));
         text[lead] = '\0';
-        StatusValueToString(text + lead, kStatusBufferSize - lead, document->LocalToVirtualAddress(position), format, 0,
+        StatusValueToString(text + lead, kTextBufferSize - lead, document->LocalToVirtualAddress(position), format, 0,
                             document->GetSectorSize());
         return text[lead] ? QString::fromLatin1(text, qsizetype(std::strlen(text))) : QString();
     }
@@ -219,7 +216,7 @@ QString TFormZyqEd::GetStatusBarPositionText(QString& prefix, bool labelled) con
     return labelled && !prefix.isEmpty() && !text.isEmpty() ? prefix % QLatin1String(": ") % text : text;
 }
 
-QString TFormZyqEd::GetStatusBarSizeText() const
+QString RStatusBar::GetStatusBarSizeText()
 {
     TFormEdit* document = gEdit;
     if (!document || !document->GetInterface() || !document->GetFile())
@@ -227,7 +224,7 @@ QString TFormZyqEd::GetStatusBarSizeText() const
     const long long size = document->GetFile()->GetSize();
     const RInterface* profile = document->GetInterface();
     if (profile->fStatusSize != 4) {
-        char text[kStatusBufferSize] = {};
+        char text[kTextBufferSize] = {};
         StatusValueToString(text, size, profile->fStatusSize, profile->fStatusSizeCommas);
         return QString::fromLatin1(text);
     }
