@@ -92,13 +92,17 @@ protected:
     QMap<QString, int> CompareMenu(QMenu* twinMenu, const QImage& shot, const QPoint& origin, const char* panel)
     {
         QMap<QString, int> contrast;
+        // A menu closes when its program stops being the active one, which a window the test showed or hid before
+        // may bring about a moment later: the twin's frame has the keyboard first.
+        QWidget* frame = fTwin.Window()->window();
+        frame->activateWindow();
+        (void)QTest::qWaitForWindowActive(frame, kStepMs);
         twinMenu->popup(QPoint(700, 300));
-        if (!QTest::qWaitForWindowExposed(twinMenu, kStepMs)) {
+        if (!QTest::qWaitForWindowExposed(twinMenu, kStepMs) || !twinMenu->isVisible()) {
             ADD_FAILURE() << panel << ": the twin's menu did not show";
             return contrast;
         }
         twinMenu->setActiveAction(nullptr);
-        QTest::qWait(100);
         const QImage twin = twinMenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QList<QAction*> actions = twinMenu->actions();
         twinMenu->hide();

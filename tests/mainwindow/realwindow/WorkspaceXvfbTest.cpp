@@ -487,6 +487,17 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
     EXPECT_TRUE(WaitFor([&] { return recoveryFiles().isEmpty(); }, kStepMs)) << recoveryFiles().join(' ').toStdString();
     EXPECT_EQ(ReadFile(disk[0]), edited);
+    // A new program, a new window: its id is found again rather than taken to be the last program's.
+    const QStringList open = disk + QStringList{Work(QStringLiteral("saved3")), Work(QStringLiteral("saved4"))};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QString& name : open)
+                if (FindWindow(display, title + name) || FindWindow(display, title + name + QLatin1Char('*')))
+                    return true;
+            return false;
+        },
+        kStartMs))
+        << Names(display);
     Focus(display);
     EXPECT_TRUE(bringForward(disk[0]));
     EXPECT_EQ(Title(display), title + disk[0]) << "the discarded edit came back";
