@@ -130,6 +130,37 @@ int RRangeList::CountOf(const Node* node)
     return sum;
 }
 
+int RRangeList::ChildHolding(const Inner* in, int* at)
+{
+    int c = 0;
+    while (*at >= in->count[c])
+        *at -= in->count[c++];
+    return c;
+}
+
+RRangeList::Leaf* RRangeList::PathTo(int index, Step* path, int* depth, int* local) const
+{
+    *depth = 0;
+    Node* node = fRoot.get();
+    int at = index;
+    while (!node->leaf) {
+        Inner* in = static_cast<Inner*>(node);
+        const int c = ChildHolding(in, &at);
+        path[(*depth)++] = {in, c};
+        node = in->child[c].get();
+    }
+    *local = at;
+    return static_cast<Leaf*>(node);
+}
+
+void RRangeList::TakeFirsts(const Step* path, int depth)
+{
+    for (int k = depth - 1; k >= 0; --k) {
+        Inner* in = path[k].node;
+        in->first[path[k].c] = in->off[path[k].c] + FirstOf(in->child[path[k].c].get());
+    }
+}
+
 int RRangeList::MoveItems(Node* from, int at, Node* to, int toAt, int k, Rint64 d)
 {
     if (k <= 0)
@@ -204,22 +235,16 @@ RRangeList::Place RRangeList::Locate(int index) const
         return {h.leaf, index - h.first, h.frame, h.first};
     const Node* node = fRoot.get();
     Rint64 frame = 0;
-    int first = 0;
     int at = index;
     while (!node->leaf) {
         const Inner* in = static_cast<const Inner*>(node);
-        int c = 0;
-        while (at >= in->count[c]) {
-            at -= in->count[c];
-            first += in->count[c];
-            ++c;
-        }
+        const int c = ChildHolding(in, &at);
         frame += in->off[c];
         node = in->child[c].get();
     }
     Leaf* leaf = const_cast<Leaf*>(static_cast<const Leaf*>(node));
-    fCountHint = {leaf, first, frame};
-    return {leaf, at, frame, first};
+    fCountHint = {leaf, index - at, frame};
+    return {leaf, at, frame, index - at};
 }
 
 RRangeRecord RRangeList::At(int index) const
@@ -252,34 +277,10 @@ RRangeList::Place RRangeList::Search(Rint64 position, bool after) const
         }
     if (!leaf) {
         const Node* node = nullptr;
-        if (fHint.node && inside(fHint.low, fHint.high)) {
-            node = fHint.node;
-            frame = fHint.frame;
-            first = fHint.first;
-        } else {
-            node = fRoot.get();
-            Rint64 high = kNoEnd;
-            while (!node->leaf) {
-                const Inner* in = static_cast<const Inner*>(node);
-                if (in->bottom)
-                    break;
-                Fetch(in, sizeof(Inner));
-                const int c = pick(in, p - frame);
-                if (c + 1 < in->n)
-                    high = frame + in->first[c + 1];
-                for (int j = 0; j < c; ++j)
-                    first += in->count[j];
-                frame += in->off[c];
-                node = in->child[c].get();
-            }
-            if (!node->leaf)
-                Fetch(node, sizeof(Inner));
-            fHint = {node, frame, first, frame + FirstOf(node), high};
-        }
-        Rint64 low = fHint.low;
-        Rint64 high = fHint.high;
-        if (!node->leaf) {
-            const Inner* in = static_cast<const Inner*>(node);
+        // One level down: the child the position falls in, with its span, and the index and frame it adds.
+        Rint64 low = 0;
+        Rint64 high = kNoEnd;
+        const auto down = [&](const Inner* in) {
             const int c = pick(in, p - frame);
             low = frame + in->first[c];
             if (c + 1 < in->n)
@@ -287,8 +288,29 @@ RRangeList::Place RRangeList::Search(Rint64 position, bool after) const
             for (int j = 0; j < c; ++j)
                 first += in->count[j];
             frame += in->off[c];
-            node = in->child[c].get();
+            return in->child[c].get();
+        };
+        if (fHint.node && inside(fHint.low, fHint.high)) {
+            node = fHint.node;
+            frame = fHint.frame;
+            first = fHint.first;
+        } else {
+            node = fRoot.get();
+            while (!node->leaf) {
+                const Inner* in = static_cast<const Inner*>(node);
+                if (in->bottom)
+                    break;
+                Fetch(in, sizeof(Inner));
+                node = down(in);
+            }
+            if (!node->leaf)
+                Fetch(node, sizeof(Inner));
+            fHint = {node, frame, first, frame + FirstOf(node), high};
         }
+        low = fHint.low;
+        high = fHint.high;
+        if (!node->leaf)
+            node = down(static_cast<const Inner*>(node));
         leaf = const_cast<Leaf*>(static_cast<const Leaf*>(node));
         Fetch(leaf->records, sizeof(RRangeRecord) * size_t(leaf->n));
         fLeafHints[fNextLeafHint++ % kLeafHints] = {leaf, frame, first, low, high};
@@ -319,22 +341,11 @@ int RRangeList::FindRangeLocked(Rint64 position) const
 
 void RRangeList::FixFirsts(int index) const
 {
-    Inner* path[64];
-    int cs[64];
+    Step path[kMaxDepth];
     int depth = 0;
-    Node* node = fRoot.get();
-    int at = index;
-    while (!node->leaf) {
-        Inner* in = static_cast<Inner*>(node);
-        int c = 0;
-        while (at >= in->count[c])
-            at -= in->count[c++];
-        path[depth] = in;
-        cs[depth++] = c;
-        node = in->child[c].get();
-    }
-    for (int k = depth - 1; k >= 0; --k)
-        path[k]->first[cs[k]] = path[k]->off[cs[k]] + FirstOf(path[k]->child[cs[k]].get());
+    int local = 0;
+    PathTo(index, path, &depth, &local);
+    TakeFirsts(path, depth);
     ForgetSpans();
 }
 
@@ -358,16 +369,14 @@ void RRangeList::Settle(int index) const
     };
     push(fRoot.get(), fRootOff);
     fRootOff = 0;
-    Node* node = fRoot.get();
-    int at = index;
-    while (!node->leaf) {
-        Inner* in = static_cast<Inner*>(node);
-        int c = 0;
-        while (at >= in->count[c])
-            at -= in->count[c++];
-        push(in->child[c].get(), in->off[c]);
-        in->off[c] = 0;
-        node = in->child[c].get();
+    Step path[kMaxDepth];
+    int depth = 0;
+    int local = 0;
+    PathTo(index, path, &depth, &local);
+    for (int k = 0; k < depth; ++k) {
+        Inner* in = path[k].node;
+        push(in->child[path[k].c].get(), in->off[path[k].c]);
+        in->off[path[k].c] = 0;
     }
     Forget();
 }
@@ -402,8 +411,7 @@ void RRangeList::Insert(int index, const RRangeRecord& record)
         fRoot.reset(root);
         SplitChild(root, 0, appending);
     }
-    Inner* path[64];
-    int cs[64];
+    Step path[kMaxDepth];
     int depth = 0;
     Node* node = fRoot.get();
     Rint64 frame = fRootOff;
@@ -421,8 +429,7 @@ void RRangeList::Insert(int index, const RRangeRecord& record)
         }
         ++in->count[c];
         frame += in->off[c];
-        path[depth] = in;
-        cs[depth++] = c;
+        path[depth++] = {in, c};
         node = in->child[c].get();
     }
     Leaf* leaf = static_cast<Leaf*>(node);
@@ -432,16 +439,15 @@ void RRangeList::Insert(int index, const RRangeRecord& record)
     ++leaf->n;
     ++fTotal;
     if (at == 0)
-        for (int k = depth - 1; k >= 0; --k)
-            path[k]->first[cs[k]] = path[k]->off[cs[k]] + FirstOf(path[k]->child[cs[k]].get());
+        TakeFirsts(path, depth);
     Forget();
 }
 
-void RRangeList::Rebalance(std::vector<Step>& path)
+void RRangeList::Rebalance(const Step* path, int depth)
 {
-    for (int k = int(path.size()) - 1; k >= 0; --k) {
-        Inner* p = path[size_t(k)].node;
-        const int c = path[size_t(k)].c;
+    for (int k = depth - 1; k >= 0; --k) {
+        Inner* p = path[k].node;
+        const int c = path[k].c;
         Node* x = p->child[c].get();
         const int max = x->leaf ? kLeafMax : kInnerMax;
         if (x->n < max / 4 && p->n > 1) {
@@ -489,28 +495,19 @@ void RRangeList::Rebalance(std::vector<Step>& path)
 void RRangeList::Erase(int index, int count)
 {
     R_ASSERT(index >= 0 && count >= 0 && index + count <= fTotal);
-    std::vector<Step> path;
+    Step path[kMaxDepth];
     while (count > 0) {
-        path.clear();
-        Node* node = fRoot.get();
-        int at = index;
-        while (!node->leaf) {
-            Inner* in = static_cast<Inner*>(node);
-            int c = 0;
-            while (at >= in->count[c])
-                at -= in->count[c++];
-            path.push_back({in, c});
-            node = in->child[c].get();
-        }
-        Leaf* leaf = static_cast<Leaf*>(node);
+        int depth = 0;
+        int at = 0;
+        Leaf* leaf = PathTo(index, path, &depth, &at);
         const int n = std::min(count, leaf->n - at);
         std::copy(leaf->records + at + n, leaf->records + leaf->n, leaf->records + at);
         leaf->n -= n;
-        for (const Step& step : path)
-            step.node->count[step.c] -= n;
+        for (int k = 0; k < depth; ++k)
+            path[k].node->count[path[k].c] -= n;
         fTotal -= n;
         count -= n;
-        Rebalance(path);
+        Rebalance(path, depth);
     }
     if (fTotal == 0)
         fRootOff = 0;
@@ -537,9 +534,7 @@ void RRangeList::Shift(int index, Rint64 delta)
     int at = index;
     while (!node->leaf) {
         Inner* in = static_cast<Inner*>(node);
-        int c = 0;
-        while (at >= in->count[c])
-            at -= in->count[c++];
+        const int c = ChildHolding(in, &at);
         for (int j = c + 1; j < in->n; ++j) {
             in->off[j] += delta;
             in->first[j] += delta;

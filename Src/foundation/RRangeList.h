@@ -191,11 +191,19 @@ private:
 
     static Rint64 FirstOf(const Node* node);
     static int CountOf(const Node* node);
+    // The child of in that holds the record at *at, which becomes the index inside it.
+    static int ChildHolding(const Inner* in, int* at);
+    // The leaf holding index; path receives the inner nodes above it from the root down with the child taken in
+    // each, depth their number, local the record's index in the leaf.
+    static constexpr int kMaxDepth = 64;
+    Leaf* PathTo(int index, Step* path, int* depth, int* local) const;
+    // The first starts along path taken in again from below.
+    static void TakeFirsts(const Step* path, int depth);
     // Moves k entries of from (from at on) to to (at toAt), adding d to their positions; returns the records moved.
     static int MoveItems(Node* from, int at, Node* to, int toAt, int k, Rint64 d);
     void SplitChild(Inner* parent, int c, bool appending);
     // Restores the path's first starts and fills or merges the nodes an erase left short, bottom up.
-    void Rebalance(std::vector<Step>& path);
+    void Rebalance(const Step* path, int depth);
     // The hints are dropped on any change of the tree's positions or shape.
     void ForgetSpans() const
     {
@@ -232,7 +240,7 @@ private:
     void SetStart(int index, Rint64 start);
     // Every record from index on moves by delta.
     void Shift(int index, Rint64 delta);
-    // The path to the record at index; the first starts along it taken in again from below.
+    // The first starts along the path to the record at index taken in again from below.
     void FixFirsts(int index) const;
     // Makes the stored starts of the leaf holding index true ones, so that Get can hand out pointers.
     void Settle(int index) const;
