@@ -652,12 +652,22 @@ bool RRangeList::IsInRange(Rint64 position) const
     Locker lock(*this);
     SyncHandedOut(false);
     // The look-up of FindRange and the test in one: the record is the last one starting at or before position.
+    const auto covers = [position](const Leaf* leaf, int after, Rint64 offset) {
+        const RRangeRecord& r = leaf->records[after - 1];
+        return r.start + offset <= position && position < r.start + offset + r.size;
+    };
+    // Paint asks here for every cell: a leaf it found before answers without the rest of the look-up.
+    const Rint64 p = position - fRootOff;
+    for (const LeafHint& h : fLeafHints)
+        if (h.leaf && h.low <= p && p < h.high) {
+            const Leaf* leaf = h.leaf;
+            const int after = CountBefore(leaf->n, p - h.frame, true, [leaf](int i) { return leaf->records[i].start; });
+            return covers(leaf, after, fRootOff + h.frame);
+        }
     if (fTotal == 0 || position < fRootOff + FirstOf(fRoot.get()))
         return false;
     const Place place = Search(position, true);
-    const RRangeRecord& r = place.leaf->records[place.local - 1];
-    const Rint64 start = r.start + Offset(place);
-    return start <= position && position < start + r.size;
+    return covers(place.leaf, place.local, Offset(place));
 }
 
 // Calls fn(record, from, to) with the array offsets [from, to) that each record covers inside the area.

@@ -315,9 +315,12 @@ TEST(RangeListShift, IndexEditsFromEmptyToThousandsAndBack)
         // is written behind the tree's back, and the look-ups must route by the new ones.
         list.InsertBytes(0, 7);
         model.InsertBytes(0, 7);
+        ASSERT_EQ(model.recs, Contents(list));
         for (int i = 0; i < int(model.recs.size()); ++i) {
             --model.recs[size_t(i)].start;
             list.Get(i)->start -= 1;
+            // Asked right away, while the look-up before still remembers the neighbouring leaf.
+            ASSERT_EQ(i, list.FindRange(model.recs[size_t(i)].start)) << i;
         }
         for (int i = 0; i < int(model.recs.size()); ++i) {
             ASSERT_EQ(i, list.FindRange(model.recs[size_t(i)].start)) << i;
