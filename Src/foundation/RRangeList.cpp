@@ -9,15 +9,43 @@ namespace {
 
 constexpr int kKindText = 1;
 constexpr int kKindUser = 2;
+constexpr Rint64 kNoEnd = std::numeric_limits<Rint64>::max();
 
-// Chunks of at most kChunkMax records: an edit moves and searches records of one chunk only, and a split or
-// merge rebuilds the indexes over all chunks, so both ends cost.
-constexpr int kChunkMax = 512;
-constexpr int kChunkMin = kChunkMax / 8;
+// Asks for every cache line of a node at once, so that the search inside waits for memory once, not at each step.
+void Fetch(const void* from, size_t bytes)
+{
+    const char* p = static_cast<const char*>(from);
+    for (size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(p + at);
+}
+
+// How many of the n sorted keys lie below t (at most t, when after).
+template <typename Key> int CountBefore(int n, Rint64 t, bool after, Key key)
+{
+    int low = 0;
+    while (n > 0) {
+        const int half = n / 2;
+        if (after ? key(low + half) <= t : key(low + half) < t) {
+            low += half + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
+    return low;
+}
 
 } // namespace
 
-RRangeList::RRangeList(int kind) : fKind(kind) {}
+void RRangeList::NodeDeleter::operator()(Node* node) const
+{
+    if (node->leaf)
+        delete static_cast<Leaf*>(node);
+    else
+        delete static_cast<Inner*>(node);
+}
+
+RRangeList::RRangeList(int kind) : fRoot(new Leaf), fKind(kind) {}
 
 RRangeList::~RRangeList()
 {
@@ -35,12 +63,14 @@ RRangeRecord* RRangeList::Get(int index)
     Locker lock(*this);
     R_ASSERT(index >= 0 && index < fTotal);
     SyncHandedOut(false);
-    const Place place = Locate(index);
-    Settle(place.chunk);
-    Chunk& chunk = fChunks[size_t(place.chunk)];
-    if (!chunk.handedOut) {
-        chunk.handedOut = true;
-        fHandedOut.push_back(place.chunk);
+    Place place = Locate(index);
+    if (Offset(place) != 0) {
+        Settle(index);
+        place = Locate(index);
+    }
+    if (!place.leaf->handedOut) {
+        place.leaf->handedOut = true;
+        fHandedOut.push_back({place.leaf, place.first});
     }
     return &Stored(place);
 }
@@ -50,8 +80,11 @@ const RRangeRecord* RRangeList::Get(int index) const
     Locker lock(*this);
     R_ASSERT(index >= 0 && index < fTotal);
     SyncHandedOut(false);
-    const Place place = Locate(index);
-    Settle(place.chunk);
+    Place place = Locate(index);
+    if (Offset(place) != 0) {
+        Settle(index);
+        place = Locate(index);
+    }
     return &Stored(place);
 }
 
@@ -81,120 +114,221 @@ void* RRangeList::CopyData(const RRangeRecord& record, int fromKind) const
     return nullptr;
 }
 
+Rint64 RRangeList::FirstOf(const Node* node)
+{
+    return node->leaf ? static_cast<const Leaf*>(node)->records[0].start : static_cast<const Inner*>(node)->first[0];
+}
+
+int RRangeList::CountOf(const Node* node)
+{
+    if (node->leaf)
+        return node->n;
+    const Inner* in = static_cast<const Inner*>(node);
+    int sum = 0;
+    for (int c = 0; c < in->n; ++c)
+        sum += in->count[c];
+    return sum;
+}
+
+int RRangeList::ChildHolding(const Inner* in, int* at)
+{
+    int c = 0;
+    while (*at >= in->count[c])
+        *at -= in->count[c++];
+    return c;
+}
+
+RRangeList::Leaf* RRangeList::PathTo(int index, Step* path, int* depth, int* local) const
+{
+    *depth = 0;
+    Node* node = fRoot.get();
+    int at = index;
+    while (!node->leaf) {
+        Inner* in = static_cast<Inner*>(node);
+        const int c = ChildHolding(in, &at);
+        path[(*depth)++] = {in, c};
+        node = in->child[c].get();
+    }
+    *local = at;
+    return static_cast<Leaf*>(node);
+}
+
+void RRangeList::TakeFirsts(const Step* path, int depth)
+{
+    for (int k = depth - 1; k >= 0; --k) {
+        Inner* in = path[k].node;
+        in->first[path[k].c] = in->off[path[k].c] + FirstOf(in->child[path[k].c].get());
+    }
+}
+
+int RRangeList::MoveItems(Node* from, int at, Node* to, int toAt, int k, Rint64 d)
+{
+    if (k <= 0)
+        return 0;
+    int moved = 0;
+    if (from->leaf) {
+        Leaf* f = static_cast<Leaf*>(from);
+        Leaf* t = static_cast<Leaf*>(to);
+        std::copy_backward(t->records + toAt, t->records + t->n, t->records + t->n + k);
+        for (int i = 0; i < k; ++i) {
+            t->records[toAt + i] = f->records[at + i];
+            t->records[toAt + i].start += d;
+        }
+        std::copy(f->records + at + k, f->records + f->n, f->records + at);
+        moved = k;
+    } else {
+        Inner* f = static_cast<Inner*>(from);
+        Inner* t = static_cast<Inner*>(to);
+        for (int i = t->n - 1; i >= toAt; --i) {
+            t->child[i + k] = std::move(t->child[i]);
+            t->off[i + k] = t->off[i];
+            t->first[i + k] = t->first[i];
+            t->count[i + k] = t->count[i];
+        }
+        for (int i = 0; i < k; ++i) {
+            t->child[toAt + i] = std::move(f->child[at + i]);
+            t->off[toAt + i] = f->off[at + i] + d;
+            t->first[toAt + i] = f->first[at + i] + d;
+            t->count[toAt + i] = f->count[at + i];
+            moved += f->count[at + i];
+        }
+        for (int i = at + k; i < f->n; ++i) {
+            f->child[i - k] = std::move(f->child[i]);
+            f->off[i - k] = f->off[i];
+            f->first[i - k] = f->first[i];
+            f->count[i - k] = f->count[i];
+        }
+    }
+    to->n += k;
+    from->n -= k;
+    return moved;
+}
+
+void RRangeList::SplitChild(Inner* parent, int c, bool appending)
+{
+    Node* full = parent->child[c].get();
+    NodePtr tail(full->leaf ? static_cast<Node*>(new Leaf) : static_cast<Node*>(new Inner));
+    tail->leaf = full->leaf;
+    tail->bottom = full->bottom;
+    // Appending fills nodes to the brim instead of leaving halves behind.
+    const int keep = appending ? full->n - 1 : full->n / 2;
+    const int moved = MoveItems(full, keep, tail.get(), 0, full->n - keep, 0);
+    for (int i = parent->n - 1; i > c; --i) {
+        parent->child[i + 1] = std::move(parent->child[i]);
+        parent->off[i + 1] = parent->off[i];
+        parent->first[i + 1] = parent->first[i];
+        parent->count[i + 1] = parent->count[i];
+    }
+    parent->off[c + 1] = parent->off[c];
+    parent->first[c + 1] = parent->off[c] + FirstOf(tail.get());
+    parent->count[c + 1] = moved;
+    parent->count[c] -= moved;
+    parent->child[c + 1] = std::move(tail);
+    ++parent->n;
+}
+
 RRangeList::Place RRangeList::Locate(int index) const
 {
+    R_ASSERT(index >= 0 && index < fTotal);
     const CountHint& h = fCountHint;
-    if (h.chunk >= 0 && index >= h.first && index - h.first < h.count)
-        return {h.chunk, index - h.first};
-    Rint64 first = 0;
-    const int chunk = fCounts.CountAtMost(index, false, &first);
-    Remember(chunk, int(first));
-    return {chunk, index - int(first)};
+    if (h.leaf && index >= h.first && index - h.first < h.leaf->n)
+        return {h.leaf, index - h.first, h.frame, h.first};
+    const Node* node = fRoot.get();
+    Rint64 frame = 0;
+    int at = index;
+    while (!node->leaf) {
+        const Inner* in = static_cast<const Inner*>(node);
+        const int c = ChildHolding(in, &at);
+        frame += in->off[c];
+        node = in->child[c].get();
+    }
+    Leaf* leaf = const_cast<Leaf*>(static_cast<const Leaf*>(node));
+    fCountHint = {leaf, index - at, frame};
+    return {leaf, at, frame, index - at};
 }
 
 RRangeRecord RRangeList::At(int index) const
 {
     const Place place = Locate(index);
     RRangeRecord record = Stored(place);
-    record.start += Offset(place.chunk);
+    record.start += Offset(place);
     return record;
 }
 
-void RRangeList::AddKey(int chunk, Rint64 delta) const
+RRangeList::Place RRangeList::Search(Rint64 position, bool after) const
 {
-    if (chunk == 0)
-        fFirst += delta;
-    else
-        fKeys.Add(chunk, delta);
-    // The first starts from chunk on moved: the remembered span follows them.
-    if (fHint.chunk < 0)
-        return;
-    if (fHint.chunk >= chunk)
-        fHint.low += delta;
-    if (fHint.chunk + 1 >= chunk && fHint.high != std::numeric_limits<Rint64>::max())
-        fHint.high += delta;
-}
-
-void RRangeList::Remember(int chunk, int first) const
-{
-    fCountHint = chunk < ChunkCount() ? CountHint{chunk, first, int(fCounts.GetValue(chunk))} : CountHint{};
-}
-
-int RRangeList::IndexOf(Place place) const
-{
-    if (place.chunk == fCountHint.chunk)
-        return fCountHint.first + place.local;
-    const int first = int(fCounts.Prefix(place.chunk));
-    Remember(place.chunk, first);
-    return first + place.local;
-}
-
-void RRangeList::AddCount(int chunk, int delta)
-{
-    fCounts.Add(chunk, delta);
-    if (chunk == fCountHint.chunk)
-        fCountHint.count += delta;
-    else if (chunk < fCountHint.chunk)
-        fCountHint.first += delta;
-}
-
-int RRangeList::FindChunk(Rint64 position, bool strict, Rint64* key) const
-{
-    const auto inside = [strict, position](Rint64 low, Rint64 high) {
-        return strict ? low < position && position <= high : low <= position && position < high;
+    const Rint64 p = position - fRootOff;
+    const auto inside = [after, p](Rint64 low, Rint64 high) {
+        return after ? low <= p && p < high : low < p && p <= high;
     };
-    const Hint h = fHint;
-    if (h.chunk >= 0) {
-        if (inside(h.low, h.high)) {
-            *key = h.low;
-            return h.chunk;
+    // The last child whose first start is at most (below, unless after) the position.
+    const auto pick = [after](const Inner* in, Rint64 t) {
+        return std::max(0, CountBefore(in->n, t, after, [in](int i) { return in->first[i]; }) - 1);
+    };
+    Rint64 frame = 0;
+    int first = 0;
+    Leaf* leaf = nullptr;
+    for (const LeafHint& h : fLeafHints)
+        if (h.leaf && inside(h.low, h.high)) {
+            leaf = h.leaf;
+            frame = h.frame;
+            first = h.first;
+            break;
         }
-        // A painted window that straddles two chunks asks both in turn.
-        const int count = ChunkCount();
-        Hint next{-1, 0, 0};
-        if (!inside(std::numeric_limits<Rint64>::min(), h.high) && h.chunk + 1 < count)
-            next = {h.chunk + 1, h.high,
-                    h.chunk + 2 < count ? h.high + fKeys.GetValue(h.chunk + 2) : std::numeric_limits<Rint64>::max()};
-        else if (h.chunk > 0)
-            next = {h.chunk - 1, h.low - fKeys.GetValue(h.chunk), h.low};
-        if (next.chunk >= 0 && inside(next.low, next.high)) {
-            fHint = next;
-            *key = next.low;
-            return next.chunk;
+    if (!leaf) {
+        const Node* node = nullptr;
+        // One level down: the child the position falls in, with its span, and the index and frame it adds.
+        Rint64 low = 0;
+        Rint64 high = kNoEnd;
+        const auto down = [&](const Inner* in) {
+            const int c = pick(in, p - frame);
+            low = frame + in->first[c];
+            if (c + 1 < in->n)
+                high = frame + in->first[c + 1];
+            for (int j = 0; j < c; ++j)
+                first += in->count[j];
+            frame += in->off[c];
+            return in->child[c].get();
+        };
+        if (fHint.node && inside(fHint.low, fHint.high)) {
+            node = fHint.node;
+            frame = fHint.frame;
+            first = fHint.first;
+        } else {
+            node = fRoot.get();
+            while (!node->leaf) {
+                const Inner* in = static_cast<const Inner*>(node);
+                if (in->bottom)
+                    break;
+                Fetch(in, sizeof(Inner));
+                node = down(in);
+            }
+            if (!node->leaf)
+                Fetch(node, sizeof(Inner));
+            fHint = {node, frame, first, frame + FirstOf(node), high};
         }
+        low = fHint.low;
+        high = fHint.high;
+        if (!node->leaf)
+            node = down(static_cast<const Inner*>(node));
+        leaf = const_cast<Leaf*>(static_cast<const Leaf*>(node));
+        Fetch(leaf->records, sizeof(RRangeRecord) * size_t(leaf->n));
+        fLeafHints[fNextLeafHint++ % kLeafHints] = {leaf, frame, first, low, high};
     }
-    if (fChunks.empty() || (strict ? fFirst >= position : fFirst > position))
-        return -1;
-    Rint64 sum = 0;
-    const int found = fKeys.CountAtMost(position - fFirst, strict, &sum);
-    const int chunk = found - 1;
-    const Rint64 low = fFirst + sum;
-    fHint = {chunk, low, found < ChunkCount() ? low + fKeys.GetValue(found) : std::numeric_limits<Rint64>::max()};
-    *key = low;
-    return chunk;
-}
-
-RRangeList::Place RRangeList::LowerPlace(Rint64 position, bool after) const
-{
-    Rint64 key = 0;
-    const int chunk = FindChunk(position, !after, &key);
-    if (chunk < 0)
-        return {0, 0};
-    const Chunk& c = fChunks[size_t(chunk)];
-    const Rint64 target = position - (key - c.base);
-    const auto it = after ? std::upper_bound(c.records.begin(), c.records.end(), target,
-                                             [](Rint64 value, const RRangeRecord& r) { return value < r.start; })
-                          : std::lower_bound(c.records.begin(), c.records.end(), target,
-                                             [](const RRangeRecord& r, Rint64 value) { return r.start < value; });
-    const int local = int(it - c.records.begin());
-    if (local == int(c.records.size()) && chunk + 1 < ChunkCount())
-        return {chunk + 1, 0};
-    return {chunk, local};
+    const Rint64 target = p - frame;
+    const int local = CountBefore(leaf->n, target, after, [leaf](int i) { return leaf->records[i].start; });
+    fCountHint = {leaf, first, frame};
+    return {leaf, local, frame, first};
 }
 
 int RRangeList::LowerBound(Rint64 position, bool after) const
 {
-    return fTotal == 0 ? 0 : IndexOf(LowerPlace(position, after));
+    if (fTotal == 0)
+        return 0;
+    const Rint64 first = fRootOff + FirstOf(fRoot.get());
+    if (after ? position < first : position <= first)
+        return 0;
+    return IndexOf(Search(position, after));
 }
 
 int RRangeList::FindRangeLocked(Rint64 position) const
@@ -205,272 +339,272 @@ int RRangeList::FindRangeLocked(Rint64 position) const
     return after == 0 ? 0 : after - 1;
 }
 
-void RRangeList::FirstMoved(int chunk, Rint64 delta) const
+void RRangeList::FixFirsts(int index) const
 {
-    if (delta == 0)
-        return;
-    AddKey(chunk, delta);
-    if (chunk + 1 < ChunkCount())
-        AddKey(chunk + 1, -delta);
-    fChunks[size_t(chunk)].base += delta;
+    Step path[kMaxDepth];
+    int depth = 0;
+    int local = 0;
+    PathTo(index, path, &depth, &local);
+    TakeFirsts(path, depth);
+    ForgetSpans();
 }
 
-void RRangeList::Offsets()
+void RRangeList::Settle(int index) const
 {
-    fOffsets.resize(fChunks.size());
-    Rint64 key = fFirst;
-    for (size_t k = 0; k < fChunks.size(); ++k) {
-        key += fKeys.GetValue(int(k));
-        fOffsets[k] = key - fChunks[k].base;
-    }
-}
-
-void RRangeList::Reindex()
-{
-    const size_t count = fChunks.size();
-    fScratch.resize(count);
-    Rint64 previous = 0;
-    for (size_t k = 0; k < count; ++k) {
-        Chunk& c = fChunks[k];
-        c.base = c.records.front().start;
-        const Rint64 key = c.base + fOffsets[k];
-        fScratch[k] = k == 0 ? 0 : key - previous;
-        if (k == 0)
-            fFirst = key;
-        previous = key;
-    }
-    fHint.chunk = -1;
-    fCountHint = {};
-    fKeys.Build(fScratch);
-    for (size_t k = 0; k < count; ++k)
-        fScratch[k] = Rint64(fChunks[k].records.size());
-    fCounts.Build(fScratch);
-}
-
-void RRangeList::SplitChunk(int chunk)
-{
-    const size_t half = fChunks[size_t(chunk)].records.size() / 2;
-    Chunk tail;
-    {
-        Chunk& c = fChunks[size_t(chunk)];
-        tail.records.assign(c.records.begin() + Rint64(half), c.records.end());
-        c.records.resize(half);
-    }
-    tail.base = tail.records.front().start;
-    const Rint64 moved = Rint64(tail.records.size());
-    if (chunk + 1 == ChunkCount()) {
-        // The last chunk: both indexes only grow at their end.
-        const Rint64 key = Key(chunk);
-        const Rint64 tailKey = tail.base + Offset(chunk);
-        fChunks.push_back(std::move(tail));
-        fKeys.Append(tailKey - key);
-        fHint.chunk = -1;
-        AddCount(chunk, -int(moved));
-        fCounts.Append(moved);
-        return;
-    }
-    Offsets();
-    fOffsets.insert(fOffsets.begin() + chunk + 1, fOffsets[size_t(chunk)]);
-    fChunks.insert(fChunks.begin() + chunk + 1, std::move(tail));
-    Reindex();
-}
-
-void RRangeList::MergeSmall(int chunk)
-{
-    const int count = ChunkCount();
-    if (count < 2 || fChunks[size_t(chunk)].records.size() >= size_t(kChunkMin))
-        return;
-    auto fits = [&](int other) {
-        return other >= 0 && other < count &&
-               fChunks[size_t(chunk)].records.size() + fChunks[size_t(other)].records.size() <= size_t(kChunkMax);
-    };
-    const int first = fits(chunk + 1) ? chunk : fits(chunk - 1) ? chunk - 1 : -1;
-    if (first < 0)
-        return;
-    Offsets();
-    Chunk& into = fChunks[size_t(first)];
-    const Rint64 rebase = fOffsets[size_t(first + 1)] - fOffsets[size_t(first)];
-    for (RRangeRecord r : fChunks[size_t(first + 1)].records) {
-        r.start += rebase;
-        into.records.push_back(r);
-    }
-    fChunks.erase(fChunks.begin() + first + 1);
-    fOffsets.erase(fOffsets.begin() + first + 1);
-    Reindex();
-}
-
-void RRangeList::Insert(int index, const RRangeRecord& record)
-{
-    R_ASSERT(index >= 0 && index <= fTotal);
-    if (fChunks.empty()) {
-        fChunks.push_back(Chunk{{record}, record.start, false});
-        fFirst = record.start;
-        fKeys.Append(0);
-        fHint.chunk = -1;
-        fCounts.Append(1);
-        fTotal = 1;
-        return;
-    }
-    Place place = Locate(index);
-    if (place.chunk == ChunkCount()) {
-        Chunk& last = fChunks.back();
-        if (last.records.size() >= size_t(kChunkMax)) {
-            // Appending fills chunks to the brim instead of splitting the last one.
-            fKeys.Append(record.start - Key(ChunkCount() - 1));
-            fChunks.push_back(Chunk{{record}, record.start, false});
-            // The remembered chunk's upper end was "no end" while it was the last one.
-            fHint.chunk = -1;
-            fCounts.Append(1);
-            ++fTotal;
+    // The offsets above the leaf are pushed down into the children on its path; every other leaf keeps its frame.
+    const auto push = [](Node* node, Rint64 d) {
+        if (d == 0)
             return;
-        }
-        place = {ChunkCount() - 1, int(last.records.size())};
-    } else if (place.local == 0 && place.chunk > 0) {
-        // Between two chunks the earlier one takes it, so that no chunk's first start changes.
-        place = {place.chunk - 1, int(fChunks[size_t(place.chunk - 1)].records.size())};
-    }
-    Chunk& c = fChunks[size_t(place.chunk)];
-    RRangeRecord stored = record;
-    stored.start -= Offset(place.chunk);
-    c.records.insert(c.records.begin() + place.local, stored);
-    if (place.local == 0)
-        FirstMoved(place.chunk, stored.start - c.base);
-    AddCount(place.chunk, 1);
-    ++fTotal;
-    if (c.records.size() > size_t(kChunkMax))
-        SplitChunk(place.chunk);
-}
-
-void RRangeList::Erase(int index, int count)
-{
-    R_ASSERT(index >= 0 && count >= 0 && index + count <= fTotal);
-    while (count > 0) {
-        const Place place = Locate(index);
-        Chunk& c = fChunks[size_t(place.chunk)];
-        const int n = std::min(count, int(c.records.size()) - place.local);
-        c.records.erase(c.records.begin() + place.local, c.records.begin() + place.local + n);
-        fTotal -= n;
-        count -= n;
-        if (c.records.empty()) {
-            Offsets();
-            fOffsets.erase(fOffsets.begin() + place.chunk);
-            fChunks.erase(fChunks.begin() + place.chunk);
-            if (fChunks.empty()) {
-                fKeys.Clear();
-                fCounts.Clear();
-                fCountHint = {};
-                fFirst = 0;
-                fHint.chunk = -1;
-            } else {
-                Reindex();
+        if (node->leaf) {
+            Leaf* leaf = static_cast<Leaf*>(node);
+            for (int i = 0; i < leaf->n; ++i)
+                leaf->records[i].start += d;
+        } else {
+            Inner* in = static_cast<Inner*>(node);
+            for (int i = 0; i < in->n; ++i) {
+                in->off[i] += d;
+                in->first[i] += d;
             }
-            continue;
         }
-        AddCount(place.chunk, -n);
-        if (place.local == 0)
-            FirstMoved(place.chunk, c.records.front().start - c.base);
+    };
+    push(fRoot.get(), fRootOff);
+    fRootOff = 0;
+    Step path[kMaxDepth];
+    int depth = 0;
+    int local = 0;
+    PathTo(index, path, &depth, &local);
+    for (int k = 0; k < depth; ++k) {
+        Inner* in = path[k].node;
+        push(in->child[path[k].c].get(), in->off[path[k].c]);
+        in->off[path[k].c] = 0;
     }
-    if (index < fTotal)
-        MergeSmall(Locate(index).chunk);
-    if (index > 0 && index - 1 < fTotal)
-        MergeSmall(Locate(index - 1).chunk);
+    Forget();
 }
 
-void RRangeList::SetStart(int index, Rint64 start)
+void RRangeList::SyncHandedOutLeaves(bool edit) const
 {
-    const Place place = Locate(index);
-    RRangeRecord& r = Stored(place);
-    r.start = start - Offset(place.chunk);
-    if (place.local == 0)
-        FirstMoved(place.chunk, r.start - fChunks[size_t(place.chunk)].base);
-}
-
-void RRangeList::Shift(int index, Rint64 delta)
-{
-    if (index < fTotal)
-        Shift(Locate(index), delta);
-}
-
-void RRangeList::Shift(Place place, Rint64 delta)
-{
-    if (delta == 0 || place.chunk >= ChunkCount() || place.local >= int(fChunks[size_t(place.chunk)].records.size()))
-        return;
-    if (place.local == 0) {
-        AddKey(place.chunk, delta);
-        return;
-    }
-    // The records on the shorter side of the place are rewritten: those after it move, or the chunk's offset
-    // takes the move and those before it step back by as much.
-    Chunk& c = fChunks[size_t(place.chunk)];
-    const auto at = c.records.begin() + place.local;
-    if (2 * size_t(place.local) >= c.records.size()) {
-        for (auto it = at; it != c.records.end(); ++it)
-            it->start += delta;
-    } else {
-        for (auto it = c.records.begin(); it != at; ++it)
-            it->start -= delta;
-        c.base -= delta;
-    }
-    if (place.chunk + 1 < ChunkCount())
-        AddKey(place.chunk + 1, delta);
-}
-
-void RRangeList::Settle(int chunk) const
-{
-    const Rint64 offset = Offset(chunk);
-    if (offset == 0)
-        return;
-    Chunk& c = fChunks[size_t(chunk)];
-    for (RRangeRecord& r : c.records)
-        r.start += offset;
-    c.base += offset;
-}
-
-void RRangeList::SyncHandedOutChunks(bool edit) const
-{
-    for (int chunk : fHandedOut) {
-        Chunk& c = fChunks[size_t(chunk)];
-        FirstMoved(chunk, c.records.front().start - c.base);
+    for (const auto& [leaf, first] : fHandedOut) {
+        FixFirsts(first);
         if (edit)
-            c.handedOut = false;
+            leaf->handedOut = false;
     }
     if (edit)
         fHandedOut.clear();
 }
 
-template <typename Fn> void RRangeList::ForEach(int index, Fn fn) const
+void RRangeList::Insert(int index, const RRangeRecord& record)
 {
-    if (index >= fTotal)
-        return;
-    const Place place = Locate(index);
-    Rint64 key = Key(place.chunk);
-    for (int k = place.chunk; k < ChunkCount(); ++k) {
-        if (k > place.chunk)
-            key += fKeys.GetValue(k);
-        const Chunk& c = fChunks[size_t(k)];
-        const Rint64 offset = key - c.base;
-        for (size_t i = k == place.chunk ? size_t(place.local) : 0; i < c.records.size(); ++i) {
-            RRangeRecord r = c.records[i];
-            r.start += offset;
-            if (!fn(r))
-                return;
+    R_ASSERT(index >= 0 && index <= fTotal);
+    const bool appending = index == fTotal;
+    if (fTotal == 0)
+        fRootOff = 0;
+    const auto full = [](const Node* node) { return node->n == (node->leaf ? kLeafMax : kInnerMax); };
+    if (full(fRoot.get())) {
+        auto* root = new Inner;
+        root->leaf = false;
+        root->bottom = fRoot->leaf;
+        root->n = 1;
+        root->off[0] = 0;
+        root->first[0] = FirstOf(fRoot.get());
+        root->count[0] = fTotal;
+        root->child[0] = std::move(fRoot);
+        fRoot.reset(root);
+        SplitChild(root, 0, appending);
+    }
+    Step path[kMaxDepth];
+    int depth = 0;
+    Node* node = fRoot.get();
+    Rint64 frame = fRootOff;
+    int at = index;
+    while (!node->leaf) {
+        Inner* in = static_cast<Inner*>(node);
+        // Between two children the earlier one takes it, so that no first start changes.
+        int c = 0;
+        while (c + 1 < in->n && at > in->count[c])
+            at -= in->count[c++];
+        if (full(in->child[c].get())) {
+            SplitChild(in, c, appending && c + 1 == in->n);
+            if (at > in->count[c])
+                at -= in->count[c++];
+        }
+        ++in->count[c];
+        frame += in->off[c];
+        path[depth++] = {in, c};
+        node = in->child[c].get();
+    }
+    Leaf* leaf = static_cast<Leaf*>(node);
+    std::copy_backward(leaf->records + at, leaf->records + leaf->n, leaf->records + leaf->n + 1);
+    leaf->records[at] = record;
+    leaf->records[at].start -= frame;
+    ++leaf->n;
+    ++fTotal;
+    if (at == 0)
+        TakeFirsts(path, depth);
+    Forget();
+}
+
+void RRangeList::Rebalance(const Step* path, int depth)
+{
+    for (int k = depth - 1; k >= 0; --k) {
+        Inner* p = path[k].node;
+        const int c = path[k].c;
+        Node* x = p->child[c].get();
+        const int max = x->leaf ? kLeafMax : kInnerMax;
+        if (x->n < max / 4 && p->n > 1) {
+            const int l = c + 1 < p->n ? c : c - 1;
+            const int r = l + 1;
+            Node* left = p->child[l].get();
+            Node* right = p->child[r].get();
+            const Rint64 d = p->off[r] - p->off[l];
+            if (left->n + right->n <= max) {
+                p->count[l] += MoveItems(right, 0, left, left->n, right->n, d);
+                for (int i = r + 1; i < p->n; ++i) {
+                    p->child[i - 1] = std::move(p->child[i]);
+                    p->off[i - 1] = p->off[i];
+                    p->first[i - 1] = p->first[i];
+                    p->count[i - 1] = p->count[i];
+                }
+                p->child[--p->n].reset();
+            } else {
+                const int half = (left->n + right->n) / 2;
+                if (left->n < half) {
+                    const int moved = MoveItems(right, 0, left, left->n, half - left->n, d);
+                    p->count[l] += moved;
+                    p->count[r] -= moved;
+                } else {
+                    const int moved = MoveItems(left, half, right, 0, left->n - half, -d);
+                    p->count[l] -= moved;
+                    p->count[r] += moved;
+                }
+                p->first[r] = p->off[r] + FirstOf(right);
+            }
+            if (left->n > 0)
+                p->first[l] = p->off[l] + FirstOf(left);
+        } else if (x->n > 0) {
+            p->first[c] = p->off[c] + FirstOf(x);
         }
     }
+    while (!fRoot->leaf && fRoot->n == 1) {
+        Inner* root = static_cast<Inner*>(fRoot.get());
+        fRootOff += root->off[0];
+        NodePtr child = std::move(root->child[0]);
+        fRoot = std::move(child);
+    }
+}
+
+void RRangeList::Erase(int index, int count)
+{
+    R_ASSERT(index >= 0 && count >= 0 && index + count <= fTotal);
+    Step path[kMaxDepth];
+    while (count > 0) {
+        int depth = 0;
+        int at = 0;
+        Leaf* leaf = PathTo(index, path, &depth, &at);
+        const int n = std::min(count, leaf->n - at);
+        std::copy(leaf->records + at + n, leaf->records + leaf->n, leaf->records + at);
+        leaf->n -= n;
+        for (int k = 0; k < depth; ++k)
+            path[k].node->count[path[k].c] -= n;
+        fTotal -= n;
+        count -= n;
+        Rebalance(path, depth);
+    }
+    if (fTotal == 0)
+        fRootOff = 0;
+    Forget();
+}
+
+void RRangeList::SetStart(int index, Rint64 start)
+{
+    const Place place = Locate(index);
+    Stored(place).start = start - Offset(place);
+    if (place.local == 0)
+        FixFirsts(index);
+}
+
+void RRangeList::Shift(int index, Rint64 delta)
+{
+    if (delta == 0 || index >= fTotal)
+        return;
+    if (index == 0) {
+        fRootOff += delta;
+        return;
+    }
+    Node* node = fRoot.get();
+    int at = index;
+    while (!node->leaf) {
+        Inner* in = static_cast<Inner*>(node);
+        const int c = ChildHolding(in, &at);
+        for (int j = c + 1; j < in->n; ++j) {
+            in->off[j] += delta;
+            in->first[j] += delta;
+        }
+        if (at == 0) {
+            in->off[c] += delta;
+            in->first[c] += delta;
+            Forget();
+            return;
+        }
+        node = in->child[c].get();
+    }
+    Leaf* leaf = static_cast<Leaf*>(node);
+    for (int i = at; i < leaf->n; ++i)
+        leaf->records[i].start += delta;
+    Forget();
+}
+
+template <typename Fn> bool RRangeList::Walk(const Node* node, Rint64 frame, int skip, Fn& fn)
+{
+    if (node->leaf) {
+        const Leaf* leaf = static_cast<const Leaf*>(node);
+        for (int i = skip; i < leaf->n; ++i) {
+            RRangeRecord r = leaf->records[i];
+            r.start += frame;
+            if (!fn(r))
+                return false;
+        }
+        return true;
+    }
+    const Inner* in = static_cast<const Inner*>(node);
+    for (int c = 0; c < in->n; ++c) {
+        if (skip >= in->count[c]) {
+            skip -= in->count[c];
+            continue;
+        }
+        if (!Walk(in->child[c].get(), frame + in->off[c], skip, fn))
+            return false;
+        skip = 0;
+    }
+    return true;
+}
+
+template <typename Fn> void RRangeList::ForEach(int index, Fn fn) const
+{
+    if (index < fTotal)
+        Walk(fRoot.get(), fRootOff, index, fn);
+}
+
+template <typename Fn> void RRangeList::ForEachRecord(Node* node, Fn fn)
+{
+    if (node->leaf) {
+        Leaf* leaf = static_cast<Leaf*>(node);
+        for (int i = 0; i < leaf->n; ++i)
+            fn(leaf->records[i]);
+        return;
+    }
+    Inner* in = static_cast<Inner*>(node);
+    for (int c = 0; c < in->n; ++c)
+        ForEachRecord(in->child[c].get(), fn);
 }
 
 void RRangeList::Clear()
 {
     Locker lock(*this);
-    for (Chunk& c : fChunks)
-        for (RRangeRecord& record : c.records)
-            FreeData(record);
-    fChunks.clear();
+    ForEachRecord(fRoot.get(), [this](RRangeRecord& record) { FreeData(record); });
+    fRoot.reset(new Leaf);
     fHandedOut.clear();
-    fKeys.Clear();
-    fCounts.Clear();
-    fCountHint = {};
-    fFirst = 0;
-    fHint.chunk = -1;
+    Forget();
+    fRootOff = 0;
     fTotal = 0;
 }
 
@@ -517,21 +651,23 @@ bool RRangeList::IsInRange(Rint64 position) const
 {
     Locker lock(*this);
     SyncHandedOut(false);
-    if (fTotal == 0)
-        return false;
     // The look-up of FindRange and the test in one: the record is the last one starting at or before position.
-    Rint64 key = 0;
-    const int chunk = FindChunk(position, false, &key);
-    if (chunk < 0)
+    const auto covers = [position](const Leaf* leaf, int after, Rint64 offset) {
+        const RRangeRecord& r = leaf->records[after - 1];
+        return r.start + offset <= position && position < r.start + offset + r.size;
+    };
+    // Paint asks here for every cell: a leaf it found before answers without the rest of the look-up.
+    const Rint64 p = position - fRootOff;
+    for (const LeafHint& h : fLeafHints)
+        if (h.leaf && h.low <= p && p < h.high) {
+            const Leaf* leaf = h.leaf;
+            const int after = CountBefore(leaf->n, p - h.frame, true, [leaf](int i) { return leaf->records[i].start; });
+            return covers(leaf, after, fRootOff + h.frame);
+        }
+    if (fTotal == 0 || position < fRootOff + FirstOf(fRoot.get()))
         return false;
-    const Chunk& c = fChunks[size_t(chunk)];
-    const Rint64 offset = key - c.base;
-    const auto it = std::upper_bound(c.records.begin(), c.records.end(), position - offset,
-                                     [](Rint64 value, const RRangeRecord& r) { return value < r.start; });
-    if (it == c.records.begin())
-        return IsInRange(position, FindRangeLocked(position));
-    const RRangeRecord& r = *(it - 1);
-    return r.start + offset <= position && position < r.start + offset + r.size;
+    const Place place = Search(position, true);
+    return covers(place.leaf, place.local, Offset(place));
 }
 
 // Calls fn(record, from, to) with the array offsets [from, to) that each record covers inside the area.
@@ -624,17 +760,14 @@ int RRangeList::InsertBytes(Rint64 position, Rint64 size, int)
     SyncHandedOut(true);
     if (fTotal == 0)
         return 0;
-    const Place place = LowerPlace(position);
-    const Place before = place.local > 0 ? Place{place.chunk, place.local - 1}
-                         : place.chunk > 0
-                             ? Place{place.chunk - 1, int(fChunks[size_t(place.chunk - 1)].records.size()) - 1}
-                             : Place{-1, 0};
-    if (before.chunk >= 0) {
+    const int index = LowerBound(position);
+    if (index > 0) {
+        const Place before = Locate(index - 1);
         RRangeRecord& r = Stored(before);
         if (StartAt(before) + r.size > position)
             r.size += size;
     }
-    Shift(place, size);
+    Shift(index, size);
     return 0;
 }
 
@@ -651,7 +784,7 @@ bool RRangeList::ClearBytes(Rint64 start, Rint64 size, bool wholeRanges, bool ke
     if (walk > 0) {
         const Place place = Locate(walk - 1);
         RRangeRecord& r = Stored(place);
-        const Rint64 rStart = r.start + Offset(place.chunk);
+        const Rint64 rStart = r.start + Offset(place);
         const Rint64 rEnd = rStart + r.size;
         if (rEnd > start) {
             if (wholeRanges) {
@@ -680,7 +813,7 @@ bool RRangeList::ClearBytes(Rint64 start, Rint64 size, bool wholeRanges, bool ke
     for (int i = walk; i < fTotal; ++i) {
         const Place place = Locate(i);
         RRangeRecord& r = Stored(place);
-        const Rint64 rStart = r.start + Offset(place.chunk);
+        const Rint64 rStart = r.start + Offset(place);
         if (rStart >= end)
             break;
         if (keepEmpty && r.size == 0 && rStart == start)
@@ -709,7 +842,7 @@ bool RRangeList::DeleteBytes(Rint64 start, Rint64 size, bool wholeRanges, bool k
         return false;
     const bool deleted = ClearBytes(start, size, wholeRanges, keepEmpty);
     if (fTotal > 0)
-        Shift(LowerPlace(start, true), -size);
+        Shift(UpperBound(start), -size);
     return deleted;
 }
 
@@ -733,7 +866,7 @@ int RRangeList::ChangeBytes(Rint64 start, Rint64 size, const RTextColor& color, 
     }
     const Place place = Locate(index);
     RRangeRecord& r = Stored(place);
-    const Rint64 rStart = r.start + Offset(place.chunk);
+    const Rint64 rStart = r.start + Offset(place);
     const Rint64 end = start + size;
     if (join) {
         if (rStart + r.size == start && (!sameColorOnly || r.color == pair)) {
@@ -742,7 +875,7 @@ int RRangeList::ChangeBytes(Rint64 start, Rint64 size, const RTextColor& color, 
             if (next < fTotal) {
                 const Place nextPlace = Locate(next);
                 RRangeRecord& following = Stored(nextPlace);
-                if (following.start + Offset(nextPlace.chunk) == rStart + r.size &&
+                if (following.start + Offset(nextPlace) == rStart + r.size &&
                     (!sameColorOnly || following.color == r.color)) {
                     r.size += following.size;
                     FreeData(following);
@@ -806,7 +939,7 @@ int RRangeList::PasteFromList(Rint64 start, Rint64 size, const RRangeList& sourc
         if (first && e >= 0) {
             const Place place = Locate(e);
             RRangeRecord& r = Stored(place);
-            if (r.start + Offset(place.chunk) + r.size == at) {
+            if (r.start + Offset(place) + r.size == at) {
                 r.size += s.size;
                 first = false;
                 return true;
@@ -835,17 +968,15 @@ int RRangeList::Copy(const RRangeList& other)
 
 void RRangeList::SetAllColors(const RTextColor& color)
 {
-    for (Chunk& c : fChunks)
-        for (RRangeRecord& r : c.records)
-            r.color = color;
+    ForEachRecord(fRoot.get(), [&color](RRangeRecord& r) { r.color = color; });
 }
 
 void RRangeList::SetAllColors(const RTextColor& oldColor, const RTextColor& newColor)
 {
-    for (Chunk& c : fChunks)
-        for (RRangeRecord& r : c.records)
-            if (r.color == oldColor)
-                r.color = newColor;
+    ForEachRecord(fRoot.get(), [&](RRangeRecord& r) {
+        if (r.color == oldColor)
+            r.color = newColor;
+    });
 }
 
 bool RRangeList::Compare(int index, Rint64 start, Rint64 size) const

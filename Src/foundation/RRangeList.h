@@ -1,11 +1,11 @@
 #pragma once
 
 #include "RColor.h"
-#include "ROffsetIndex.h"
 #include "RTypes.h"
 
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,10 +30,9 @@ struct RRangeRecord
 // others (Get, SetAllColors, Compare, the extents and the other list of Copy/CopyToList/PasteFromList) rely on
 // the caller, who can hold a Locker around them or around several calls that must appear as one edit.
 //
-// The records lie in chunks of a few hundred, in order. A chunk's records are stored with starts that are off by
-// one amount for the whole chunk, and the true start of each chunk's first record is kept in an ROffsetIndex as
-// the difference from the chunk before; so inserting or deleting bytes moves every later record by changing one
-// or two values there, and finding a position or an index costs O(log n) however many records follow.
+// The records lie in a tree whose positions are kept relative to each node, so that inserting or deleting bytes
+// moves every later record by changing a few values on one path, and finding a position or an index costs
+// O(log n) however many records follow.
 class RRangeList
 {
 public:
@@ -81,13 +80,13 @@ public:
     int GetCount() const; // locked
     bool IsEmpty() const { return GetCount() == 0; }
     // Pointers stay valid only until the next edit of the list. Takes the lock for its own run, as it brings the
-    // record's chunk up to date.
+    // record's leaf up to date.
     RRangeRecord* Get(int index);
     const RRangeRecord* Get(int index) const;
     // The record's text in a kind-1 list, else null.
     const QString* GetText(int index) const;
 
-    // Locked. Frees every record and what it owns; keeps the array's capacity.
+    // Locked. Frees every record and what it owns.
     void Clear();
     // Locked. -1 for an empty list; else the last record whose start is at most position (0 before the first).
     int FindRange(Rint64 position) const;
@@ -145,34 +144,87 @@ public:
     bool EnlargeExtents(Rint64* start, Rint64* size) const;
 
 private:
-    struct Chunk
+    // The records lie in the leaves of a B+tree. Each node keeps its entries' positions relative to its own
+    // frame, and an inner node keeps for every child the offset of the child's frame, the child's first start in
+    // its own frame and the child's record count. So inserting or deleting bytes moves every later record by
+    // changing the offsets along one path, and an edit touches a few small nodes however many records follow.
+    static constexpr int kLeafMax = 64;
+    static constexpr int kInnerMax = 32;
+    struct Node
     {
-        std::vector<RRangeRecord> records; // starts as of base
-        Rint64 base = 0;                   // the first record's stored start
-        bool handedOut = false;            // listed in fHandedOut
+        bool leaf = true;
+        bool bottom = false; // an inner node whose children are leaves
+        int n = 0;           // records of a leaf, children of an inner node
     };
-    // A record's place: its chunk and its index there.
+    struct NodeDeleter
+    {
+        void operator()(Node* node) const;
+    };
+    using NodePtr = std::unique_ptr<Node, NodeDeleter>;
+    struct Leaf : Node
+    {
+        RRangeRecord records[kLeafMax]; // starts in the leaf's frame
+        bool handedOut = false;         // listed in fHandedOut
+    };
+    struct Inner : Node
+    {
+        // In the order a look-up reads them.
+        Rint64 first[kInnerMax]; // the child's first start in this node's frame
+        int count[kInnerMax];    // records under the child
+        Rint64 off[kInnerMax];   // the child's frame in this node's frame
+        NodePtr child[kInnerMax];
+    };
+    // A record's place: its leaf, its index there, the leaf's frame apart from fRootOff, and the list index of
+    // the leaf's first record.
     struct Place
     {
-        int chunk;
-        int local;
+        Leaf* leaf = nullptr;
+        int local = 0;
+        Rint64 frame = 0;
+        int first = 0;
+    };
+    struct Step
+    {
+        Inner* node;
+        int c;
     };
 
-    int ChunkCount() const { return int(fChunks.size()); }
-    // The true start of a chunk's first record, and what to add to its stored starts for their true starts.
-    Rint64 Key(int chunk) const { return fFirst + fKeys.Prefix(chunk + 1); }
-    Rint64 Offset(int chunk) const { return Key(chunk) - fChunks[size_t(chunk)].base; }
-    // The first starts of chunk and of every later one move by delta.
-    void AddKey(int chunk, Rint64 delta) const;
-    // The last chunk whose first start is at most (below, when strict) position, with that start; -1 for none.
-    int FindChunk(Rint64 position, bool strict, Rint64* key) const;
-    // The place of the first record whose start is at least (above, when after) position; the end of the last
-    // chunk when there is none.
-    Place LowerPlace(Rint64 position, bool after = false) const;
+    static Rint64 FirstOf(const Node* node);
+    static int CountOf(const Node* node);
+    // The child of in that holds the record at *at, which becomes the index inside it.
+    static int ChildHolding(const Inner* in, int* at);
+    // The leaf holding index; path receives the inner nodes above it from the root down with the child taken in
+    // each, depth their number, local the record's index in the leaf.
+    static constexpr int kMaxDepth = 64;
+    Leaf* PathTo(int index, Step* path, int* depth, int* local) const;
+    // The first starts along path taken in again from below.
+    static void TakeFirsts(const Step* path, int depth);
+    // Moves k entries of from (from at on) to to (at toAt), adding d to their positions; returns the records moved.
+    static int MoveItems(Node* from, int at, Node* to, int toAt, int k, Rint64 d);
+    void SplitChild(Inner* parent, int c, bool appending);
+    // Restores the path's first starts and fills or merges the nodes an erase left short, bottom up.
+    void Rebalance(const Step* path, int depth);
+    // The hints are dropped on any change of the tree's positions or shape.
+    void ForgetSpans() const
+    {
+        fHint.node = nullptr;
+        for (LeafHint& h : fLeafHints)
+            h.leaf = nullptr;
+    }
+    void Forget() const
+    {
+        ForgetSpans();
+        fCountHint.leaf = nullptr;
+    }
+
+    // The place of the first record whose start is at least (above, when after) position; local may be the leaf's
+    // count. The list is not empty and position, apart from fRootOff, lies past its first start (at it, when after).
+    Place Search(Rint64 position, bool after) const;
     Place Locate(int index) const;
-    int IndexOf(Place place) const;
-    RRangeRecord& Stored(Place place) const { return fChunks[size_t(place.chunk)].records[size_t(place.local)]; }
-    Rint64 StartAt(Place place) const { return Stored(place).start + Offset(place.chunk); }
+    int IndexOf(Place place) const { return place.first + place.local; }
+    RRangeRecord& Stored(Place place) const { return place.leaf->records[place.local]; }
+    Rint64 Offset(Place place) const { return fRootOff + place.frame; }
+    Rint64 StartAt(Place place) const { return Stored(place).start + Offset(place); }
     // A copy of the record at index with its true start.
     RRangeRecord At(int index) const;
     // The index of the first record whose start is at least (above, when after) position.
@@ -186,65 +238,69 @@ private:
     // Removes count records from index on, without freeing their data.
     void Erase(int index, int count);
     void SetStart(int index, Rint64 start);
-    // Every record from index (or place) on moves by delta.
+    // Every record from index on moves by delta.
     void Shift(int index, Rint64 delta);
-    void Shift(Place place, Rint64 delta);
-    // The first start of chunk k moved by delta: the later chunks stay where they are.
-    void FirstMoved(int chunk, Rint64 delta) const;
-    // Rebuilds both indexes after chunks were split, merged or dropped; fOffsets holds each chunk's offset.
-    void Reindex();
-    // Each chunk's offset into fOffsets.
-    void Offsets();
-    void SplitChunk(int chunk);
-    void MergeSmall(int chunk);
-    // Makes a chunk's stored starts true ones, so that Get can hand out pointers.
-    void Settle(int chunk) const;
-    // Takes in the first starts that callers changed through Get's pointers; an edit also forgets the chunks
+    // The first starts along the path to the record at index taken in again from below.
+    void FixFirsts(int index) const;
+    // Makes the stored starts of the leaf holding index true ones, so that Get can hand out pointers.
+    void Settle(int index) const;
+    // Takes in the first starts that callers changed through Get's pointers; an edit also forgets the leaves
     // handed out, as it ends the pointers' life.
     void SyncHandedOut(bool edit) const
     {
         if (!fHandedOut.empty())
-            SyncHandedOutChunks(edit);
+            SyncHandedOutLeaves(edit);
     }
-    void SyncHandedOutChunks(bool edit) const;
+    void SyncHandedOutLeaves(bool edit) const;
 
     template <typename Fn> void WalkArea(Rint64 start, Rint64 count, Fn fn) const;
     // Calls fn(record with its true start) for the records from index on while it returns true.
+    // Calls fn(record with its true start) for the records from index on while it returns true.
     template <typename Fn> void ForEach(int index, Fn fn) const;
+    template <typename Fn> static bool Walk(const Node* node, Rint64 frame, int skip, Fn& fn);
+    template <typename Fn> static void ForEachRecord(Node* node, Fn fn);
     void FreeData(RRangeRecord& record);
     void* CopyData(const RRangeRecord& record, int fromKind) const;
 
     // Guarded by fMutex. Settle and SyncHandedOut change the representation (not the contents) under it from
     // const members.
-    mutable std::vector<Chunk> fChunks;
-    mutable Rint64 fFirst = 0;  // the true first start of chunk 0, apart so that moving every record is one addition
-    mutable ROffsetIndex fKeys; // value k > 0: the true first start of chunk k minus that of chunk k - 1; value 0 is 0
-    // The chunk the last look-up found and the span of positions whose look-up it answers; chunk -1 after any
-    // change of the first starts. Paint asks many positions of one window in a row.
+    mutable NodePtr fRoot;
+    mutable Rint64 fRootOff = 0; // the root's frame: moving every record is one addition
+    int fTotal = 0;
+    // The lowest inner node the last look-up passed (or the root leaf), its frame and first index apart from
+    // fRootOff, and the span of positions whose look-up it answers; paint asks many positions of one window in a
+    // row.
     struct Hint
     {
-        int chunk = -1;
+        const Node* node = nullptr;
+        Rint64 frame = 0;
+        int first = 0;
         Rint64 low = 0;
         Rint64 high = 0;
     };
     mutable Hint fHint;
-    ROffsetIndex fCounts; // value k: the records in chunk k
-    // The chunk the last index look-up found, the index of its first record and its count: the calls of one edit
-    // ask about the same chunk again and again. Chunk -1 after a change of the counts it does not follow.
+    // The last leaves a look-up found, with their frames, first indexes and spans: a painted window covers a few.
+    struct LeafHint
+    {
+        Leaf* leaf = nullptr;
+        Rint64 frame = 0;
+        int first = 0;
+        Rint64 low = 0;
+        Rint64 high = 0;
+    };
+    static constexpr int kLeafHints = 4;
+    mutable LeafHint fLeafHints[kLeafHints];
+    mutable unsigned fNextLeafHint = 0;
+    // The leaf the last index look-up found: the calls of one edit ask about the same leaf again and again.
     struct CountHint
     {
-        int chunk = -1;
+        Leaf* leaf = nullptr;
         int first = 0;
-        int count = 0;
+        Rint64 frame = 0;
     };
     mutable CountHint fCountHint;
-    void Remember(int chunk, int first) const;
-    // fCounts.Add, keeping the remembered chunk true.
-    void AddCount(int chunk, int delta);
-    int fTotal = 0;
-    std::vector<Rint64> fOffsets; // scratch of the index rebuilds, kept to spare allocations
-    std::vector<Rint64> fScratch;
-    mutable std::vector<int> fHandedOut; // chunks whose records Get gave out as writable since the last edit
+    // Leaves whose records Get gave out as writable since the last edit, with the index of their first record.
+    mutable std::vector<std::pair<Leaf*, int>> fHandedOut;
     mutable std::mutex fMutex;
     // The thread that holds fMutex (written by it alone) and how often it took it.
     mutable std::atomic<std::thread::id> fOwner{};

@@ -268,6 +268,114 @@ TEST(RangeListShift, RandomEditsAgreeWithAPlainVector)
     }
 }
 
+// Records added and removed by index, in random order, from empty to thousands and back to empty: the tree grows
+// and shrinks through every height, splits and merges nodes at both ends and in the middle, and ranges move
+// while it does. Starts written through Get between their neighbours' must be found by the next look-ups.
+TEST(RangeListShift, IndexEditsFromEmptyToThousandsAndBack)
+{
+    struct Case
+    {
+        int records;
+        unsigned seed;
+    };
+    const Case cases[] = {{1, 1}, {3, 2}, {70, 3}, {5000, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "records " << c.records << " seed " << c.seed);
+        std::mt19937_64 rng(c.seed);
+        auto pick = [&rng](Rint64 lo, Rint64 hi) { return std::uniform_int_distribution<Rint64>(lo, hi)(rng); };
+        RRangeList list(1);
+        VectorModel model;
+        auto check = [&](int step) {
+            ASSERT_EQ(int(model.recs.size()), list.GetCount()) << "step " << step;
+            const Rint64 end = model.recs.empty() ? 10 : model.recs.back().End() + 10;
+            for (int probe = 0; probe < 16; ++probe) {
+                const Rint64 at = pick(-5, end);
+                ASSERT_EQ(model.FindRange(at), list.FindRange(at)) << "step " << step << " at " << at;
+                ASSERT_EQ(model.IsInRange(at), list.IsInRange(at)) << "step " << step << " at " << at;
+            }
+        };
+        // Each new record goes to its sorted place: starts 16 apart leave room for moves and writes.
+        std::vector<Rint64> starts;
+        for (int i = 0; i < c.records; ++i)
+            starts.push_back(Rint64(i) * 16);
+        std::shuffle(starts.begin(), starts.end(), rng);
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const Rint64 start = starts[k];
+            const int index = model.LowerBound(start);
+            const Rint64 size = pick(1, 8);
+            const RTextColor color = pick(0, 1) ? kA : kB;
+            list.AddRange(start, size, color, index);
+            model.recs.insert(model.recs.begin() + index, {start, size, color});
+            if (k % 7 == 0) {
+                ASSERT_NO_FATAL_FAILURE(check(int(k)));
+            }
+        }
+        ASSERT_EQ(model.recs, Contents(list));
+        // All records move at once, then each one down by a byte through its pointer: every node's first start
+        // is written behind the tree's back, and the look-ups must route by the new ones.
+        list.InsertBytes(0, 7);
+        model.InsertBytes(0, 7);
+        ASSERT_EQ(model.recs, Contents(list));
+        for (int i = 0; i < int(model.recs.size()); ++i) {
+            --model.recs[size_t(i)].start;
+            list.Get(i)->start -= 1;
+            // Asked right away, while the look-up before still remembers the neighbouring leaf.
+            ASSERT_EQ(i, list.FindRange(model.recs[size_t(i)].start)) << i;
+        }
+        for (int i = 0; i < int(model.recs.size()); ++i) {
+            ASSERT_EQ(i, list.FindRange(model.recs[size_t(i)].start)) << i;
+            ASSERT_TRUE(list.IsInRange(model.recs[size_t(i)].start)) << i;
+        }
+        // A move of all that reading the last record leaves pending above the others, while the list shrinks.
+        list.InsertBytes(0, 3);
+        model.InsertBytes(0, 3);
+        ASSERT_EQ(model.recs.back().start, list.Get(list.GetCount() - 1)->start);
+        for (int step = 0; !model.recs.empty(); ++step) {
+            const int op = int(pick(0, 5));
+            const int index = int(pick(0, Rint64(model.recs.size()) - 1));
+            if (op == 0) {
+                // Moves every record from index on, the first of a node included.
+                const Rint64 at = model.recs[size_t(index)].start;
+                const Rint64 by = pick(1, 3);
+                list.InsertBytes(at, by);
+                model.InsertBytes(at, by);
+            } else if (op == 1) {
+                // A start written in place between its neighbours' ends and starts.
+                const Rint64 low = index == 0 ? 0 : model.recs[size_t(index - 1)].End();
+                const Rint64 high = index + 1 < int(model.recs.size()) ? model.recs[size_t(index + 1)].start : low + 50;
+                VectorModel::Rec& r = model.recs[size_t(index)];
+                if (high - r.size > low) {
+                    const Rint64 old = r.start;
+                    r.start = pick(low, high - r.size);
+                    list.Get(index)->start = r.start;
+                    for (const Rint64 at : {old - 1, old, r.start - 1, r.start, r.End()}) {
+                        ASSERT_EQ(model.FindRange(at), list.FindRange(at)) << "written, at " << at;
+                        ASSERT_EQ(model.IsInRange(at), list.IsInRange(at)) << "written, at " << at;
+                    }
+                }
+            } else {
+                // Removals outnumber the rest, so the list ends empty.
+                const int count = int(std::min<Rint64>(pick(1, 40), Rint64(model.recs.size()) - index));
+                for (int k = 0; k < count; ++k)
+                    list.DeleteRange(index);
+                model.recs.erase(model.recs.begin() + index, model.recs.begin() + index + count);
+            }
+            ASSERT_NO_FATAL_FAILURE(check(step));
+            if (step % 10 == 0 || model.recs.size() < 300) {
+                ASSERT_EQ(model.recs, Contents(list)) << "step " << step;
+            }
+        }
+        // Empty, and usable again.
+        EXPECT_EQ(-1, list.FindRange(0));
+        EXPECT_FALSE(list.IsInRange(0));
+        list.InsertBytes(0, 5);
+        list.AddRange(3, 2, kA);
+        EXPECT_TRUE(list.IsInRange(4));
+        EXPECT_EQ(0, list.FindRange(100));
+        EXPECT_TRUE(list.Compare(0, 3, 2));
+    }
+}
+
 // Every record's neighbourhood of calls that the shift touches: a write of a start through Get (the first
 // record of a chunk included) is seen by later look-ups, and painting and copying see the moved starts.
 TEST(RangeListShift, StartsWrittenThroughGetAndLookUpsAfterShifts)
