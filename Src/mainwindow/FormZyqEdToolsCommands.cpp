@@ -22,11 +22,6 @@ void TFormZyqEd::RunCalculator(TFormEdit* document, const QString& targetName, R
     Execute(3, target, document->GetFilename(), 0, QString(), 1, nullptr, queued, 0, -1, firstLine);
 }
 
-void TFormZyqEd::CreateSmallTools()
-{
-    ToolsCommands()->ShowBaseConverterAtStart();
-}
-
 int TFormZyqEd::ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
                             RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM)
 {

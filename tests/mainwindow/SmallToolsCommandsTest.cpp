@@ -157,7 +157,7 @@ TEST_F(BaseConverterCommand, ShowsAndHidesWithTheCheckAndComesBackAtStartUp)
     rewind(file);
     ASSERT_EQ(TFormBaseConverter::ReadOptions(file, RConfig::kVersion), 0);
     fclose(file);
-    fWindow->CreateSmallTools();
+    fWindow->ToolsCommands()->ShowBaseConverterAtStart();
     ASSERT_NE(FormBaseConverter, nullptr);
     EXPECT_TRUE(FormBaseConverter->isVisible());
     EXPECT_TRUE(fWindow->ActionToolsBaseConverter->isChecked());
