@@ -1548,9 +1548,6 @@ signals:
     void onUpdateCompareResults();
 
 public slots:
-    void On_UpdateOutputFindResults() { UpdateOutputFindResults(); }
-    void On_UpdateOutputFindInFilesResults() { UpdateOutputFindInFilesResults(); }
-    void On_UpdateCompareResults() { UpdateCompareResults(); }
     // Shows and raises the output dock of that index (0 output, 1 find, 2 find in files, 3 compare, 4 histogram,
     // 5 checksum, 6 process, 7 disassembly).
     void On_ShowOutput(int index);
@@ -1687,12 +1684,6 @@ public slots:
     void on_ActionDebugQuickWatch_triggered();
     // The Tools menu's commands but Options forward to RToolsCommands (TFormZyqEdRoomSlots).
     void on_ActionToolsOptions_triggered();
-
-public:
-    // ---- Small tools (FormZyqEdToolsCommands.cpp). Main thread only. ----
-    // The character set conversion the status bar and the View menu share (RToolsCommands::ConvertFile).
-    int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
-                    RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;

@@ -21,9 +21,10 @@
 
 void TFormZyqEd::ConnectSearchRelays()
 {
-    connect(this, &TFormZyqEd::onUpdateOutputFindResults, this, &TFormZyqEd::On_UpdateOutputFindResults);
-    connect(this, &TFormZyqEd::onUpdateOutputFindInFilesResults, this, &TFormZyqEd::On_UpdateOutputFindInFilesResults);
-    connect(this, &TFormZyqEd::onUpdateCompareResults, this, &TFormZyqEd::On_UpdateCompareResults);
+    // Emitted off the main thread, the signals arrive queued.
+    connect(this, &TFormZyqEd::onUpdateOutputFindResults, this, &TFormZyqEd::UpdateOutputFindResults);
+    connect(this, &TFormZyqEd::onUpdateOutputFindInFilesResults, this, &TFormZyqEd::UpdateOutputFindInFilesResults);
+    connect(this, &TFormZyqEd::onUpdateCompareResults, this, &TFormZyqEd::UpdateCompareResults);
 }
 
 // ---- The bars' place ----

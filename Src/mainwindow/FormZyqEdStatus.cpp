@@ -320,7 +320,7 @@ void TFormZyqEd::On_StatusBar_LinefeedsConvert()
     if (kind < 0)
         return;
     const int endian = document->GetEndian();
-    if (ConvertFile(document, 0, document->GetDataSize(), set, endian, set, endian, kind, 32, -1) > 0)
+    if (ToolsCommands()->ConvertFile(document, 0, document->GetDataSize(), set, endian, set, endian, kind, 32, -1) > 0)
         ShowStatusMessage(QStringLiteral("Converted linefeeds to %1.").arg(name), 0);
     RestoreFocus(1);
 }

@@ -89,9 +89,13 @@ void TFormZyqEd::UpdateStatusBarPosition()
 {
     QString prefix;
     SetStatusBarLabel(kStatusPosition, gEdit ? GetStatusBarPositionText(prefix, true) : QString(), QString());
-    // The Find Results grid follows the cursor to the hit under it.
-    if (gEdit)
-        UpdateOutputFindPosition(gEdit->GetCursorPos());
+    // The Find Results, compare and process grids follow the cursor to the row under it.
+    if (gEdit) {
+        const Rint64 position = gEdit->GetCursorPos();
+        UpdateOutputFindPosition(position);
+        UpdateOutputComparePosition(position);
+        UpdateOutputProcessPosition(position);
+    }
 }
 
 void TFormZyqEd::UpdateStatusBarValue()
