@@ -1,13 +1,23 @@
 #pragma once
 
-class RFindCommandsHost;
+#include <QObject>
+#include <memory>
 
-// The Search menu's find, replace and go-to commands on the host's active document; find and replace in files work
-// without one. The window's command slots forward here (tools/catalogue/commands.tsv). Main thread only.
+class RConfig;
+class RFind;
+class RFindCommandsHost;
+class TFormAddBookmark;
+class TFormFindBar;
+class TFormFindStrings;
+class TFormGotoBar;
+
+// The Search menu's commands on the host's active document; find and replace in files work without one. The
+// window's command slots forward here (tools/catalogue/commands.tsv). Main thread only.
 class RFindCommands
 {
 public:
-    explicit RFindCommands(RFindCommandsHost& host) : fHost(host) {}
+    explicit RFindCommands(RFindCommandsHost& host);
+    ~RFindCommands();
 
     void Find();
     void Replace();
@@ -24,6 +34,32 @@ public:
     // Goes to the last address again; opens the bar when there is none.
     void GotoAgain();
 
+    // The bookmark commands act at the selection, else at the cursor.
+    void AddBookmark();
+    void ToggleBookmark();
+    void NextBookmark();
+    void PreviousBookmark();
+    // Asks first; the Bookmarks panel follows.
+    void ClearAllBookmarks();
+    // Moves the cursor to the previous (-1) or next (1) sector start.
+    void JumpToSector(int direction);
+    void JumpToMatchingBrace();
+    void JumpToTemplateVariable();
+    // Runs the Find Strings dialog and lists the strings it sets up in the find results panel.
+    void FindStrings();
+
+    // The bars and dialogs, made on first use with the host's parents; the find bar's requests to show an output
+    // panel go to the host.
+    TFormFindBar* FindBar();
+    TFormGotoBar* GotoBar();
+    TFormAddBookmark* BookmarkDialog();
+    TFormFindStrings* FindStringsDialog();
+    // The find object the find bar and the command line share.
+    RFind* FindObject();
+
+    // Start-up, when the result panels are in their docks: the option blocks of the find results panels.
+    static void RegisterPanelOptions(RConfig& config);
+
 private:
     // Opens the find bar in one of TFormFindBar's modes.
     void ShowFindBar(int mode);
@@ -32,6 +68,10 @@ private:
     bool RefusesReplace();
     // Finds through the bar when a document is open.
     template <typename Step> void FindWith(Step step);
+    void GotoBookmark(int forward);
 
     RFindCommandsHost& fHost;
+    std::unique_ptr<RFind> fFindObject;
+    // The receiver of the bars' and scans' signals: their connections end with the commands.
+    QObject fReceiver;
 };

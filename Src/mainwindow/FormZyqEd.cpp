@@ -61,6 +61,7 @@
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RImport.h"
+#include "RImportExportFiles.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
 #include "RMainDebugHost.h"
@@ -363,7 +364,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // The Output panel holds the output of every run, also without a window; the partial-results refresh of
     // template runs.
     SetupDockingPanels();
-    RegisterOperationDialogs();
+    ToolsCommands()->RegisterOperationDialogs(*gConfig);
     // A tab dropped outside every window arrives once its drag has ended.
     if (gApplication)
         connect(gApplication, &RApplication::tabTearOff, this, &TFormZyqEd::On_TabTearOff, Qt::QueuedConnection);
@@ -633,7 +634,7 @@ void TFormZyqEd::InitializeApplication()
         FormBreakpoints->Initialize(gConfig->fInspectorFont);
     if (FormCallStack)
         FormCallStack->Initialize(gConfig->fInspectorFont);
-    CreateSmallTools();
+    ToolsCommands()->ShowBaseConverterAtStart();
 
     // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

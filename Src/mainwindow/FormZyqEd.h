@@ -86,7 +86,6 @@ class RFind;             // search commands
 class RFindRanges;       // search commands
 class TFormAddBookmark;  // search commands
 class TFormFindBar;      // search commands
-class TFormFindStrings;  // search commands
 class TFormGotoBar;      // search commands
 class RCharSet;
 class RCustomMenuHost; // user menus
@@ -95,7 +94,7 @@ class RPropertiesDialogs;
 class RMainCompareHost;
 class RMainPanelHost; // tool panels
 class RMainToolBarHost;
-class RTableView; // table exports
+class RImportExportFiles; // table exports
 class RStringList;
 class RListInt;
 class RHotkey;
@@ -1368,27 +1367,18 @@ public:
     static void InstallExternalDocumentSource();
     // --- end of external programs ---
     // --- search commands ---
-    // The Search menu, the find and go-to bars, bookmarks and the result-panel relays (FormZyqEdSearchCommands.cpp).
-    // Main thread only; the three refresh signals may be emitted from any thread and arrive queued.
+    // The Search menu's bars and the result-panel relays (FormZyqEdSearchCommands.cpp); the commands are
+    // RFindCommands'. Main thread only; the three refresh signals may be emitted from any thread and arrive queued.
 public:
-    // The find object shared by the find bar and the command line; null while no find engine is registered.
-    RFind* GetFindObject();
-    // Creates the find bar once (connecting its ShowOutput); null while no find bar is registered.
-    TFormFindBar* AllocateFindDialog();
-    TFormGotoBar* AllocateGotoBar();
+    // The find object, bars and dialogs RFindCommands makes on first use.
+    RFind* GetFindObject() { return FindCommands()->FindObject(); }
+    TFormFindBar* AllocateFindDialog() { return FindCommands()->FindBar(); }
+    TFormGotoBar* AllocateGotoBar() { return FindCommands()->GotoBar(); }
     TFormSelectBar* AllocateSelectBar();
-    TFormAddBookmark* AllocateBookmarkDialog();
-    TFormFindStrings* AllocateFindStringsDialog();
+    TFormAddBookmark* AllocateBookmarkDialog() { return FindCommands()->BookmarkDialog(); }
     // Shows a bar above or below the editors of the active document's stack (the start page, or the main stack,
     // without one); the bar shown before is hidden. It stays the current bar while hidden.
     void ShowAppBar(QWidget* bar);
-    // Moves the cursor to the previous (-1) or next (1) sector start.
-    void JumpToSector(int direction);
-    void JumpToMatchingBrace();
-    void JumpToTemplateVariable();
-    void FindStrings();
-    void ToggleBookmark();
-    void ClearAllBookmarks();
 
     void UpdateOutputFindResults();
     void UpdateOutputFindInFilesResults();
@@ -1412,30 +1402,16 @@ signals:
     void onUpdateCompareResults();
 
 public slots:
-    void On_UpdateOutputFindResults() { UpdateOutputFindResults(); }
-    void On_UpdateOutputFindInFilesResults() { UpdateOutputFindInFilesResults(); }
-    void On_UpdateCompareResults() { UpdateCompareResults(); }
     // Shows and raises the output dock of that index (0 output, 1 find, 2 find in files, 3 compare, 4 histogram,
     // 5 checksum, 6 process, 7 disassembly).
     void On_ShowOutput(int index);
-    void On_FindStringsUpdated(RFindRanges* results, Rint64 position, Rint64 size);
 
-    // The find, replace and go-to slots forward to RFindCommands (TFormZyqEdRoomSlots).
-    void on_ActionSearchAddBookmark_triggered();
-    void on_ActionSearchToggleBookmark_triggered() { ToggleBookmark(); }
-    void on_ActionSearchNextBookmark_triggered();
-    void on_ActionSearchPreviousBookmark_triggered();
-    void on_ActionSearchClearAllBookmarks_triggered() { ClearAllBookmarks(); }
+    // The Search menu's commands forward to RFindCommands (TFormZyqEdRoomSlots); showing the Bookmarks dock is the
+    // frame's.
     void on_ActionViewBookmarks_triggered(bool checked) { ToggleDockVisible(DockBookmarks, checked, false); }
-    void on_ActionSearchJumpToTemplateVariable_triggered() { JumpToTemplateVariable(); }
-    void on_ActionSearchPreviousSector_triggered() { JumpToSector(-1); }
-    void on_ActionSearchNextSector_triggered() { JumpToSector(1); }
-    void on_ActionSearchJumpToMatchingBrace_triggered() { JumpToMatchingBrace(); }
-    void on_ActionSearchFindStrings_triggered() { FindStrings(); }
 
 private:
     void ConnectSearchRelays();
-    std::unique_ptr<RFind> fFindObject;
     // --- end of search commands ---
     // --- edit commands ---
     // The Edit menu's state and the window's side of its commands (FormZyqEdEditCommands.cpp). Main thread only,
@@ -1516,8 +1492,7 @@ private:
     int fLastRedoType = 0;
     // --- end of edit commands ---
 
-    // ---- Tool panels, the Check Sum command and table exports (FormZyqEdToolPanels.cpp,
-    // FormZyqEdTableExports.cpp) ----
+    // ---- Tool panels in their docks and the table exports' dialogs (FormZyqEdToolPanels.cpp) ----
 public:
     // Puts the Output and Checksum panels into their docks and registers the window as their host.
     void CreateToolPanels();
@@ -1551,45 +1526,24 @@ public:
     void RefreshDocumentPanels();
     int IsDebugEnabled() const override { return fDebugEnabled; }
 
-    // A save (save != 0) or open dialog titled title, starting at the last-used import/export folder followed by
-    // defaultName: the chosen name, or empty when cancelled.
-    QString GetImportExportFilename(int save, const QString& defaultName, const QString& title, const QString& filter);
-    QString GetCSVExportFilename(const QString& defaultName);
-    QString GetCSVImportFilename(const QString& defaultName);
     // Retitles the dock widget when its title differs, its custom title bar with it.
     void RenameDockWidget(QWidget* widget, const QString& text);
-    QString GetXMLExportFilename(const QString& defaultName);
-    QString GetTextExportFilename(const QString& defaultName);
-    // -90 when the file dialog was cancelled, else the table writer's result.
-    int ExportCSVFromTable(const QString& baseName, RTableView* table);
-    int ExportXMLFromTable(const QString& baseName, RTableView* table);
+    // The file dialogs of imports and exports and the result grids' exports, made on first use.
+    RImportExportFiles* ImportExportFiles();
 
     // Makes the compare dialog once, with its connections to the output panels (RToolsCommands).
     void AllocateCompareDialog();
 
 public slots:
     void on_ActionDebugQuickWatch_triggered();
-    // The Tools menu's commands but Options forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the
-    // hex operation and sort dialogs' options (FormZyqEdOperations.cpp).
-    // A sort's end, queued from its worker; both numbers are ignored.
-    void On_SortFinished(int kind, int result);
-    // Start-up: the option blocks of the two dialogs and the sort workers' end report.
-    void RegisterOperationDialogs();
+    // The Tools menu's commands but Options forward to RToolsCommands (TFormZyqEdRoomSlots).
     void on_ActionToolsOptions_triggered();
-
-public:
-    // ---- Small tools (FormZyqEdToolsCommands.cpp). Main thread only. ----
-    // The character set conversion the status bar and the View menu share (RToolsCommands::ConvertFile).
-    int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
-                    RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
-    // Shows the base converter again when it was open at the last exit (RToolsCommands).
-    void CreateSmallTools();
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;
     std::unique_ptr<RMainWorkspaceLink> fWorkspaceLink;
     std::unique_ptr<RMainCompareHost> fCompareHost;
-    QString fLastImportExportDir;
+    std::unique_ptr<RImportExportFiles> fImportExportFiles;
     // ---- end of the tool panels block ----
 
     // ---- Menu state (FormZyqEdMenuState.cpp) ----

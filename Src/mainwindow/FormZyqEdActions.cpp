@@ -85,11 +85,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewStartupPage, &TFormZyqEd::on_ActionViewStartupPage_triggered);
     join(ActionViewWelcomePage, &TFormZyqEd::on_ActionViewWelcomePage_triggered);
     join(ActionToolsOptions, &TFormZyqEd::on_ActionToolsOptions_triggered);
-    join(ActionSearchAddBookmark, &TFormZyqEd::on_ActionSearchAddBookmark_triggered);
-    join(ActionSearchToggleBookmark, &TFormZyqEd::on_ActionSearchToggleBookmark_triggered);
-    join(ActionSearchNextBookmark, &TFormZyqEd::on_ActionSearchNextBookmark_triggered);
-    join(ActionSearchPreviousBookmark, &TFormZyqEd::on_ActionSearchPreviousBookmark_triggered);
-    join(ActionSearchClearAllBookmarks, &TFormZyqEd::on_ActionSearchClearAllBookmarks_triggered);
     join(ActionViewBookmarks, &TFormZyqEd::on_ActionViewBookmarks_triggered);
     join(ActionViewWorkspace, &TFormZyqEd::on_ActionViewWorkspace_triggered);
     join(ActionViewProject, &TFormZyqEd::on_ActionViewProject_triggered);
@@ -119,11 +114,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionWindowsFloatingTabGroup, &TFormZyqEd::on_ActionWindowsFloatingTabGroup_triggered);
     join(ActionWindowsFloatingTabGroupNew, &TFormZyqEd::on_ActionWindowsFloatingTabGroupNew_triggered);
     join(ActionFloatingAllowDocking, &TFormZyqEd::on_ActionFloatingAllowDocking_triggered);
-    join(ActionSearchJumpToTemplateVariable, &TFormZyqEd::on_ActionSearchJumpToTemplateVariable_triggered);
-    join(ActionSearchPreviousSector, &TFormZyqEd::on_ActionSearchPreviousSector_triggered);
-    join(ActionSearchNextSector, &TFormZyqEd::on_ActionSearchNextSector_triggered);
-    join(ActionSearchJumpToMatchingBrace, &TFormZyqEd::on_ActionSearchJumpToMatchingBrace_triggered);
-    join(ActionSearchFindStrings, &TFormZyqEd::on_ActionSearchFindStrings_triggered);
     ConnectRoomCommands();
     join(ActionViewGotoDefinition, &TFormZyqEd::on_ActionViewGotoDefinition_triggered);
     join(ActionViewGotoDeclaration, &TFormZyqEd::on_ActionViewGotoDeclaration_triggered);

@@ -13,6 +13,7 @@
 #include "RFileDialog.h"
 #include "RFileFactory.h"
 #include "RImport.h"
+#include "RImportExportFiles.h"
 #include "RImportNames.h"
 #include "RMessages.h"
 #include "RUtilFile.h"
@@ -143,7 +144,7 @@ int TFormZyqEd::InsertFile(int overwrite)
     if (!overwrite && !file->CheckCanInsertBytes(1))
         return -1;
     SaveFocus();
-    const QString folder = fLastImportExportDir;
+    const QString folder = ImportExportFiles()->LastFolder();
     const QString name =
         RFileDialog::getOpenFileName(this, overwrite ? QStringLiteral("Overwrite File") : QStringLiteral("Insert File"),
                                      folder, QStringLiteral("All Files (*)"));
@@ -157,7 +158,7 @@ int TFormZyqEd::InsertFile(int overwrite)
     }
     const QString chosenFolder = FolderOf(name);
     if (!chosenFolder.isEmpty())
-        fLastImportExportDir = chosenFolder;
+        ImportExportFiles()->SetLastFolder(chosenFolder);
     RestoreFocus(1);
     return 1;
 }

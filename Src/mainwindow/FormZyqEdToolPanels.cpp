@@ -1,16 +1,11 @@
-// The tool panels in their docks (Output, Checksum, Compare, Histogram, Find Results, Find in Files) and the refresh
-// of output panels by number; the Tools menu's commands that fill them are RToolsCommands'.
+// The tool panels in their docks (Output, Checksum, Compare, Histogram, Find Results, Find in Files), the refresh of
+// output panels by number and the import and export dialogs' owner; the commands that fill the panels and the
+// panels' option blocks are RToolsCommands' and RFindCommands'.
 
-#include "FormBaseConverter.h"
 #include "FormBookmarks.h"
 #include "FormBreakpoints.h"
-#include "FormCheckSum.h"
-#include "FormCompare.h"
-#include "FormConverter.h"
 #include "FormEdit.h"
 #include "FormExplorer.h"
-#include "FormExport.h"
-#include "FormHistogram.h"
 #include "FormOpenProcess.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
@@ -26,6 +21,8 @@
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
+#include "RImportExportFiles.h"
 #include "RMainCompareHost.h"
 #include "RMainPanelHost.h"
 
@@ -59,61 +56,10 @@ void TFormZyqEd::CreateToolPanels()
     FormVisualize = new TFormVisualize(DockVisualize);
     DockVisualize->setWidget(FormVisualize);
 
-    gConfig->RegisterBlock(RConfigBlock::FormOutput,
-                           {[](FILE* file, int version) { return TFormOutput::ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormOutput::WriteOptions(file, version); }});
-    gConfig->RegisterBlock(RConfigBlock::FormExport,
-                           {[](FILE* file, int version) { return TFormExport::ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormExport::WriteOptions(file, version); }});
-    gConfig->RegisterBlock(RConfigBlock::FormBaseConverter,
-                           {[](FILE* file, int version) { return TFormBaseConverter::ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormBaseConverter::WriteOptions(file, version); }});
-    gConfig->RegisterBlock(RConfigBlock::FormConverter,
-                           {[](FILE* file, int version) { return TFormConverter::ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormConverter::WriteOptions(file, version); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormVisualize,
-        {[](FILE* file, int version) { return TFormVisualize::ReadOptions(file, version, FormVisualize); },
-         [](FILE* file, int version) { return TFormVisualize::WriteOptions(file, version, FormVisualize); }});
-    gConfig->RegisterBlock(RConfigBlock::FormCheckSum,
-                           {[](FILE* file, int version) { return TFormCheckSum::ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormCheckSum::WriteOptions(file, version); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormOutputChecksum,
-        {[](FILE* file, int version) { return TFormOutputChecksum::ReadOptions(file, version, FormOutputChecksum); },
-         [](FILE* file, int version) { return TFormOutputChecksum::WriteOptions(file, version, FormOutputChecksum); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormOutputProcess,
-        {[](FILE* file, int version) { return TFormOutputProcess::ReadOptions(file, version, FormOutputProcess); },
-         [](FILE* file, int version) { return TFormOutputProcess::WriteOptions(file, version, FormOutputProcess); }});
+    RToolsCommands::RegisterPanelOptions(*gConfig);
+    RFindCommands::RegisterPanelOptions(*gConfig);
+    gConfig->RegisterBlock(RConfigBlock::FormOutputProcess, R_PanelBlock(FormOutputProcess));
     TFormOpenProcess::RegisterOptions(*gConfig);
-    gConfig->RegisterBlock(RConfigBlock::FormCompare,
-                           {[](FILE* file, int version) { return TFormCompare::ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormCompare::WriteOptions(file, version); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormOutputCompare,
-        {[](FILE* file, int version) { return TFormOutputCompare::ReadOptions(file, version, FormOutputCompare); },
-         [](FILE* file, int version) { return TFormOutputCompare::WriteOptions(file, version, FormOutputCompare); }});
-    gConfig->RegisterBlock(RConfigBlock::FormHistogram,
-                           {[](FILE* file, int version) { return TFormHistogram::ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormHistogram::WriteOptions(file, version); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormOutputHistogram,
-        {[](FILE* file, int version) { return TFormOutputHistogram::ReadOptions(file, version, FormOutputHistogram); },
-         [](FILE* file, int version) {
-             return TFormOutputHistogram::WriteOptions(file, version, FormOutputHistogram);
-         }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormOutputFind,
-        {[](FILE* file, int version) { return TFormOutputFind::ReadOptions(file, version, FormOutputFind); },
-         [](FILE* file, int version) { return TFormOutputFind::WriteOptions(file, version, FormOutputFind); }});
-    gConfig->RegisterBlock(RConfigBlock::FormOutputFindInFiles,
-                           {[](FILE* file, int version) {
-                                return TFormOutputFindInFiles::ReadOptions(file, version, FormOutputFindInFiles);
-                            },
-                            [](FILE* file, int version) {
-                                return TFormOutputFindInFiles::WriteOptions(file, version, FormOutputFindInFiles);
-                            }});
 }
 
 void TFormZyqEd::CreateBookmarksPanel()
@@ -122,10 +68,7 @@ void TFormZyqEd::CreateBookmarksPanel()
     DockBookmarks->setWidget(FormBookmarks);
     TFormBookmarks::fAddBookmarkCommand = ActionSearchAddBookmark;
     TFormBookmarks::fClearAllBookmarksCommand = ActionSearchClearAllBookmarks;
-    gConfig->RegisterBlock(
-        RConfigBlock::FormBookmarks,
-        {[](FILE* file, int version) { return TFormBookmarks::ReadOptions(file, version, FormBookmarks); },
-         [](FILE* file, int version) { return TFormBookmarks::WriteOptions(file, version, FormBookmarks); }});
+    gConfig->RegisterBlock(RConfigBlock::FormBookmarks, R_PanelBlock(FormBookmarks));
 }
 
 void TFormZyqEd::CreateExplorerPanel()
@@ -169,4 +112,11 @@ void TFormZyqEd::RefreshDocumentPanels()
 void TFormZyqEd::AllocateCompareDialog()
 {
     ToolsCommands()->AllocateCompareDialog();
+}
+
+RImportExportFiles* TFormZyqEd::ImportExportFiles()
+{
+    if (!fImportExportFiles)
+        fImportExportFiles = std::make_unique<RImportExportFiles>(this, *this);
+    return fImportExportFiles.get();
 }

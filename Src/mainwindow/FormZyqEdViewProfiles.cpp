@@ -82,8 +82,8 @@ void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
         return;
     // Unmappable characters become spaces; linefeeds and byte-order marks stay as they are.
     const int endian = document->GetEndian();
-    if (ConvertFile(document, 0, document->GetDataSize(), document->GetCharSet(), endian, target, endian, 0, 32, -1) >
-        0)
+    if (ToolsCommands()->ConvertFile(document, 0, document->GetDataSize(), document->GetCharSet(), endian, target,
+                                     endian, 0, 32, -1) > 0)
         ShowStatusMessage(QStringLiteral("Converted character set to %1.").arg(R_RemoveAmpersand(target->fName)), 0);
     RestoreFocus(1);
 }

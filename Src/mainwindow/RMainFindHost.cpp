@@ -2,20 +2,22 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RMainGlobals.h"
 
 TFormEdit* RMainFindHost::ActiveDocument()
 {
     return gEdit;
 }
 
-TFormFindBar* RMainFindHost::FindBar()
+QWidget* RMainFindHost::BarParent()
 {
-    return fWindow->AllocateFindDialog();
+    return fWindow;
 }
 
-TFormGotoBar* RMainFindHost::GotoBar()
+QWidget* RMainFindHost::DialogParent()
 {
-    return fWindow->AllocateGotoBar();
+    return FormZyqEdWindow;
 }
 
 void RMainFindHost::ShowBar(QWidget* bar)
@@ -26,4 +28,24 @@ void RMainFindHost::ShowBar(QWidget* bar)
 void RMainFindHost::HideBar()
 {
     fWindow->HideAppBar();
+}
+
+void RMainFindHost::SaveFocus()
+{
+    fWindow->SaveFocus();
+}
+
+void RMainFindHost::ReturnFocus()
+{
+    fWindow->RestoreFocus(1);
+}
+
+void RMainFindHost::FocusDocument()
+{
+    fWindow->On_EnsureCurrentFileFocused();
+}
+
+void RMainFindHost::ShowOutput(int index)
+{
+    fWindow->On_ShowOutput(index);
 }

@@ -5,6 +5,7 @@
 #include "FormZyqEd.h"
 #include "RCompileThread.h"
 #include "RFind.h"
+#include "RImportExportFiles.h"
 #include "RStatusBar.h"
 
 #include <QAction>
@@ -60,22 +61,22 @@ void RMainPanelHost::DoHideSubWindow(QWidget* panel)
 
 int RMainPanelHost::ExportCSVFromTable(const QString& baseName, RTableView* table)
 {
-    return fWindow->ExportCSVFromTable(baseName, table);
+    return fWindow->ImportExportFiles()->ExportCSVFromTable(baseName, table);
 }
 
 int RMainPanelHost::ExportXMLFromTable(const QString& baseName, RTableView* table)
 {
-    return fWindow->ExportXMLFromTable(baseName, table);
+    return fWindow->ImportExportFiles()->ExportXMLFromTable(baseName, table);
 }
 
 QString RMainPanelHost::GetCSVImportFilename(const QString& defaultName)
 {
-    return fWindow->GetCSVImportFilename(defaultName);
+    return fWindow->ImportExportFiles()->Ask(RImportExportFiles::kCSVImport, defaultName);
 }
 
 QString RMainPanelHost::GetTextExportFilename(const QString& defaultName)
 {
-    return fWindow->GetTextExportFilename(defaultName);
+    return fWindow->ImportExportFiles()->Ask(RImportExportFiles::kTextExport, defaultName);
 }
 
 void RMainPanelHost::On_ShowOutput(int index)

@@ -11,6 +11,7 @@
 #include "RRecoveryManager.h"
 #include "RStatusBar.h"
 #include "RSyntax.h"
+#include "RToolsCommands.h"
 #include "RUtilPath.h"
 
 #include <QAction>
@@ -124,7 +125,10 @@ int RMainStatusHost::ClipboardIndex()
 
 void RMainStatusHost::CursorShown(Rint64 position)
 {
+    // The Find Results, compare and process grids follow the cursor to the row under it.
     fWindow->UpdateOutputFindPosition(position);
+    fWindow->UpdateOutputComparePosition(position);
+    fWindow->UpdateOutputProcessPosition(position);
 }
 
 void RMainStatusHost::ProfileShown()
@@ -153,8 +157,8 @@ int RMainStatusHost::ConvertLinefeeds(int kind)
     if (!set)
         return 0;
     const int endian = document->GetEndian();
-    const int result =
-        fWindow->ConvertFile(document, 0, document->GetDataSize(), set, endian, set, endian, kind, 32, -1);
+    const int result = fWindow->ToolsCommands()->ConvertFile(document, 0, document->GetDataSize(), set, endian, set,
+                                                             endian, kind, 32, -1);
     fWindow->RestoreFocus(1);
     return result;
 }

@@ -6,19 +6,24 @@
 #include "FormConverter.h"
 #include "FormDisasm.h"
 #include "FormEdit.h"
+#include "FormExport.h"
 #include "FormHistogram.h"
 #include "FormOperation.h"
+#include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
 #include "FormOutputDisasm.h"
 #include "FormOutputHistogram.h"
 #include "FormSort.h"
+#include "FormVisualize.h"
 #include "RCharSet.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConverter.h"
 #include "RDocumentWorker.h"
 #include "RHistogram.h"
 #include "RLinefeeds.h"
+#include "RThreadWorker.h"
 #include "RToolsCommandsHost.h"
 
 namespace {
@@ -292,4 +297,32 @@ int RToolsCommands::ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, 
         gConfig->MoveCharSetToRecentTop(targetSet);
     fHost.UpdateStatusBar();
     return result;
+}
+
+void RToolsCommands::RegisterPanelOptions(RConfig& config)
+{
+    config.RegisterBlock(RConfigBlock::FormOutput, R_FormBlock<TFormOutput>());
+    config.RegisterBlock(RConfigBlock::FormExport, R_FormBlock<TFormExport>());
+    config.RegisterBlock(RConfigBlock::FormBaseConverter, R_FormBlock<TFormBaseConverter>());
+    config.RegisterBlock(RConfigBlock::FormConverter, R_FormBlock<TFormConverter>());
+    config.RegisterBlock(RConfigBlock::FormVisualize, R_PanelBlock(FormVisualize));
+    config.RegisterBlock(RConfigBlock::FormCheckSum, R_FormBlock<TFormCheckSum>());
+    config.RegisterBlock(RConfigBlock::FormOutputChecksum, R_PanelBlock(FormOutputChecksum));
+    config.RegisterBlock(RConfigBlock::FormCompare, R_FormBlock<TFormCompare>());
+    config.RegisterBlock(RConfigBlock::FormOutputCompare, R_PanelBlock(FormOutputCompare));
+    config.RegisterBlock(RConfigBlock::FormHistogram, R_FormBlock<TFormHistogram>());
+    config.RegisterBlock(RConfigBlock::FormOutputHistogram, R_PanelBlock(FormOutputHistogram));
+}
+
+void RToolsCommands::RegisterOperationDialogs(RConfig& config)
+{
+    config.RegisterBlock(RConfigBlock::FormOperation, R_FormBlock<TFormOperation>());
+    config.RegisterBlock(RConfigBlock::SortOptions, R_FormBlock<TFormSort>());
+    RThreadWorker::SetFinishedReceiver(
+        &fReceiver, [](QObject* receiver, int, int) { static_cast<Receiver*>(receiver)->fCommands->SortFinished(); });
+}
+
+void RToolsCommands::SortFinished()
+{
+    fHost.UpdateMenu();
 }

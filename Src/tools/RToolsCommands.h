@@ -5,6 +5,7 @@
 #include <QObject>
 
 class RCharSet;
+class RConfig;
 class RToolsCommandsHost;
 class TFormEdit;
 
@@ -13,7 +14,7 @@ class TFormEdit;
 class RToolsCommands
 {
 public:
-    explicit RToolsCommands(RToolsCommandsHost& host) : fHost(host) {}
+    explicit RToolsCommands(RToolsCommandsHost& host) : fHost(host) { fReceiver.fCommands = this; }
 
     // Runs the Hex Operations dialog for the operation (ROperation's ids) on the active document.
     void PerformHexOperation(int op);
@@ -75,10 +76,22 @@ public:
     int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
                     RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
 
+    // Start-up, when the tool panels are in their docks: the option blocks of the tools' dialogs and panels.
+    static void RegisterPanelOptions(RConfig& config);
+    // Start-up: the option blocks of the hex operations and sort dialogs; every sort's end then reaches
+    // SortFinished, queued.
+    void RegisterOperationDialogs(RConfig& config);
+    // A sort ended: the Tools menu follows.
+    void SortFinished();
+
 private:
     void JoinBaseConverter();
 
     RToolsCommandsHost& fHost;
-    // The receiver of the dialogs' signals: their connections end with the commands.
-    QObject fReceiver;
+    // The receiver of the dialogs' and the sorts' signals: their connections end with the commands.
+    struct Receiver : QObject
+    {
+        RToolsCommands* fCommands = nullptr;
+    };
+    Receiver fReceiver;
 };

@@ -700,6 +700,26 @@ TEST_F(ComparePanel, TheCursorInBSelectsItsRowWithoutMovingA)
     EXPECT_EQ(fB->GetCursorPos(), 50);
 }
 
+TEST_F(ComparePanel, MovingTheCursorSelectsItsRowWhileThePanelShows)
+{
+    OpenPair();
+    Run(fB, fA);
+    fWindow->SelectFile(fA, 1);
+    fFrame->show();
+    fWindow->On_ShowOutput(3);
+    ASSERT_TRUE(FormOutputCompare->isVisible());
+    FormOutputCompare->Refresh();
+    SetRow(0);
+    fA->SetCursor(2001, 0, -1, 0, -1);
+    EXPECT_EQ(CurrentRow(), 4);
+    fA->SetCursor(101, 0, -1, 0, -1);
+    EXPECT_EQ(CurrentRow(), 1);
+    // A hidden panel keeps its row.
+    fWindow->DockOutputCompare->hide();
+    fA->SetCursor(2001, 0, -1, 0, -1);
+    EXPECT_EQ(CurrentRow(), 1);
+}
+
 TEST_F(ComparePanel, SwitchingDocumentsRestoresTheRow)
 {
     OpenPair();

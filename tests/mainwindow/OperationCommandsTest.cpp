@@ -141,7 +141,7 @@ TEST_F(SortDialogCommand, SortDuringASortCancelsIt)
     EXPECT_EQ(held.cancels, 1);
     EXPECT_TRUE(!FormSort || !FormSort->isVisible());
     document->RemoveWorkerThread(&held);
-    fWindow->On_SortFinished(0, 0);
+    fWindow->ToolsCommands()->SortFinished();
     EXPECT_TRUE(fWindow->ActionToolsSort->isEnabled());
 }
 

@@ -157,7 +157,7 @@ TEST_F(BaseConverterCommand, ShowsAndHidesWithTheCheckAndComesBackAtStartUp)
     rewind(file);
     ASSERT_EQ(TFormBaseConverter::ReadOptions(file, RConfig::kVersion), 0);
     fclose(file);
-    fWindow->CreateSmallTools();
+    fWindow->ToolsCommands()->ShowBaseConverterAtStart();
     ASSERT_NE(FormBaseConverter, nullptr);
     EXPECT_TRUE(FormBaseConverter->isVisible());
     EXPECT_TRUE(fWindow->ActionToolsBaseConverter->isChecked());
@@ -168,8 +168,8 @@ TEST_F(ConvertFileCommand, WholeTextDocumentToUtf8SwitchesTheProfileAndUndoResto
     const QByteArray original = "caf\xE9\n";
     TFormEdit* window = OpenAs(QStringLiteral("a.txt"), original, QStringLiteral("&Text"));
     ASSERT_NE(window, nullptr);
-    const int result =
-        fWindow->ConvertFile(window, 0, window->GetDataSize(), Set(kSetAnsi), 0, Set(kSetUtf8), 0, 0, 32, 0);
+    const int result = fWindow->ToolsCommands()->ConvertFile(window, 0, window->GetDataSize(), Set(kSetAnsi), 0,
+                                                             Set(kSetUtf8), 0, 0, 32, 0);
     EXPECT_GT(result, 0);
     EXPECT_EQ(Bytes(window->GetFile()), QByteArray("caf\xC3\xA9\n"));
     EXPECT_EQ(ProfileName(window), QStringLiteral("UTF-&8"));
@@ -188,7 +188,9 @@ TEST_F(ConvertFileCommand, CustomProfileStaysAndTakesTheSetAsItsOwn)
     gConfig->fInterfaces.Add(custom);
     TFormEdit* window = OpenAs(QStringLiteral("a.txt"), "abc\n", QStringLiteral("&Mine"));
     ASSERT_NE(window, nullptr);
-    EXPECT_GT(fWindow->ConvertFile(window, 0, window->GetDataSize(), Set(kSetAnsi), 0, Set(kSetUtf8), 0, 0, 32, 0), 0);
+    EXPECT_GT(fWindow->ToolsCommands()->ConvertFile(window, 0, window->GetDataSize(), Set(kSetAnsi), 0, Set(kSetUtf8),
+                                                    0, 0, 32, 0),
+              0);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Mine"));
     EXPECT_EQ(window->GetCharSetID(), kSetUtf8);
 }
@@ -198,7 +200,7 @@ TEST_F(ConvertFileCommand, PartOfADocumentKeepsSetByteOrderAndProfile)
     TFormEdit* window = OpenAs(QStringLiteral("a.txt"), "caf\xE9 caf\xE9\n", QStringLiteral("&Text"));
     ASSERT_NE(window, nullptr);
     const int endian = window->GetEndian();
-    EXPECT_GT(fWindow->ConvertFile(window, 0, 4, Set(kSetAnsi), 0, Set(kSetUtf8), 0, 0, 32, 0), 0);
+    EXPECT_GT(fWindow->ToolsCommands()->ConvertFile(window, 0, 4, Set(kSetAnsi), 0, Set(kSetUtf8), 0, 0, 32, 0), 0);
     EXPECT_EQ(Bytes(window->GetFile()), QByteArray("caf\xC3\xA9 caf\xE9\n"));
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Text"));
     EXPECT_EQ(window->GetCharSetID(), kSetAnsi);
@@ -219,7 +221,8 @@ TEST_F(ConvertFileCommand, LinefeedKindBecomesTheDefaultOnlyWithoutLinefeeds)
         RLinefeeds* linefeeds = window->CreateLinefeeds();
         ASSERT_NE(linefeeds, nullptr);
         const int before = linefeeds->GetPreferredType();
-        EXPECT_GE(fWindow->ConvertFile(window, 0, window->GetDataSize(), Set(kSetAnsi), 0, Set(kSetAnsi), 0, 2, 32, -1),
+        EXPECT_GE(fWindow->ToolsCommands()->ConvertFile(window, 0, window->GetDataSize(), Set(kSetAnsi), 0,
+                                                        Set(kSetAnsi), 0, 2, 32, -1),
                   0);
         EXPECT_EQ(Bytes(window->GetFile()), c.after);
         EXPECT_EQ(window->GetLinefeeds()->GetPreferredType(), c.preferred == -1 ? before : c.preferred);
@@ -231,7 +234,7 @@ TEST_F(ConvertFileCommand, NothingConvertedLeavesTheRecentListAndARefusalTheDisp
     TFormEdit* window = OpenAs(QStringLiteral("a.txt"), "abc\n", QStringLiteral("&Text"));
     ASSERT_NE(window, nullptr);
     const int recent = Set(kSetUtf8)->fRecent;
-    EXPECT_EQ(fWindow->ConvertFile(window, 0, 0, Set(kSetAnsi), 0, Set(kSetUtf8), 0, 0, 32, 0), 0);
+    EXPECT_EQ(fWindow->ToolsCommands()->ConvertFile(window, 0, 0, Set(kSetAnsi), 0, Set(kSetUtf8), 0, 0, 32, 0), 0);
     EXPECT_EQ(Set(kSetUtf8)->fRecent, recent);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Text"));
 }
