@@ -3,6 +3,7 @@
 #include "RConfig.h"
 #include "RHotkey.h"
 #include "ROptionsHost.h"
+#include "ui_FormOptionsKeyboard.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -83,7 +84,7 @@ void BM_RebuildKeyboardTree(benchmark::State& state)
 {
     Context& c = Shared();
     for (auto _ : state)
-        c.dialog->FillActionTree(c.dialog->TreeHotkeyActions, c.dialog->fHotkeyTreeState, 1, 0, 1);
+        c.dialog->FillActionTree(c.dialog->fKeyboardPage->TreeHotkeyActions, c.dialog->fHotkeyTreeState, 1, 0, 1);
 }
 BENCHMARK(BM_RebuildKeyboardTree)->Unit(benchmark::kMillisecond);
 
