@@ -268,7 +268,14 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
     // Export CS&V from the panel's context menu: the header and one line per bookmark.
     const QString exported = Work(QStringLiteral("b.csv"));
     ASSERT_NO_FATAL_FAILURE(ExportPanel(display, BelowRows(), exported));
-    const QList<QByteArray> lines = CsvLines(exported);
+    // The file is written once the dialog has closed, a moment after the keys: its lines are awaited.
+    QList<QByteArray> lines;
+    WaitFor(
+        [&] {
+            lines = CsvLines(exported);
+            return lines.size() >= 3;
+        },
+        kStepMs);
     ASSERT_EQ(lines.size(), 3) << ReadFile(exported).toStdString();
     EXPECT_EQ(lines[0], QByteArray("Name,Value,Start,Size,Type,Color"));
     EXPECT_TRUE(lines[1].contains(",char,")) << lines[1].toStdString();
