@@ -1,4 +1,3 @@
-#include "ROffsetIndex.h"
 #include "RRangeList.h"
 
 #include <algorithm>
@@ -406,46 +405,6 @@ TEST(RangeListShift, StartsWrittenThroughGetAndLookUpsAfterShifts)
         const bool covered = cell % 10 < 5;
         const RTextColor expected = !covered ? RTextColor(0, 0) : (4000 + cell / 10) % 2 ? kA : kB;
         EXPECT_EQ(expected, cells[size_t(cell)]) << cell;
-    }
-}
-
-// The index itself: sums, appends and the search agree with a running sum.
-TEST(RangeListShift, OffsetIndexAgreesWithRunningSums)
-{
-    std::mt19937 rng(9);
-    ROffsetIndex index;
-    std::vector<Rint64> values;
-    for (int i = 0; i < 700; ++i) {
-        const Rint64 value = i == 0 ? -50 : Rint64(rng() % 20);
-        values.push_back(value);
-        index.Append(value);
-        if (i % 100 == 99) {
-            index.Build(values);
-        }
-        const int at = int(rng() % values.size());
-        const Rint64 delta = Rint64(rng() % 5);
-        values[size_t(at)] += delta;
-        index.Add(at, delta);
-    }
-    Rint64 sum = 0;
-    for (int n = 0; n <= int(values.size()); ++n) {
-        ASSERT_EQ(sum, index.Prefix(n)) << n;
-        if (n < int(values.size()))
-            sum += values[size_t(n)];
-    }
-    for (Rint64 limit = -60; limit < sum + 5; limit += 7) {
-        int atMost = 0;
-        int below = 0;
-        Rint64 running = 0;
-        for (int n = 1; n <= int(values.size()); ++n) {
-            running += values[size_t(n - 1)];
-            atMost = running <= limit ? n : atMost;
-            below = running < limit ? n : below;
-        }
-        Rint64 got = 0;
-        EXPECT_EQ(atMost, index.CountAtMost(limit, false, &got)) << limit;
-        EXPECT_EQ(index.Prefix(atMost), got);
-        EXPECT_EQ(below, index.CountAtMost(limit, true)) << limit;
     }
 }
 

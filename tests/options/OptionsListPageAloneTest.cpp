@@ -2,6 +2,7 @@
 // page asks of that machinery, and in which order against the working list it replaces.
 
 #include "ConfigFixture.h"
+#include "EntryListFill.h"
 #include "RConfig.h"
 #include "RExternal.h"
 #include "RHighlight.h"
@@ -33,26 +34,6 @@ const AloneListKind kAloneListKinds[] = {
     {"Programs", ROptionsPageIndex::kListExternal, &RConfig::fExternals, &ROptionsCopies::fExternals},
     {"Highlights", ROptionsPageIndex::kListHighlight, &RConfig::fHighlights, &ROptionsCopies::fHighlights},
 };
-
-void FillAloneList(int kind, RList& list, const std::vector<const char*>& names)
-{
-    if (kind == ROptionsPageIndex::kListExternal)
-        RConfig::ClearExternals(list);
-    else
-        RConfig::ClearHighlights(list);
-    for (const char* name : names) {
-        if (kind == ROptionsPageIndex::kListExternal) {
-            auto* program = new RExternal;
-            program->fName = QString::fromUtf8(name);
-            list.Add(program);
-        } else {
-            auto* rule = new RHighlight;
-            rule->fName = QString::fromUtf8(name);
-            rule->fID = 900 + list.GetCount();
-            list.Add(rule);
-        }
-    }
-}
 
 // Records each call with the size the working list had when it came.
 class RecordingEntryLists : public ROptionsEntryLists
@@ -93,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        FillAloneList(Kind().kind, Working(), {});
+        FillEntryList(Kind().kind, Working(), {});
         ConfigFixture::TearDown();
     }
 
@@ -109,8 +90,8 @@ protected:
 
 TEST_P(OptionsListPageAlone, TheShownEntryIsForgottenBeforeTheWorkingListChanges)
 {
-    FillAloneList(Kind().kind, Working(), {"Old1", "Old2", "Old3"});
-    FillAloneList(Kind().kind, (*fConfig).*(Kind().configList), {"New1", "New2"});
+    FillEntryList(Kind().kind, Working(), {"Old1", "Old2", "Old3"});
+    FillEntryList(Kind().kind, (*fConfig).*(Kind().configList), {"New1", "New2"});
     fPage.Load(*fConfig);
     EXPECT_EQ(fLists.calls, QStringList({"clear @3", "clear @2", "fill @2", "select 0 @2"}));
 
@@ -140,7 +121,7 @@ TEST_P(OptionsListPageAlone, NameChecksSelectTheEntryTheyFailOn)
         {{"A", "&A"}, -1, QString()},
     };
     for (const auto& c : cases) {
-        FillAloneList(Kind().kind, Working(), c.names);
+        FillEntryList(Kind().kind, Working(), c.names);
         std::vector<ROptionsCheck> checks;
         fPage.AddChecks(checks);
         ASSERT_EQ(checks.size(), 1u);

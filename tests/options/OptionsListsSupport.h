@@ -2,6 +2,7 @@
 
 // The list pages by kind, for tables that run one case per kind over the options dialog.
 
+#include "EntryListFill.h"
 #include "OptionsFixture.h"
 #include "RExternal.h"
 #include "RHighlight.h"
@@ -49,23 +50,7 @@ protected:
     // Replaces the configuration's list, then opens the dialog on the kind's page.
     void Open(std::initializer_list<const char*> names)
     {
-        RList& list = (*fConfig).*(Kind().configList);
-        if (Kind().kind == TFormOptions::kListExternal)
-            RConfig::ClearExternals(list);
-        else
-            RConfig::ClearHighlights(list);
-        for (const char* name : names) {
-            if (Kind().kind == TFormOptions::kListExternal) {
-                auto* program = new RExternal;
-                program->fName = QString::fromUtf8(name);
-                list.Add(program);
-            } else {
-                auto* rule = new RHighlight;
-                rule->fName = QString::fromUtf8(name);
-                rule->fID = 900 + list.GetCount();
-                list.Add(rule);
-            }
-        }
+        FillEntryList(Kind().kind, (*fConfig).*(Kind().configList), names);
         D().Setup();
         D().ShowGroup(Kind().page);
     }
