@@ -54,10 +54,8 @@ protected:
     // Kept as builtins-<case>-<name>.png.
     void Shot(const QString& name)
     {
-        const QString path =
-            GrabDir() + QStringLiteral("/builtins-") + QString::fromLatin1(GetParam().what) + QLatin1Char('-') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, fDisplay);
+        ProgramUnderX::Shot(fDisplay, QStringLiteral("builtins-") + QString::fromLatin1(GetParam().what) +
+                                          QLatin1Char('-') + name);
     }
 
     // Answers the dialog with the keys, its picture kept first, and returns the window that shows next (empty when

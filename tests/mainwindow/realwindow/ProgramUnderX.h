@@ -597,12 +597,21 @@ protected:
         return seen;
     }
 
+    // A grab can fail or leave a cut file when a window (a menu, a closing dialog) goes away while it walks the
+    // screen, so it is taken again until the picture reads whole.
     QImage Shot(const QString& display, const QString& name)
     {
         const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        QImage shot;
+        WaitFor(
+            [&] {
+                QFile::remove(path);
+                Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
+                shot = QImage(path);
+                return !shot.isNull();
+            },
+            kStepMs);
+        return shot.convertToFormat(QImage::Format_RGB32);
     }
 
     // The lines of a message box's text: each selected by a triple click down the box's middle and read from the

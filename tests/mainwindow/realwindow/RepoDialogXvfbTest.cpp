@@ -263,9 +263,7 @@ protected:
         for (const QJsonObject& entry : fHttp.Log())
             text += " " + entry.value(QStringLiteral("method")).toString().toStdString() + " " +
                     entry.value(QStringLiteral("path")).toString().toStdString();
-        Tool(QStringLiteral("import"),
-             {QStringLiteral("-window"), QStringLiteral("root"), GrabDir() + QStringLiteral("/repo-dialog.png")},
-             fDisplay);
+        Shot(fDisplay, QStringLiteral("repo-dialog.png"));
         return text + "\n" + ProgramReport();
     }
 

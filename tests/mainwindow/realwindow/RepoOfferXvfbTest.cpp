@@ -290,9 +290,7 @@ protected:
         for (const QJsonObject& entry : fHttp.Log())
             text += " " + entry.value(QStringLiteral("method")).toString().toStdString() + " " +
                     entry.value(QStringLiteral("path")).toString().toStdString();
-        Tool(QStringLiteral("import"),
-             {QStringLiteral("-window"), QStringLiteral("root"), GrabDir() + QStringLiteral("/repo-offer.png")},
-             fDisplay);
+        Shot(fDisplay, QStringLiteral("repo-offer.png"));
         return text + "\n" + ProgramReport();
     }
 
