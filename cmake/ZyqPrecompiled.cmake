@@ -10,9 +10,10 @@
 # build. ccache caches the header itself, so that a fresh clone restores the same bytes and every unit that uses it
 # matches too (ZyqOptions.cmake gives ccache the settings that needs).
 #
-# GCC only: a clang header holds its build time unless made with -fno-pch-timestamp, and no build here needs one.
+# Clang's headers are made without their build time (-fno-pch-timestamp), which would otherwise make every fresh
+# header differ and every unit that loads it miss ccache.
 set(_zyq_precompile_default OFF)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   set(_zyq_precompile_default ON)
 endif()
 option(ZYQ_PRECOMPILE "Precompile the Qt and standard headers of the libraries and the test programs"
@@ -65,6 +66,9 @@ function(zyq_precompiled_headers TARGET GROUP)
     # C++ only; a > inside the expression would end it.
     string(REPLACE ">" "$<ANGLE-R>" _headers "${ZYQ_PCH_${GROUP}_HEADERS}")
     target_precompile_headers(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${_headers}>")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+    endif()
   endif()
   target_precompile_headers(${TARGET} REUSE_FROM ${_owner})
 endfunction()

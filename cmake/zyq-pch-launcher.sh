@@ -11,7 +11,7 @@ for arg in "$@"; do
     prev=$arg
 done
 case $out in
-*.gch)
+*.gch | *.pch)
     b2sum <"$out" >"$out.sum.part"
     mv "$out.sum.part" "$out.sum"
     ;;

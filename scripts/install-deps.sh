@@ -10,6 +10,7 @@ PACKAGES=(
   libastyle-dev libtidy-dev libpugixml-dev rapidjson-dev libffi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
+  clang-16 libclang-rt-16-dev # the sanitizer build's compiler (make test)
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   poppler-utils
   qt6-svg-dev breeze-icon-theme

@@ -355,7 +355,7 @@ void RRuler::DrawHexTicks(QPainter* painter, double x0, int charsPerCell, const 
             if (fShowLabels) {
                 if (x0 + cellX[c] > right)
                     break;
-                const QString digit(QLatin1Char(digits[fUnits == 0 ? c % 16 : c % 10]));
+                const QString digit = QString(QLatin1Char(digits[fUnits == 0 ? c % 16 : c % 10]));
                 double x = 0.0;
                 if (editor->GetFixedPitch())
                     x = x0 + (s - 1) * cw / 2 + cellX[c];

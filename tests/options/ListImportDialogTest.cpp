@@ -47,7 +47,7 @@ protected:
         return names;
     }
     // Reads the list into the dialog; the error box, when one comes, is closed and recorded.
-    int Setup(const std::vector<ListRecord>& records)
+    int Opened(const std::vector<ListRecord>& records)
     {
         fListName = fFiles.Write(QStringLiteral("list.ztl"), MakeListFile(RListFile::kTemplateList, records));
         return fImport->Setup(RListFile::kTemplateList, &fTarget, fListName, nullptr);
@@ -77,9 +77,9 @@ protected:
 
 TEST_F(ListImportDialog, RowsSayWhichRecordsCarryAFile)
 {
-    ASSERT_EQ(Setup({{"A&lpha", "/x/a.bt", std::nullopt},
-                     {"Beta", "/x/b.bt", QByteArray("b")},
-                     {"Gamma", "/x/c.bt", std::nullopt}}),
+    ASSERT_EQ(Opened({{"A&lpha", "/x/a.bt", std::nullopt},
+                      {"Beta", "/x/b.bt", QByteArray("b")},
+                      {"Gamma", "/x/c.bt", std::nullopt}}),
               0);
     EXPECT_EQ(Rows(),
               (QStringList{"Alpha (does not include file)", "Beta (includes file)", "Gamma (does not include file)"}));
@@ -92,7 +92,7 @@ TEST_F(ListImportDialog, RowsSayWhichRecordsCarryAFile)
 
 TEST_F(ListImportDialog, NothingChosenImportsNothing)
 {
-    ASSERT_EQ(Setup({{"A", "/x/a.bt", std::nullopt}}), 0);
+    ASSERT_EQ(Opened({{"A", "/x/a.bt", std::nullopt}}), 0);
     const std::function<void()> choices[] = {
         [this] { fImport->ListChoose->item(0)->setCheckState(Qt::Unchecked); },
         [this] {
@@ -101,7 +101,7 @@ TEST_F(ListImportDialog, NothingChosenImportsNothing)
         },
     };
     for (const auto& choose : choices) {
-        ASSERT_EQ(Setup({{"A", "/x/a.bt", std::nullopt}}), 0);
+        ASSERT_EQ(Opened({{"A", "/x/a.bt", std::nullopt}}), 0);
         choose();
         BoxCloser closer(Press(QStringLiteral("&OK")));
         PressImport();
@@ -121,7 +121,7 @@ TEST_F(ListImportDialog, RecordsAreAddedSkippedOrOverwrittenInPlace)
     AddTarget(QStringLiteral("Z&IP"), QStringLiteral("/old/zip.bt"));
     AddTarget(QStringLiteral("Last"));
     const std::vector<ListRecord> records{{"ZIP", "/new/zip.bt", std::nullopt}, {"zip", "/new/lower.bt", std::nullopt}};
-    ASSERT_EQ(Setup(records), 0);
+    ASSERT_EQ(Opened(records), 0);
     PressImport();
     // Names match without "&" and with their case.
     EXPECT_EQ(Log(), (QStringList{"Skipped record 'ZIP' (already exists)", "Added template record 'zip'"}));
@@ -129,7 +129,7 @@ TEST_F(ListImportDialog, RecordsAreAddedSkippedOrOverwrittenInPlace)
     EXPECT_EQ(fImport->ButtonImport->text(), QStringLiteral("C&lose"));
     EXPECT_EQ(fImport->StackWidget->currentIndex(), 1);
 
-    ASSERT_EQ(Setup(records), 0);
+    ASSERT_EQ(Opened(records), 0);
     fImport->CheckRecordsOverwrite->setChecked(true);
     PressImport();
     EXPECT_EQ(Log(), (QStringList{"Overwrote template record 'ZIP'", "Overwrote template record 'zip'"}));
@@ -158,7 +158,7 @@ TEST_F(ListImportDialog, FilesGoToTheirOwnPathOnlyInsideTheConfiguredFolders)
         {"Out", outside, QByteArray("evil")},
         {"Link", link, QByteArray("evil")},
     };
-    ASSERT_EQ(Setup(records), 0);
+    ASSERT_EQ(Opened(records), 0);
     PressImport();
     QString up;
     R_ExpandEnv(QStringLiteral("($TEMPLATEDIR)/../x"), &up);
@@ -173,11 +173,11 @@ TEST_F(ListImportDialog, FilesGoToTheirOwnPathOnlyInsideTheConfiguredFolders)
     EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(up)));
 
     // An existing file is kept unless overwriting is asked for.
-    ASSERT_EQ(Setup({records[0]}), 0);
+    ASSERT_EQ(Opened({records[0]}), 0);
     fImport->CheckRecords->setChecked(false);
     PressImport();
     EXPECT_EQ(Log(), (QStringList{"Skipped file '" + inside + "' (already exists)"}));
-    ASSERT_EQ(Setup({{"Mine", "($TEMPLATEDIR)/Mine.bt", QByteArray("new")}}), 0);
+    ASSERT_EQ(Opened({{"Mine", "($TEMPLATEDIR)/Mine.bt", QByteArray("new")}}), 0);
     fImport->CheckFilesOverwrite->setChecked(true);
     PressImport();
     EXPECT_EQ(Log(), (QStringList{"Overwrote file '" + inside + "'"}));
@@ -189,7 +189,7 @@ TEST_F(ListImportDialog, UseDirectoryWritesTheBaseNameThereAndTheEntryFollows)
     const QString dir = fFiles.Path(QStringLiteral("chosen/deeper"));
     const std::vector<ListRecord> records{{"B", "($SCRIPTDIR)/sub/b.zsc", QByteArray("bee")},
                                           {"Dots", "/x/..", QByteArray("evil")}};
-    ASSERT_EQ(Setup(records), 0);
+    ASSERT_EQ(Opened(records), 0);
     fImport->CheckDirectory->setChecked(true);
     fImport->EditDirectory->setText(dir);
     {
@@ -218,7 +218,7 @@ TEST_F(ListImportDialog, UseDirectoryWritesTheBaseNameThereAndTheEntryFollows)
     EXPECT_EQ(Target(1)->fFilename, QStringLiteral("/x/.."));
 
     // The choices stay for the next list.
-    ASSERT_EQ(Setup(records), 0);
+    ASSERT_EQ(Opened(records), 0);
     EXPECT_TRUE(fImport->CheckDirectory->isChecked());
     EXPECT_EQ(fImport->EditDirectory->text(), dir);
     EXPECT_EQ(fImport->StackWidget->currentIndex(), 0);
@@ -241,7 +241,7 @@ TEST_F(ListImportDialog, AListTheReaderRefusesIsNotShown)
 
 TEST_F(ListImportDialog, AListGoneSinceItWasReadImportsNothing)
 {
-    ASSERT_EQ(Setup({{"A", "/x/a.bt", QByteArray("a")}}), 0);
+    ASSERT_EQ(Opened({{"A", "/x/a.bt", QByteArray("a")}}), 0);
     ASSERT_TRUE(QFile::remove(fListName));
     BoxCloser closer(Press(QStringLiteral("&OK")));
     PressImport();

@@ -270,7 +270,7 @@ TEST_F(ProjectDialog, TheFolderDialogStoresWhatWasTypedAndBrowses)
     auto* dialog = new TFormProjectFolder;
     FormProjectFolder = dialog;
     fAnswers = {{S("/picked/dir/")}};
-    TFormProjectFolder::fAnswer = [this](TFormProjectFolder* shown) {
+    TFormProjectFolder::fAnswer = [](TFormProjectFolder* shown) {
         EXPECT_EQ(shown->ComboFilter->currentText(), S("*.old"));
         EXPECT_FALSE(shown->CheckIncludeSubdirs->isChecked());
         EXPECT_EQ(ButtonTexts(shown->ButtonBox), (QStringList{S("&OK"), S("&Cancel"), S("&Help")}));

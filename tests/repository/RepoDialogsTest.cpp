@@ -163,7 +163,7 @@ protected:
         fDialog.reset();
         RepositoryFixture::TearDown();
     }
-    void Setup(std::initializer_list<int> ids)
+    void Show(std::initializer_list<int> ids)
     {
         RListUInt64 list;
         for (int id : ids)
@@ -198,7 +198,7 @@ TEST_F(RepoOffer, QuestionsFollowTheNumberAndCategoryOfMatches)
          "I&gnore All"},
     };
     for (const Case& c : cases) {
-        Setup(c.ids);
+        Show(c.ids);
         EXPECT_EQ(fDialog->LabelAsk->text(), c.question);
         EXPECT_EQ(fDialog->GetIgnoreButton()->text(), c.ignore);
         EXPECT_EQ(fDialog->Tree->topLevelItemCount(), int(c.ids.size()));
@@ -209,7 +209,7 @@ TEST_F(RepoOffer, QuestionsFollowTheNumberAndCategoryOfMatches)
 
 TEST_F(RepoOffer, EntriesEscapeEveryField)
 {
-    Setup({1, 2});
+    Show({1, 2});
     const QString mark = QString::fromLatin1(TFormRepositoryAsk::kCheckMark);
     EXPECT_EQ(fDialog->GetEntryText(0),
               mark + "<font size='+2'>One.bt</font><br><br>Reads &lt;one&gt; &amp; more<ul><li>Authors: A "
@@ -223,9 +223,9 @@ TEST_F(RepoOffer, EntriesEscapeEveryField)
 TEST_F(RepoOffer, CheckMarkFollowsTheCurrentEntryWithTwoOrMore)
 {
     const QString mark = QString::fromLatin1(TFormRepositoryAsk::kCheckMark);
-    Setup({1});
+    Show({1});
     EXPECT_FALSE(fDialog->GetEntryText(0).startsWith(mark));
-    Setup({1, 2, 3});
+    Show({1, 2, 3});
     EXPECT_TRUE(fDialog->GetEntryText(0).startsWith(mark));
     fDialog->Tree->setCurrentItem(fDialog->Tree->topLevelItem(2));
     EXPECT_FALSE(fDialog->GetEntryText(0).startsWith(mark));
@@ -257,7 +257,7 @@ TEST_F(RepoOffer, AnswersAndHelp)
         {"Escape", [](TFormRepositoryAsk* d) { QTest::keyClick(d, Qt::Key_Escape); }, 0, 1},
     };
     for (const Case& c : cases) {
-        Setup({1, 2, 3});
+        Show({1, 2, 3});
         WhenShown<TFormRepositoryAsk>(c.act);
         EXPECT_EQ(fDialog->exec(), c.result) << c.name;
         if (c.result == 1) {
@@ -267,7 +267,7 @@ TEST_F(RepoOffer, AnswersAndHelp)
 
     FakeHelpViewer viewer;
     bool stillOpen = false;
-    Setup({1});
+    Show({1});
     WhenShown<TFormRepositoryAsk>([&](TFormRepositoryAsk* d) {
         d->GetHelpButton()->click();
         stillOpen = d->isVisible();
@@ -281,7 +281,7 @@ TEST_F(RepoOffer, AnswersAndHelp)
 // The list shows exactly its first two entries.
 TEST_F(RepoOffer, HeightShowsTwoEntries)
 {
-    Setup({1, 2, 3});
+    Show({1, 2, 3});
     int treeHeight = 0;
     int wanted = 0;
     WhenShown<TFormRepositoryAsk>([&](TFormRepositoryAsk* d) {

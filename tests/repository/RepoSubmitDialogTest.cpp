@@ -308,7 +308,7 @@ protected:
         Load(Version("template", 1, "ZyqProbe.bt", "1.1", "Misc", "2026-01-01", "v1.1\n") +
              Version("template", 2, "Other.bt", "1.0", "Images", "2026-01-02", "o\n"));
     }
-    TFormRepositorySubmit* Setup(TFormEdit* document)
+    TFormRepositorySubmit* Opened(TFormEdit* document)
     {
         TFormRepositorySubmit* dialog = Dialog();
         dialog->Setup(0, document);
@@ -319,7 +319,7 @@ protected:
 TEST_F(RepoHeaderWriters, HistoryEntryGoesUnderTheHistoryLine)
 {
     TFormEdit* document = OpenDocument("ZyqProbe.bt", Header("ZyqProbe.bt", "2", "//   1     2026-01-01 X: Old.\n"));
-    TFormRepositorySubmit* dialog = Setup(document);
+    TFormRepositorySubmit* dialog = Opened(document);
     ASSERT_TRUE(!dialog->GroupHistory->isHidden());
     dialog->EditAuthor->setText("AB");
     dialog->EditChanges->setPlainText("one\ntwo");
@@ -347,7 +347,7 @@ TEST_F(RepoHeaderWriters, HistoryEntryGoesUnderTheHistoryLine)
 TEST_F(RepoHeaderWriters, MissingHistoryKeyGoesAfterTheLastKey)
 {
     TFormEdit* document = OpenDocument("ZyqProbe.bt", Header("ZyqProbe.bt", "1.2", ""));
-    TFormRepositorySubmit* dialog = Setup(document);
+    TFormRepositorySubmit* dialog = Opened(document);
     dialog->EditAuthor->setText("Ann");
     dialog->EditChanges->setPlainText("First.");
     dialog->ButtonAddHistory->click();
@@ -363,7 +363,7 @@ TEST_F(RepoHeaderWriters, MissingHistoryKeyGoesAfterTheLastKey)
 TEST_F(RepoHeaderWriters, CategoryInsertedAfterThePurposeOrJoined)
 {
     TFormEdit* document = OpenDocument("ZyqProbe.bt", Header("ZyqProbe.bt", "1.2", "", ""));
-    TFormRepositorySubmit* dialog = Setup(document);
+    TFormRepositorySubmit* dialog = Opened(document);
     ASSERT_FALSE(dialog->GroupCategory->isHidden());
     dialog->ComboCategory->setCurrentText("Misc");
     dialog->ButtonAddCategory->click();
@@ -381,7 +381,7 @@ TEST_F(RepoHeaderWriters, CategoryInsertedAfterThePurposeOrJoined)
     // A category key without a value yet is filled in place.
     TFormEdit* empty = OpenDocument("Empty.bt", Header("Empty.bt", "1.0", "//   1.0 2026-01-01 A: x\n", "")
                                                     .replace("// File Mask", "//  Category:\n// File Mask"));
-    dialog = Setup(empty);
+    dialog = Opened(empty);
     dialog->ComboCategory->setCurrentText("Images");
     dialog->ButtonAddCategory->click();
     EXPECT_EQ(Lines(empty).filter("Category:"), QStringList{"//  Category: Images"});
@@ -415,7 +415,7 @@ TEST_F(RepoHeaderWriters, RefusalsLeaveTheDocumentAlone)
     };
     for (const auto& c : cases) {
         TFormEdit* document = OpenDocument(c.name, c.bytes);
-        TFormRepositorySubmit* dialog = Setup(document);
+        TFormRepositorySubmit* dialog = Opened(document);
         const QStringList before = Lines(document);
         fBoxes.texts.clear();
         if (c.category) {
@@ -438,7 +438,7 @@ TEST_F(RepoHeaderWriters, RefusalsLeaveTheDocumentAlone)
 TEST_F(RepoHeaderWriters, ReadOnlyFileRefusesBothWriters)
 {
     TFormEdit* document = OpenDocument("ZyqProbe.bt", Header("ZyqProbe.bt", "1.2", "", ""), false, true);
-    TFormRepositorySubmit* dialog = Setup(document);
+    TFormRepositorySubmit* dialog = Opened(document);
     const QString summary = dialog->EditInfo->toHtml();
     dialog->ComboCategory->setCurrentIndex(0);
     dialog->ButtonAddCategory->click();
@@ -473,7 +473,7 @@ TEST_F(RepoHeaderWriters, HexLayoutTakesTheSameEdits)
     for (const bool hex : {false, true}) {
         TFormEdit* document = OpenDocument(hex ? "Hex.bt" : "ZyqProbe.bt", bytes, hex);
         ASSERT_EQ(document->GetLinefeeds() == nullptr, hex);
-        TFormRepositorySubmit* dialog = Setup(document);
+        TFormRepositorySubmit* dialog = Opened(document);
         fBoxes.texts.clear();
         dialog->ComboCategory->setCurrentText("Misc");
         dialog->ButtonAddCategory->click();

@@ -105,9 +105,9 @@ struct BadFile
 
 TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
 {
-    const Rint64 window = kWindowBytes;
-    const auto pattern = [window](char byte) {
-        return [window, byte](QFile* file, Rint64, const std::vector<Rint64>& windows) {
+    constexpr Rint64 window = kWindowBytes;
+    const auto pattern = [](char byte) {
+        return [byte](QFile* file, Rint64, const std::vector<Rint64>& windows) {
             for (Rint64 at : windows)
                 WriteAt(file, std::max<Rint64>(at - window / 2, 0), QByteArray(window, byte));
         };
@@ -127,7 +127,7 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
          kWholeLineBytes},
         {"1 GiB of opening braces", 1, pattern('{'), kGiB},
         {"1 GiB of random bytes", -1,
-         [window](QFile* file, Rint64, const std::vector<Rint64>& windows) {
+         [](QFile* file, Rint64, const std::vector<Rint64>& windows) {
              QByteArray noise(window, '\0');
              QRandomGenerator random(7);
              random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
