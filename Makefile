@@ -43,9 +43,8 @@ run: build
 screenshot: build
 	bash scripts/make-screenshot.sh build-release/bin/zyqeditor docs/screenshot.png
 
-# The sanitizer build compiles with clang: on two cores it builds in about two thirds of GCC's time (a unit of
-# sixteen test files in half, a library unit in 70 %), and the optimised builds keep GCC, so both compilers see
-# every file.
+# The sanitizer build compiles with clang, whose code generation at -O0 takes a unit of sixteen test files in half
+# of GCC's time (docs/BUILDING.md); the optimised builds keep GCC, so both compilers see every file.
 SANITIZE_CC  ?= clang-16
 SANITIZE_CXX ?= clang++-16
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 int R_GrowListCapacity(int Capacity, int First)
@@ -34,6 +35,9 @@ RList::~RList()
 
 void** RList::NewArray(int& NewCapacity)
 {
+    // Said here rather than left to the compiler's check of the array size, which not every compiler makes.
+    if (NewCapacity < 0)
+        throw std::bad_array_new_length();
     return new void*[size_t(NewCapacity)];
 }
 

@@ -201,9 +201,16 @@ TEST_F(EditorFrameXvfb, HexRowsShowTheirAddressesAndBytes)
         const QRect cells(fRows[i].x + fRows[i].width + 2, fRows[i].y, 120, fRows[i].height);
         EXPECT_GT(InkColumns(fShot, cells, Background(fShot, cells), 60).size(), 30u);
     }
-    // The probe tells rows apart.
-    int ink = 0;
-    EXPECT_GT(GrabProbe::CountAddressMismatches(fShot, fRows[1].Rect(), fRows[0].text, &ink), ink / 5);
+    // The probe tells rows apart: the next row's address, one digit off, misses by far more than the row's own,
+    // by at least half of one digit's ink. (Counted first: the order in which an assertion evaluates its two sides
+    // is the compiler's.)
+    int ownInk = 0;
+    int otherInk = 0;
+    const int own = GrabProbe::CountAddressMismatches(fShot, fRows[1].Rect(), fRows[1].text, &ownInk);
+    const int other = GrabProbe::CountAddressMismatches(fShot, fRows[1].Rect(), fRows[0].text, &otherInk);
+    ASSERT_FALSE(fRows[0].text.isEmpty());
+    EXPECT_GT(other, own + otherInk / int(fRows[0].text.size()) / 2)
+        << "own " << own << ", other " << other << ", ink " << otherInk;
 }
 
 TEST_F(EditorFrameXvfb, MiniMapShowsTheBytesAsShadesOfItsForeground)

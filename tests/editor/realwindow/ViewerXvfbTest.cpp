@@ -51,7 +51,9 @@ TEST(ViewerXvfb, EndOfSixteenGigabyteSparseFileShowsItsLastAddresses)
         EXPECT_GT(ink, 20) << qPrintable(row->text);
         EXPECT_LE(wrong, ink / 10) << qPrintable(row->text) << " differs at its computed place";
     }
-    // The probe tells addresses apart: the neighbour's text does not match the last row.
+    // The probe tells addresses apart: the neighbour's text does not match the last row. (Counted first: the order
+    // in which an assertion evaluates its two sides is the compiler's.)
     int ink = 0;
-    EXPECT_GT(GrabProbe::CountAddressMismatches(shot, last.Rect(), before.text, &ink), ink / 5);
+    const int other = GrabProbe::CountAddressMismatches(shot, last.Rect(), before.text, &ink);
+    EXPECT_GT(other, ink / 5);
 }
