@@ -7,5 +7,6 @@ bool gErrorsOccurred = false;
 bool gIsAdminUser = false;
 int gDebug = 0;
 bool gSafeMode = false;
+bool gShutdownStarted = false;
 bool gInstall = false;
 bool gUninstall = false;

@@ -14,6 +14,8 @@ extern bool gErrorsOccurred;
 extern bool gIsAdminUser;
 // "-debug[:N]": the trace level; 0 is off. Start-up and the input-method trace print only above 0.
 extern int gDebug;
+// The program has begun to end; runs ask for no further exit.
+extern bool gShutdownStarted;
 // "-safe" (any word that begins so, "-safemode" too): the start-up and shut-down scripts are not run.
 extern bool gSafeMode;
 // "-install" and "-uninstall": the desktop installation or removal was asked for.

@@ -78,6 +78,7 @@
 #include "RMainRepositoryFrame.h"
 #include "RMainRepositoryHost.h"
 #include "RMainResultFactory.h"
+#include "RMainRunHost.h"
 #include "RMainStartPageHost.h"
 #include "RMainStatusHost.h"
 #include "RMainSyntaxDocuments.h"
@@ -361,8 +362,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // Runs only while a document remembers to always reload or ignore its changes on disk.
     connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
 
-    // The Output panel holds the output of every run, also without a window; the partial-results refresh of
-    // template runs.
+    // The Output panel holds the output of every run, also without a window.
     SetupDockingPanels();
     ToolsCommands()->RegisterOperationDialogs(*gConfig);
     // A tab dropped outside every window arrives once its drag has ended.
@@ -372,7 +372,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fTemplateHost = std::make_unique<RMainTemplateHost>(this);
     fTemplateCommands = std::make_unique<RTemplateCommands>(*fTemplateHost);
     InstallChromeHooks();
-    connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
+    fRunHost = std::make_unique<RMainRunHost>(this);
+    fRunEngine = std::make_unique<RRunEngine>(*fRunHost, *fDebugCommands, *fTemplateCommands);
     // The result panels' refresh requests, from whichever thread changed the results.
     ConnectSearchRelays();
 
@@ -404,7 +405,8 @@ TFormZyqEd::~TFormZyqEd()
     if (qApp)
         disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Runs end while everything they may ask for still exists.
-    EndExecution();
+    if (fRunEngine)
+        fRunEngine->EndExecution();
     if (TFormRepository::GetHost() == fRepositoryDialogHost.get())
         TFormRepository::SetHost(nullptr);
     if (R_GetDocumentRepositoryLink() == fDocumentRepositoryLink.get())

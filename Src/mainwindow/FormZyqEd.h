@@ -8,6 +8,7 @@
 #include "RList.h"
 #include "RMainWindowLink.h"
 #include "RRunControl.h"
+#include "RRunEngine.h"
 #include "RTabHost.h"
 #include "RWindowList.h"
 #include "ui_FormZyqEd.h"
@@ -105,6 +106,7 @@ class RWorkspace;         // workspaces
 class RTheme;
 struct RProjectRecord;
 class RMainDebugHost;     // debugger commands
+class RMainRunHost;       // running templates and scripts
 class RBreakpointControl; // debugger commands
 class RBreakpointManager; // debugger commands
 class RBreakpoints;       // debugger commands
@@ -159,7 +161,7 @@ public:
     int WriteOptions(FILE* file, int version);
 
     // A template or script run waits in the queue; without a window the event loop then runs until it ends.
-    bool IsCompileQueued() const { return fCompileQueue.GetCount() > 0; }
+    bool IsCompileQueued() const { return fRunEngine && fRunEngine->IsCompileQueued(); }
 
     // One command-line argument, option or file: 0 handled or ignored, -1 after a reported failure, else the
     // result of the operation it hands over to. Also serves forwarded arguments and the desktop's open requests.
@@ -797,13 +799,11 @@ public:
 
     QTimer CheckChangeTimer;
     QTimer AppUpdateTimer;
-    QTimer TemplateResultsUpdateTimer;
     QTimer UpdateTimer;
     QDateTime fLastUpdateCheck;
 
     RClipboard* fClipboard = nullptr;
     RNavigationHistory* fNavigationHistory = nullptr;
-    RList fCompileQueue;
     RList fDockWidgets;         // QDockWidget*, in the order of the panel table
     RList fFloatingDockWidgets; // RFloatingDockWidget*
     QStackedWidget* fCentralStack = nullptr;
@@ -1094,13 +1094,7 @@ public:
     void RestartApplication(int code);
     // Queues the scripts marked to run at start-up on the interpreter thread, in list order: 0, or -1 at the first
     // marked script whose name does not expand (later ones do not run).
-    int RunScriptOnStartup();
-
-private:
-    // The start-up scripts share the main interpreter, so each is queued once the one before has ended: true when
-    // one was queued.
-    bool QueueNextStartupScript();
-    QStringList fStartupScripts;
+    int RunScriptOnStartup() { return fRunEngine->RunScriptOnStartup(); }
 
 public slots:
     void on_ActionFileRestartAsAdmin_triggered();
@@ -1167,22 +1161,15 @@ public:
     // The Project menu's slots forward to RProjectCommands (TFormZyqEdRoomSlots).
     // ---- End of project block ----
 
-    // ---- Running templates and scripts (FormZyqEdExecute*.cpp) ----
+    // ---- Running templates and scripts: RRunEngine (Src/results) does the work; the bridge's window requests
+    // (FormZyqEdExecuteLinks.cpp) ----
     // Main thread only. The interpreter thread reaches the window through its bridge, whose receiver calls the
-    // window and output-panel links below on the main thread.
+    // window links below on the main thread.
 public:
-    // The one entry point of template (kind 2), script (1) and calculator (3) runs. queued: append to the
-    // execution queue, else run at once on the calling thread. start and size -1: the target's template offset
-    // (templates) or 0. The compile status (0 or more), or -1 bad arguments or already running, -2 a template
-    // without a target, -3/-4 the temporary copy failed, -4 an internal error, else the compile error.
-    int Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode, const QString& arguments,
-                int clearOutput, int* result, int queued, Rint64 start, Rint64 size, Rint64 skippedLines);
-    // End-of-run processing of a run that ended (on the thread, or at once).
-    void ExecuteFinished(RCompile* compile);
-    void CreateCompileThread();
-    // Starts the head of the queue: 1 started, 0 nothing left.
-    int StartCompileThread();
-    int IsCompileRunning() const;
+    // The engine exists from the window's construction on; before it, nothing runs.
+    RRunEngine* RunEngine() const { return fRunEngine.get(); }
+    int IsCompileRunning() const { return fRunEngine ? fRunEngine->IsCompileRunning() : 0; }
+    RCompileThread* GetCompileThread() const { return fRunEngine ? fRunEngine->GetCompileThread() : nullptr; }
 
     // RDocumentChromeLink (FormZyqEdChromeLink.cpp).
     void ApplyInterface(RInterface* profile) override;
@@ -1204,27 +1191,10 @@ public:
     static void RegisterWindowListFactory();
     // Whether the thread's run is paused at a breakpoint: 1 or 0.
     int IsCompileStopped() const;
-    // 1 with the "already running" warning when compile waits or runs in the queue, else 0.
-    int CheckCompileRunning(RCompile* compile, const QString& kindWord);
-    // Continues a paused run with the step mode: 1, or 0 when none is paused.
-    int CheckContinueExecution(int stepMode);
-    // Stops the running run and waits for its thread at most 3000 ms, serving its requests meanwhile: 0 nothing
-    // runs or it ended, -1 it did not end in time (it keeps running).
-    int ForceStopExecute() override;
-    // Cancels one run: a waiting entry becomes null; the running one is stopped as above.
-    int ForceStopExecute(RCompile* compile) override;
-    // Runs the scripts marked to run at shut-down, one after the other: 0, or -1 when a marked script's name
-    // could not be expanded (the others still run).
-    int RunScriptOnShutdown() override;
-    // "Script", "Template", "Calculator" for kinds 1 to 3, else empty.
-    static QString GetCompileName(int kind);
-    // Splits "(a, b\,c)" into trimmed texts: 0, or -1 after showing the error (the texts so far stay in out).
-    static int ParseArguments(const QString& text, QStringList& out);
-    RCompileThread* GetCompileThread() const { return fCompileThread.get(); }
-    RTemplateCache* GetTemplateCache() const { return fTemplateCache.get(); }
-    int IsCompiling() const { return fCompiling; }
-    // The entry at index of the queue (null for a cancelled one) and the queue's length.
-    RCompile* GetQueuedCompile(int index) const;
+    // RRunControl.
+    int ForceStopExecute() override { return fRunEngine->ForceStopExecute(); }
+    int ForceStopExecute(RCompile* compile) override { return fRunEngine->ForceStopExecute(compile); }
+    int RunScriptOnShutdown() override { return fRunEngine->RunScriptOnShutdown(); }
 
     // RCompileWindowLink: the bridge's requests.
     QWidget* GetDialogParent() override;
@@ -1252,38 +1222,9 @@ public:
     // Everything that shows addresses follows a changed starting address.
     void ApplyStartingAddress() override;
 
-    // The run command's calls on the Output panel (FormOutput); without the panel they do nothing.
-    void ClearOutput();
-    void On_FlushOutput();
-    QString GetOutput();
-    void StartOutput();
-    void LogOutput(const QString& text);
-    void SetLastOutputFilename(const QString& fileName, int isScript);
-    int GetQuiet() const;
-    void SetQuiet(int quiet);
-    // Whether the run moved the panel to an error line since its output started.
-    int GetErrorLineShown() const;
-    QString GetLastOutputFilename() const;
-
-public slots:
-    void On_ExecuteStarted();
-    void On_ExecuteFinished();
-    void On_TemplateResultsUpdateTimer_timeout();
-
 private:
-    // Stops the thread and drops the queue before the window's parts go.
-    void EndExecution();
-    // The document that holds the source: the target when it is the source, else the first view of the open
-    // source file, else null.
-    TFormEdit* FindSourceDocument(TFormEdit* target, const QString& sourceName);
-
-    std::unique_ptr<RCompileThread> fCompileThread;
-    std::unique_ptr<RTemplateCache> fTemplateCache;
-    // Scripts with neither a target nor an open source run in this interpreter.
-    std::unique_ptr<RCompile> fMainScript;
-    int fCompiling = 0;
-    int fForceStopping = 0;
-    bool fFinishDeferred = false;
+    std::unique_ptr<RMainRunHost> fRunHost;
+    std::unique_ptr<RRunEngine> fRunEngine;
     // ---- end of the running block ----
 
     // ---- Choosing templates and scripts for a file (FormZyqEdTemplateChoice.cpp) ----

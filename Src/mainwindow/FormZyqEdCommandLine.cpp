@@ -287,7 +287,7 @@ int TFormZyqEd::RunSourceFromCommandLine(int kind, const QString& value)
         return 0;
     }
     // Queued like the Run commands, so that several runs of one command line keep their order.
-    return Execute(kind, gEdit, path, 0, arguments, 1, nullptr, 1, -1, -1, 0);
+    return RunEngine()->Execute(kind, gEdit, path, 0, arguments, 1, nullptr, 1, -1, -1, 0);
 }
 
 int TFormZyqEd::OpenDriveFromCommandLine(const QString& value)
@@ -374,8 +374,8 @@ void TFormZyqEd::ReportFailedRunWithoutWindow()
     if (!gNoInterface)
         return;
     // The interpreter posts its output; what it posted so far lands first.
-    if (fCompileThread)
-        QCoreApplication::sendPostedEvents(fCompileThread->GetReceiver(), QEvent::MetaCall);
+    if (RCompileThread* thread = GetCompileThread())
+        QCoreApplication::sendPostedEvents(thread->GetReceiver(), QEvent::MetaCall);
     // The run's own output after its start line; its error lines say what failed and where.
     const QStringList lines = FormOutput ? FormOutput->GetRunOutput().split(QLatin1Char('\n')) : QStringList();
     for (const QString& line : lines) {

@@ -52,11 +52,6 @@ int TFormZyqEd::IsCompileStopped() const
     return DebugCommands()->IsCompileStopped();
 }
 
-int TFormZyqEd::CheckContinueExecution(int stepMode)
-{
-    return DebugCommands()->CheckContinueExecution(stepMode);
-}
-
 RBreakpoints* TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int create)
 {
     return DebugCommands()->LoadBreakpointsForFile(window, create);

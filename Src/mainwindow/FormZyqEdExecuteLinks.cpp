@@ -1,5 +1,4 @@
 #include "FormEdit.h"
-#include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RFile.h"
@@ -65,7 +64,7 @@ int TFormZyqEd::Execute(int runType, TFormEdit* edit, const QString& fileName, i
 {
     // A template asked for without a document runs on the active one.
     TFormEdit* target = edit || runType != 2 ? edit : gEdit;
-    return Execute(runType, target, fileName, step, arguments, clearOutput, returnValue, 0, -1, -1, 0);
+    return fRunEngine->Execute(runType, target, fileName, step, arguments, clearOutput, returnValue, 0, -1, -1, 0);
 }
 
 int TFormZyqEd::MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
@@ -78,64 +77,6 @@ int TFormZyqEd::MessageBoxWithCheck(int icon, const QString& text, const QString
     if (checked)
         *checked = check;
     return role;
-}
-
-// The run command's side of the Output panel.
-
-void TFormZyqEd::ClearOutput()
-{
-    if (FormOutput)
-        FormOutput->ClearOutput();
-}
-
-void TFormZyqEd::On_FlushOutput()
-{
-    if (FormOutput)
-        FormOutput->On_FlushOutput();
-}
-
-QString TFormZyqEd::GetOutput()
-{
-    return FormOutput ? FormOutput->GetOutput() : QString();
-}
-
-void TFormZyqEd::StartOutput()
-{
-    if (FormOutput)
-        FormOutput->StartOutput();
-}
-
-void TFormZyqEd::LogOutput(const QString& text)
-{
-    if (FormOutput)
-        FormOutput->LogOutput(text, -1, 0, 1, 0);
-}
-
-void TFormZyqEd::SetLastOutputFilename(const QString& fileName, int isScript)
-{
-    if (FormOutput)
-        FormOutput->SetLastOutputFilename(fileName, isScript);
-}
-
-int TFormZyqEd::GetQuiet() const
-{
-    return FormOutput ? FormOutput->loadingWorkspace : 0;
-}
-
-void TFormZyqEd::SetQuiet(int quiet)
-{
-    if (FormOutput)
-        FormOutput->loadingWorkspace = quiet;
-}
-
-int TFormZyqEd::GetErrorLineShown() const
-{
-    return FormOutput ? FormOutput->errorLineShown : 0;
-}
-
-QString TFormZyqEd::GetLastOutputFilename() const
-{
-    return FormOutput ? FormOutput->lastOutputFilename : QString();
 }
 
 void TFormZyqEd::EditorCopy(TFormEdit* edit, int mode)

@@ -176,7 +176,7 @@ void TFormZyqEd::UpdateMenuDebug(int)
     const bool stopped = IsCompileStopped() != 0;
     const bool source = IsScriptOrTemplate(gEdit);
     const bool idle = !running && source;
-    const RCompile* current = fCompileThread ? fCompileThread->compile : nullptr;
+    const RCompile* current = GetCompileThread() ? GetCompileThread()->compile : nullptr;
 
     ActionDebugEnable->setCheckable(true);
     ActionDebugEnable->setChecked(enabled);

@@ -19,5 +19,5 @@ void TFormZyqEd::RunCalculator(TFormEdit* document, const QString& targetName, R
             target = TFormEdit::GetFirstFileView(file);
     // A run of another template or script holds the interpreter thread: the calculation then runs here at once.
     const int queued = IsCompileRunning() ? 0 : 1;
-    Execute(3, target, document->GetFilename(), 0, QString(), 1, nullptr, queued, 0, -1, firstLine);
+    RunEngine()->Execute(3, target, document->GetFilename(), 0, QString(), 1, nullptr, queued, 0, -1, firstLine);
 }

@@ -5,7 +5,6 @@ bool gShutdown = false;
 bool gActive = true;
 bool gCommandLineProcessed = false;
 RStringList* gExtraParams = nullptr;
-bool gShutdownStarted = false;
 int gRestart = 0;
 bool gResetAll = false;
 bool gResetDocks = false;

@@ -24,8 +24,6 @@ extern bool gCommandLineProcessed;
 // Arguments forwarded by other starts of the program, oldest first, waiting until start-up has finished and the
 // application is active; null when none wait. TFormZyqEd::CheckExtraParams processes and deletes it.
 extern RStringList* gExtraParams;
-// The program has begun to end; runs ask for no further exit.
-extern bool gShutdownStarted;
 // The restart the termination carries out, set just before TerminateApplication runs: 0 none, else a code below.
 extern int gRestart;
 enum : int

@@ -45,13 +45,17 @@ void RMainPanelHost::ShowTemplateResultsPanel()
 
 bool RMainPanelHost::IsPreparingRun()
 {
-    return fWindow->IsCompiling() != 0;
+    const RRunEngine* engine = fWindow->RunEngine();
+    return engine && engine->IsCompiling() != 0;
 }
 
 RCompileConnect* RMainPanelHost::GetCompileConnect()
 {
-    fWindow->CreateCompileThread();
-    return fWindow->GetCompileThread() ? fWindow->GetCompileThread()->GetConnect() : nullptr;
+    RRunEngine* engine = fWindow->RunEngine();
+    if (!engine)
+        return nullptr;
+    engine->CreateCompileThread();
+    return engine->GetCompileThread()->GetConnect();
 }
 
 void RMainPanelHost::DoHideSubWindow(QWidget* panel)

@@ -18,12 +18,12 @@ QWidget* RMainTemplateHost::DialogParent()
 
 int RMainTemplateHost::ContinuePausedRun(int stepMode)
 {
-    return fWindow->CheckContinueExecution(stepMode);
+    return fWindow->DebugCommands()->CheckContinueExecution(stepMode);
 }
 
 int RMainTemplateHost::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode)
 {
-    return fWindow->Execute(kind, target, sourceName, stepMode, QString(), 1, nullptr, 1, -1, -1, 0);
+    return fWindow->RunEngine()->Execute(kind, target, sourceName, stepMode, QString(), 1, nullptr, 1, -1, -1, 0);
 }
 
 TFormEdit* RMainTemplateHost::FindDocument(const QString& fileName)
@@ -76,6 +76,6 @@ void RMainTemplateHost::UpdateStatusBarSyntax()
 
 RCompile* RMainTemplateHost::CachedTemplate(const QString& fileName)
 {
-    RTemplateCache* cache = fWindow->GetTemplateCache();
+    RTemplateCache* cache = fWindow->RunEngine()->GetTemplateCache();
     return cache ? cache->FindTemplate(fileName) : nullptr;
 }

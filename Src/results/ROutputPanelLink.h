@@ -29,6 +29,9 @@ public:
     // Set while a workspace loads: runs then reuse cached highlighting templates.
     virtual int GetQuiet() const = 0;
     virtual void SetQuiet(int quiet) = 0;
+    // Since the run's start mark: whether the run wrote any output, and whether the panel moved to an error line.
+    virtual int IsOutputWritten() const = 0;
+    virtual int GetErrorLineShown() const = 0;
     // Writes the whole text into fileName as UTF-8, replacing it only once it is complete: 0, or -1.
     virtual int SaveOutput(const QString& fileName) = 0;
 };

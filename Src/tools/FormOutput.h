@@ -65,6 +65,8 @@ public:
     void SetLastOutputFilename(const QString& fileName, int isScript) override;
     int GetQuiet() const override { return loadingWorkspace; }
     void SetQuiet(int quiet) override { loadingWorkspace = quiet; }
+    int IsOutputWritten() const override { return outputWritten; }
+    int GetErrorLineShown() const override { return errorLineShown; }
     int SaveOutput(const QString& fileName) override;
 
     int outputWritten = 0;

@@ -55,7 +55,7 @@ protected:
     int Queue(int kind, TFormEdit* target, const QString& source, const QString& arguments = QString(),
               int clearOutput = 1)
     {
-        return fWindow->Execute(kind, target, source, 0, arguments, clearOutput, nullptr, 1, -1, -1, 0);
+        return fWindow->RunEngine()->Execute(kind, target, source, 0, arguments, clearOutput, nullptr, 1, -1, -1, 0);
     }
 
     // Turns the event loop until no run waits or runs; false after the time-out.

@@ -47,7 +47,7 @@ TEST_P(ExecuteArguments, SplitsOrReports)
     const ArgumentCase& c = GetParam();
     CloseBoxes();
     QStringList out;
-    EXPECT_EQ(TFormZyqEd::ParseArguments(QString::fromUtf8(c.text), out), c.status);
+    EXPECT_EQ(RRunEngine::ParseArguments(QString::fromUtf8(c.text), out), c.status);
     if (c.status == 0) {
         EXPECT_EQ(out, c.arguments);
     }
@@ -169,7 +169,7 @@ TEST_F(ExecuteQueue, SecondDocumentQueuesBehindFirst)
     const QString source = Source("t.bt", "Printf(\"size=%d\\n\", FileSize());\n");
     ASSERT_EQ(Queue(2, first, source), 0);
     ASSERT_EQ(Queue(2, second, source, QString(), 0), 0);
-    EXPECT_EQ(fWindow->GetQueuedCompile(1), second->GetTemplate());
+    EXPECT_EQ(fWindow->RunEngine()->GetQueuedCompile(1), second->GetTemplate());
     ASSERT_TRUE(WaitIdle());
     const QString out = Output();
     const int firstAt = out.indexOf(QStringLiteral("size=256"));
@@ -244,7 +244,7 @@ TEST_F(ExecuteRefusal, SameTemplateTwiceOnOneDocument)
 
     EXPECT_EQ(Queue(2, data, endless), -1);
     EXPECT_EQ(Status(), QStringLiteral("Could not execute template because a template or script is already running."));
-    EXPECT_EQ(fWindow->GetQueuedCompile(0), running);
+    EXPECT_EQ(fWindow->RunEngine()->GetQueuedCompile(0), running);
     EXPECT_TRUE(running->running);
     EXPECT_EQ(fWindow->ForceStopExecute(), 0);
 }
@@ -254,7 +254,7 @@ TEST_F(ExecuteRefusal, ScriptsWithoutTargetShareTheWindowsInterpreter)
     const QString endless = Source("loop.zsc", kEndlessScript);
     const QString other = Source("other.zsc", "Printf(\"other\\n\");\n");
     ASSERT_EQ(Queue(1, nullptr, endless), 0);
-    RCompile* mainScript = fWindow->GetQueuedCompile(0);
+    RCompile* mainScript = fWindow->RunEngine()->GetQueuedCompile(0);
     ASSERT_NE(mainScript, nullptr);
     ASSERT_TRUE(WaitRunning(mainScript));
 
@@ -341,7 +341,7 @@ TEST_F(ExecuteAtOnce, ResultPointerGetsReturnValue)
     TFormEdit* data = Open("s.bin", Counting(256));
     const QString source = Source("r.bt", "Exit(ReadUByte(5) + 1);\n");
     int result = -1;
-    EXPECT_EQ(fWindow->Execute(2, data, source, 0, QString(), 1, &result, 0, -1, -1, 0), 0);
+    EXPECT_EQ(fWindow->RunEngine()->Execute(2, data, source, 0, QString(), 1, &result, 0, -1, -1, 0), 0);
     EXPECT_EQ(result, 6);
     EXPECT_FALSE(fWindow->IsCompileQueued());
     EXPECT_EQ(Status(), QStringLiteral("Template executed successfully."));
@@ -371,20 +371,20 @@ TEST_P(ExecuteTimer, StartsOnlyForTemplates)
     TFormEdit* data = Open("s.bin", Counting(256));
     const QString source = Source(QString::fromUtf8(c.name), kEndlessScript);
     ASSERT_EQ(Queue(c.kind, data, source), 0);
-    RCompile* compile = fWindow->GetQueuedCompile(0);
+    RCompile* compile = fWindow->RunEngine()->GetQueuedCompile(0);
     ASSERT_TRUE(WaitRunning(compile));
-    EXPECT_EQ(fWindow->TemplateResultsUpdateTimer.isActive(), c.active);
+    EXPECT_EQ(fWindow->RunEngine()->TemplateResultsUpdateTimer.isActive(), c.active);
     if (c.active) {
-        EXPECT_EQ(fWindow->TemplateResultsUpdateTimer.interval(), 2000);
-        fWindow->On_TemplateResultsUpdateTimer_timeout();
-        EXPECT_EQ(fWindow->TemplateResultsUpdateTimer.interval(), 5000);
-        EXPECT_TRUE(fWindow->TemplateResultsUpdateTimer.isActive());
+        EXPECT_EQ(fWindow->RunEngine()->TemplateResultsUpdateTimer.interval(), 2000);
+        fWindow->RunEngine()->On_TemplateResultsUpdateTimer_timeout();
+        EXPECT_EQ(fWindow->RunEngine()->TemplateResultsUpdateTimer.interval(), 5000);
+        EXPECT_TRUE(fWindow->RunEngine()->TemplateResultsUpdateTimer.isActive());
     }
     EXPECT_EQ(fWindow->ForceStopExecute(), 0);
     ASSERT_TRUE(WaitIdle());
     // With no run left the next tick stops it.
-    fWindow->On_TemplateResultsUpdateTimer_timeout();
-    EXPECT_FALSE(fWindow->TemplateResultsUpdateTimer.isActive());
+    fWindow->RunEngine()->On_TemplateResultsUpdateTimer_timeout();
+    EXPECT_FALSE(fWindow->RunEngine()->TemplateResultsUpdateTimer.isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(ExecuteTimerKinds, ExecuteTimer,
@@ -416,7 +416,7 @@ TEST_F(ExecuteRefresh, RunningTemplateRowsGrow)
         QDeadlineTimer pause(150);
         while (!pause.hasExpired())
             TurnEvents();
-        fWindow->On_TemplateResultsUpdateTimer_timeout();
+        fWindow->RunEngine()->On_TemplateResultsUpdateTimer_timeout();
         const int rows = compile->GetVariableViews(1)->GetCount();
         if (rows == 0 || (!seen.isEmpty() && rows == seen.last()))
             continue;
@@ -484,11 +484,11 @@ TEST_F(ExecuteRefresh, TickDoesNotWaitForABlockedRun)
 
     QElapsedTimer clock;
     clock.start();
-    fWindow->On_TemplateResultsUpdateTimer_timeout();
+    fWindow->RunEngine()->On_TemplateResultsUpdateTimer_timeout();
     // Well inside the pause: the tick did not wait for it.
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(compile->running);
-    EXPECT_EQ(fWindow->TemplateResultsUpdateTimer.interval(), 5000);
+    EXPECT_EQ(fWindow->RunEngine()->TemplateResultsUpdateTimer.interval(), 5000);
 
     gate.Open();
     ASSERT_TRUE(WaitIdle());
@@ -512,10 +512,10 @@ TEST_F(ExecuteStop, WaitingRunBecomesNullAndIsSkipped)
     ASSERT_EQ(Queue(2, first, endless), 0);
     ASSERT_EQ(Queue(2, second, printing), 0);
     RCompile* waiting = second->GetTemplate();
-    ASSERT_EQ(fWindow->GetQueuedCompile(1), waiting);
+    ASSERT_EQ(fWindow->RunEngine()->GetQueuedCompile(1), waiting);
 
     EXPECT_EQ(fWindow->ForceStopExecute(waiting), 0);
-    EXPECT_EQ(fWindow->GetQueuedCompile(1), nullptr);
+    EXPECT_EQ(fWindow->RunEngine()->GetQueuedCompile(1), nullptr);
     EXPECT_TRUE(fWindow->IsCompileQueued());
 
     // The running head stops; the null entry is dropped without running anything.
@@ -683,7 +683,7 @@ class ExecuteBridge : public ExecuteFixture
 TEST_F(ExecuteBridge, OpenSaveAndCloseRequests)
 {
     const QString path = fDir.Write("b.bin", Counting(32));
-    fWindow->CreateCompileThread();
+    fWindow->RunEngine()->CreateCompileThread();
     RCompileConnect* bridge = fWindow->GetCompileThread()->GetConnect();
 
     RDocumentLink* link = nullptr;

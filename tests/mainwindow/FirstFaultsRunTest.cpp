@@ -151,7 +151,7 @@ TEST_F(FirstFaultsRun, FileBarRunButtonsRunAndTheirChoosersListTheCandidates)
     EXPECT_EQ(data->GetActiveScript(), script);
     EXPECT_TRUE(Output().contains(QStringLiteral("script ran"))) << Output().toStdString();
     EXPECT_TRUE(area->ButtonRunScript->isVisibleTo(data));
-    fWindow->ClearOutput();
+    fWindow->RunEngine()->ClearOutput();
     area->ButtonRunScript->click();
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Output().contains(QStringLiteral("script ran"))) << Output().toStdString();

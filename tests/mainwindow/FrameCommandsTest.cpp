@@ -428,8 +428,8 @@ TEST_F(MenuEntryContextEditRunning, WhileATemplateRunsTheShiftedEntryOpensItsFil
     ASSERT_TRUE(data);
     data->SetActiveTemplate(Source("loop.bt", "local int i;\nwhile (true) { i++; }\n"));
     fWindow->ActionTemplateRun->trigger();
-    ASSERT_TRUE(WaitRunning(fWindow->GetQueuedCompile(0) ? fWindow->GetQueuedCompile(0)
-                                                         : fWindow->GetCompileThread()->compile));
+    ASSERT_TRUE(WaitRunning(fWindow->RunEngine()->GetQueuedCompile(0) ? fWindow->RunEngine()->GetQueuedCompile(0)
+                                                                      : fWindow->GetCompileThread()->compile));
     fWindow->UpdateMenuTemplates(1);
     ASSERT_EQ(fWindow->MenuTemplates->actions().value(4), fWindow->ActionDebugStop) << "the stop entry moved the list";
     QAction* entry = nullptr;

@@ -39,9 +39,9 @@ TEST_P(MainOutputConstruction, WindowOwnsOneText)
     Build();
     ASSERT_NE(FormOutput, nullptr);
     EXPECT_EQ(FormOutput->parentWidget(), fWindow->DockOutput);
-    EXPECT_TRUE(fWindow->GetOutput().startsWith(QStringLiteral("(This panel displays")));
+    EXPECT_TRUE(fWindow->RunEngine()->GetOutput().startsWith(QStringLiteral("(This panel displays")));
     // The bridge's panel is the Output panel once the interpreter thread exists.
-    fWindow->CreateCompileThread();
+    fWindow->RunEngine()->CreateCompileThread();
     EXPECT_EQ(fWindow->GetCompileThread()->GetReceiver()->GetOutputPanel(), static_cast<ROutputPanelLink*>(FormOutput));
 }
 
@@ -111,12 +111,12 @@ TEST_F(MainOutput, SecondStartMovesTheSuccessMark)
     TFormEdit* data = Open("s.bin", Counting(16));
     const QString printing = Source("p.bt", "Printf(\"printed\\n\");\n");
     int result = 0;
-    ASSERT_EQ(fWindow->Execute(2, data, printing, 0, QString(), 1, &result, 0, -1, -1, 0), 0);
+    ASSERT_EQ(fWindow->RunEngine()->Execute(2, data, printing, 0, QString(), 1, &result, 0, -1, -1, 0), 0);
     EXPECT_FALSE(Output().contains(QStringLiteral("Template executed successfully.")));
 
     // From a new start on, the same finished run has written nothing: it gets its line.
-    fWindow->StartOutput();
-    fWindow->ExecuteFinished(data->GetTemplate());
+    fWindow->RunEngine()->StartOutput();
+    fWindow->RunEngine()->ExecuteFinished(data->GetTemplate());
     EXPECT_TRUE(Output().endsWith(QStringLiteral("printed\nTemplate executed successfully.\n")))
         << Output().toStdString();
 }

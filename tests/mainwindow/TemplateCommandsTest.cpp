@@ -680,7 +680,7 @@ TEST_P(HeaderOffsetButtons, ActOnTheirOwnDocument)
     Choose(fSource, nullptr, 256, QStringLiteral("0x100"));
     ASSERT_TRUE(fSecond->DockHeader->refreshButton());
     // The setup's runs printed their lines already: only a new run prints again.
-    fWindow->ClearOutput();
+    fWindow->RunEngine()->ClearOutput();
     ASSERT_TRUE(Output().isEmpty());
     c.press(fSecond->DockHeader);
     ASSERT_TRUE(WaitIdle());

@@ -62,17 +62,24 @@ public:
         pending.clear();
     }
     QString GetOutput() override { return shown; }
-    void On_LogOutput(const QString& text, int, int, int, int) override
+    void On_LogOutput(const QString& text, int, int, int, int runStart) override
     {
         Record("log");
         pending += text;
+        written = runStart ? 0 : 1;
     }
 
-    void StartOutput() override { Record("start"); }
+    void StartOutput() override
+    {
+        Record("start");
+        written = 0;
+    }
     void LogOutput(const QString& text) override { shown += text; }
     void SetLastOutputFilename(const QString&, int) override {}
     int GetQuiet() const override { return 0; }
     void SetQuiet(int) override {}
+    int IsOutputWritten() const override { return written; }
+    int GetErrorLineShown() const override { return errorLines.empty() ? 0 : 1; }
     int SaveOutput(const QString& fileName) override
     {
         ROutputText text;
@@ -87,6 +94,7 @@ public:
     std::vector<int> errorCancelled;
     QString shown;
     QString pending; // logged but not flushed yet
+    int written = 0; // logged since the run's start line
     std::function<void()> onCall;
 
 private:

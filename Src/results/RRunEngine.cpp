@@ -1,14 +1,20 @@
+#include "RRunEngine.h"
+
 #include "FormEdit.h"
-#include "FormZyqEd.h"
 #include "RAppGlobals.h"
 #include "RBreakpointControl.h"
 #include "RCompile.h"
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
+#include "RDebugCommands.h"
 #include "RFile.h"
 #include "RMessages.h"
+#include "ROutputPanelLink.h"
 #include "RProgress.h"
+#include "RRunEngineHost.h"
+#include "RTemplateCache.h"
+#include "RTemplateCommands.h"
 #include "RUtilFile.h"
 
 #include <QCoreApplication>
@@ -57,7 +63,15 @@ private:
 
 } // namespace
 
-QString TFormZyqEd::GetCompileName(int kind)
+RRunEngine::RRunEngine(RRunEngineHost& host, RDebugCommands& debugger, RTemplateCommands& templates)
+    : fHost(host), fDebugger(debugger), fTemplates(templates)
+{
+    connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &RRunEngine::On_TemplateResultsUpdateTimer_timeout);
+}
+
+RRunEngine::~RRunEngine() = default;
+
+QString RRunEngine::GetCompileName(int kind)
 {
     switch (kind) {
     case 1:
@@ -71,7 +85,7 @@ QString TFormZyqEd::GetCompileName(int kind)
     }
 }
 
-int TFormZyqEd::ParseArguments(const QString& text, QStringList& out)
+int RRunEngine::ParseArguments(const QString& text, QStringList& out)
 {
     out.clear();
     if (text.isEmpty())
@@ -109,11 +123,11 @@ int TFormZyqEd::ParseArguments(const QString& text, QStringList& out)
     return -1;
 }
 
-TFormEdit* TFormZyqEd::FindSourceDocument(TFormEdit* target, const QString& sourceName)
+TFormEdit* RRunEngine::FindSourceDocument(TFormEdit* target, const QString& sourceName)
 {
     if (target && target->GetFilename() == sourceName)
         return target;
-    RFile* file = FindFilePtr(sourceName, 0);
+    RFile* file = fHost.FindOpenFile(sourceName);
     if (!file)
         return nullptr;
     for (TFormEdit* edit : gEditList) {
@@ -123,7 +137,7 @@ TFormEdit* TFormZyqEd::FindSourceDocument(TFormEdit* target, const QString& sour
     return nullptr;
 }
 
-int TFormZyqEd::CheckCompileRunning(RCompile* compile, const QString& kindWord)
+int RRunEngine::CheckCompileRunning(RCompile* compile, const QString& kindWord)
 {
     if (!compile || fCompileQueue.Find(compile) < 0)
         return 0;
@@ -132,13 +146,13 @@ int TFormZyqEd::CheckCompileRunning(RCompile* compile, const QString& kindWord)
     return 1;
 }
 
-int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode, const QString& arguments,
+int RRunEngine::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode, const QString& arguments,
                         int clearOutput, int* result, int queued, Rint64 start, Rint64 size, Rint64 skippedLines)
 {
     if (result)
         *result = 0;
     // A request while a run is paused continues that run.
-    if (queued && CheckContinueExecution(stepMode))
+    if (queued && fDebugger.CheckContinueExecution(stepMode))
         return 0;
 
     const QString kindWord = kind == 2 ? QStringLiteral("template") : QStringLiteral("script");
@@ -155,9 +169,9 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     }
     // A queued run starts in the debugger's step mode; the thread gives it the controller when debugging is on.
     if (queued) {
-        GetBreakpointControl()->Begin();
+        fDebugger.GetBreakpointControl()->Begin();
         if (stepMode != 0)
-            GetBreakpointControl()->Step(stepMode);
+            fDebugger.GetBreakpointControl()->Step(stepMode);
     }
 
     // An open source runs with its edits, from a private copy.
@@ -177,7 +191,7 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     int permissions = 0;
     if (kind == 2) {
         compile = target->CreateTemplate();
-        ActivateTemplate(target, source, sourceName, 0);
+        fTemplates.ActivateTemplate(target, source, sourceName, 0);
         if (gConfig)
             permissions = gConfig->RetrieveTemplatePermissions(sourceName);
         if (start == -1)
@@ -193,8 +207,8 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
             compile = fMainScript.get();
         }
         if (target)
-            ActivateScript(target, source, sourceName, 0);
-        SaveFocus();
+            fTemplates.ActivateScript(target, source, sourceName, 0);
+        fHost.SaveFocus();
         if (start == -1)
             start = 0;
     }
@@ -212,10 +226,9 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
 
     // The status bar says how to stop the run.
     QString status = QStringLiteral("Executing ") + kindWord + QStringLiteral("...");
-    const QKeySequence stopKey = ActionDebugStop->shortcut();
+    const QString stopKey = fHost.StopKeyText();
     if (!stopKey.isEmpty())
-        status +=
-            QStringLiteral(" (press ") + stopKey.toString(QKeySequence::NativeText) + QStringLiteral(" to cancel)");
+        status += QStringLiteral(" (press ") + stopKey + QStringLiteral(" to cancel)");
     R_ShowStatusMessage(status);
 
     compile->startupMessage = QStringLiteral("Executing ") + kindWord + QStringLiteral(" '") + sourceName;
@@ -263,7 +276,7 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
         gErrorsOccurred = true;
         // The run never started: "Executing..." must not stay as if it did.
         R_ClearStatusMessage();
-        ReportFailedRunWithoutWindow();
+        fHost.ReportFailedRun();
     }
     if (kind == 2)
         target->ShowTemplateResults();
@@ -299,4 +312,58 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     if (result)
         *result = returnValue;
     return compiled;
+}
+
+void RRunEngine::ClearOutput()
+{
+    if (ROutputPanelLink* panel = fHost.OutputPanel())
+        panel->ClearOutput();
+}
+
+QString RRunEngine::GetOutput()
+{
+    ROutputPanelLink* panel = fHost.OutputPanel();
+    return panel ? panel->GetOutput() : QString();
+}
+
+void RRunEngine::StartOutput()
+{
+    if (ROutputPanelLink* panel = fHost.OutputPanel())
+        panel->StartOutput();
+}
+
+void RRunEngine::On_FlushOutput()
+{
+    if (ROutputPanelLink* panel = fHost.OutputPanel())
+        panel->On_FlushOutput();
+}
+
+void RRunEngine::LogOutput(const QString& text)
+{
+    if (ROutputPanelLink* panel = fHost.OutputPanel())
+        panel->LogOutput(text);
+}
+
+void RRunEngine::SetLastOutputFilename(const QString& fileName, int isScript)
+{
+    if (ROutputPanelLink* panel = fHost.OutputPanel())
+        panel->SetLastOutputFilename(fileName, isScript);
+}
+
+int RRunEngine::GetQuiet()
+{
+    ROutputPanelLink* panel = fHost.OutputPanel();
+    return panel ? panel->GetQuiet() : 0;
+}
+
+int RRunEngine::IsOutputWritten()
+{
+    ROutputPanelLink* panel = fHost.OutputPanel();
+    return panel ? panel->IsOutputWritten() : 0;
+}
+
+int RRunEngine::GetErrorLineShown()
+{
+    ROutputPanelLink* panel = fHost.OutputPanel();
+    return panel ? panel->GetErrorLineShown() : 0;
 }

@@ -1,53 +1,54 @@
 #include "FormEdit.h"
-#include "FormOutput.h"
-#include "FormZyqEd.h"
 #include "RAppGlobals.h"
 #include "RBreakpointControl.h"
 #include "RBreakpointManager.h"
 #include "RCompile.h"
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
+#include "RCompileWindowLink.h"
 #include "RConfig.h"
-#include "RMainGlobals.h"
+#include "RDebugCommands.h"
 #include "RMessages.h"
 #include "RProgress.h"
+#include "RRunEngine.h"
+#include "RRunEngineHost.h"
 #include "RScript.h"
 #include "RTemplateCache.h"
 
 namespace {
 
 // How long closing a document or ending the program waits for a run to stop.
-constexpr int kForceStopMs = 3000;
+constexpr int kRunForceStopMs = 3000;
 // The partial-results refresh: first after the run started, then while it goes on.
-constexpr int kFirstRefreshMs = 2000;
-constexpr int kNextRefreshMs = 5000;
+constexpr int kRunFirstRefreshMs = 2000;
+constexpr int kRunNextRefreshMs = 5000;
 
 } // namespace
 
-void TFormZyqEd::CreateCompileThread()
+void RRunEngine::CreateCompileThread()
 {
     if (fCompileThread)
         return;
     fCompileThread = std::make_unique<RCompileThread>();
     gCompileThread = fCompileThread.get();
     RCompileConnectBase* receiver = fCompileThread->GetReceiver();
-    receiver->SetWindowLink(this);
-    receiver->SetOutputPanel(FormOutput);
-    connect(fCompileThread.get(), &QThread::started, this, &TFormZyqEd::On_ExecuteStarted);
-    connect(fCompileThread.get(), &QThread::finished, this, &TFormZyqEd::On_ExecuteFinished);
+    receiver->SetWindowLink(fHost.WindowLink());
+    receiver->SetOutputPanel(fHost.OutputPanel());
+    connect(fCompileThread.get(), &QThread::started, this, &RRunEngine::On_ExecuteStarted);
+    connect(fCompileThread.get(), &QThread::finished, this, &RRunEngine::On_ExecuteFinished);
 }
 
-int TFormZyqEd::IsCompileRunning() const
+int RRunEngine::IsCompileRunning() const
 {
     return fCompileThread && fCompileThread->isRunning() ? 1 : 0;
 }
 
-RCompile* TFormZyqEd::GetQueuedCompile(int index) const
+RCompile* RRunEngine::GetQueuedCompile(int index) const
 {
     return index >= 0 && index < fCompileQueue.GetCount() ? static_cast<RCompile*>(fCompileQueue.Get(index)) : nullptr;
 }
 
-int TFormZyqEd::StartCompileThread()
+int RRunEngine::StartCompileThread()
 {
     CreateCompileThread();
     while (fCompileQueue.GetCount() > 0) {
@@ -69,13 +70,13 @@ int TFormZyqEd::StartCompileThread()
                     delete head;
                 continue;
             }
-            TemplateResultsUpdateTimer.start(kFirstRefreshMs);
+            TemplateResultsUpdateTimer.start(kRunFirstRefreshMs);
         }
         // Debugging is decided as the run starts: with it off the run cannot stop at all.
-        if (fDebugEnabled) {
+        if (fHost.IsDebugEnabled()) {
             if (!head->workspaceLoad)
-                head->ApplyBreakpoints(GetBreakpointManager());
-            head->SetBreakpointControl(GetBreakpointControl());
+                head->ApplyBreakpoints(fDebugger.GetBreakpointManager());
+            head->SetBreakpointControl(fDebugger.GetBreakpointControl());
         } else {
             head->SetBreakpointControl(nullptr);
         }
@@ -90,17 +91,14 @@ int TFormZyqEd::StartCompileThread()
     return 0;
 }
 
-void TFormZyqEd::On_ExecuteStarted()
+void RRunEngine::On_ExecuteStarted()
 {
-    UpdateMenuDebug(0);
-    UpdateMenuScripts(0);
-    UpdateMenuTemplates(0);
-    UpdateAllFloatingFileBars();
+    fHost.UpdateRunMenus();
 }
 
-void TFormZyqEd::On_TemplateResultsUpdateTimer_timeout()
+void RRunEngine::On_TemplateResultsUpdateTimer_timeout()
 {
-    if (IsCompileStopped())
+    if (fDebugger.IsCompileStopped())
         return;
     RCompile* current = fCompileThread ? fCompileThread->compile : nullptr;
     if (!current) {
@@ -109,7 +107,7 @@ void TFormZyqEd::On_TemplateResultsUpdateTimer_timeout()
     }
     if (current->scriptMode != 0)
         return;
-    TemplateResultsUpdateTimer.setInterval(kNextRefreshMs);
+    TemplateResultsUpdateTimer.setInterval(kRunNextRefreshMs);
     TFormEdit* target = RCompileConnectBase::FindOpenDocument(current->targetDocument);
     if (!target)
         return;
@@ -121,7 +119,7 @@ void TFormZyqEd::On_TemplateResultsUpdateTimer_timeout()
     target->RefreshTemplateResults();
 }
 
-void TFormZyqEd::On_ExecuteFinished()
+void RRunEngine::On_ExecuteFinished()
 {
     // A stop in progress turns events; the end is processed once it has returned.
     if (fForceStopping) {
@@ -139,15 +137,12 @@ void TFormZyqEd::On_ExecuteFinished()
         edit->SetDebugIsModified(0);
     if (fCompileQueue.GetCount() > 0)
         fCompileQueue.Delete(0);
-    if (!StartCompileThread() && !QueueNextStartupScript()) {
-        if (gNoInterface && gCommandLineProcessed)
-            TerminateApplication();
-        RestoreFocus(1);
-    }
+    if (!StartCompileThread() && !QueueNextStartupScript())
+        fHost.QueueDrained();
     On_ExecuteStarted();
 }
 
-void TFormZyqEd::ExecuteFinished(RCompile* compile)
+void RRunEngine::ExecuteFinished(RCompile* compile)
 {
     const int kind = compile->scriptMode == 0 ? 2 : compile->calculatorRun ? 3 : 1;
     TFormEdit* target = RCompileConnectBase::FindOpenDocument(compile->targetDocument);
@@ -158,10 +153,10 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         gErrorsOccurred = true;
         // The run has ended: "Executing..." must not stay as if it still ran.
         R_ClearStatusMessage();
-        ReportFailedRunWithoutWindow();
+        fHost.ReportFailedRun();
     } else {
         const QString message = GetCompileName(kind) + QStringLiteral(" executed successfully.");
-        if (FormOutput && !FormOutput->outputWritten)
+        if (!IsOutputWritten())
             LogOutput(message + QLatin1Char('\n'));
         R_ShowStatusMessage(message);
     }
@@ -183,15 +178,15 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
                         target->MoveToFront(1);
                 } else if (target) {
                     if (gEdit != target)
-                        SelectFile(static_cast<REditPage*>(target), 0);
+                        fHost.SelectDocument(target);
                 } else if (source) {
-                    SelectFile(static_cast<REditPage*>(source), 0);
+                    fHost.SelectDocument(source);
                 } else {
-                    SelectFirstVisibleWindow(nullptr, nullptr, -1);
+                    fHost.SelectDocument(nullptr);
                 }
             }
             if (gEdit)
-                CheckValidInterface(gEdit);
+                fHost.CheckInterface(gEdit);
         } else if (target) {
             compile->BuildAllVariableViews(1, gConfig ? gConfig->fShowLocals[0] : 0,
                                            gConfig ? gConfig->fShowLocals[1] : 0, 1);
@@ -212,16 +207,12 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         R_ShowError(QStringLiteral("An internal error occurred executing a ") + GetCompileName(kind) +
                     QStringLiteral(". (2)"));
     }
-    RefreshResultsPanels();
+    fHost.RefreshResultsPanels();
 
     if (compile->terminateRequest && !gShutdownStarted) {
-        if (compile->terminateRequest == 2) {
-            if (!gSafeMode)
-                RunScriptOnShutdown();
-            TerminateApplication();
-        } else if (PrepareToExit()) {
-            TerminateApplication();
-        }
+        if (compile->terminateRequest == 2 && !gSafeMode)
+            RunScriptOnShutdown();
+        fHost.EndProgram(compile->terminateRequest != 2);
         return;
     }
 
@@ -229,26 +220,27 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
     const bool closeTarget = compile->fileClosed != 0;
     const bool projectRequest = compile->projectOpened != 0;
     const QString projectName = compile->projectName;
-    if (closeTarget && target)
-        CloseFile(static_cast<REditPage*>(target), true, true, true);
-    if (projectRequest) {
+    RCompileWindowLink* window = fHost.WindowLink();
+    if (closeTarget && target && window)
+        window->CloseFileRequest(target, true, false, true);
+    if (projectRequest && window) {
         if (!projectName.isEmpty())
-            ProjectOpen(projectName);
+            window->ProjectOpen(projectName);
         else
-            ProjectClose(1);
+            window->ProjectClose(1);
     }
 }
 
-int TFormZyqEd::ForceStopExecute()
+int RRunEngine::ForceStopExecute()
 {
     if (!fCompileThread)
         return 0;
     bool ended = true;
     if (fCompileThread->isRunning()) {
         // A paused run is woken to see the cancel request.
-        on_ActionDebugStop_triggered();
+        fDebugger.Stop();
         ++fForceStopping;
-        ended = fCompileThread->Stop(kForceStopMs);
+        ended = fCompileThread->Stop(kRunForceStopMs);
         --fForceStopping;
     }
     // A run that ended is not processed any further: its document or the program is going. Its last writes are
@@ -259,7 +251,7 @@ int TFormZyqEd::ForceStopExecute()
     }
     if (fForceStopping == 0 && fFinishDeferred) {
         fFinishDeferred = false;
-        QMetaObject::invokeMethod(this, &TFormZyqEd::On_ExecuteFinished, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &RRunEngine::On_ExecuteFinished, Qt::QueuedConnection);
     }
     return ended ? 0 : -1;
 }
@@ -283,7 +275,7 @@ bool CollectMarkedScripts(bool shutdown, QStringList& names)
 
 } // namespace
 
-int TFormZyqEd::RunScriptOnStartup()
+int RRunEngine::RunScriptOnStartup()
 {
     QStringList names;
     const bool complete = CollectMarkedScripts(false, names);
@@ -294,7 +286,7 @@ int TFormZyqEd::RunScriptOnStartup()
     return complete ? 0 : -1;
 }
 
-bool TFormZyqEd::QueueNextStartupScript()
+bool RRunEngine::QueueNextStartupScript()
 {
     while (!fStartupScripts.isEmpty()) {
         const QString name = fStartupScripts.takeFirst();
@@ -304,7 +296,7 @@ bool TFormZyqEd::QueueNextStartupScript()
     return false;
 }
 
-int TFormZyqEd::RunScriptOnShutdown()
+int RRunEngine::RunScriptOnShutdown()
 {
     QStringList names;
     gShutdownStarted = true;
@@ -316,7 +308,7 @@ int TFormZyqEd::RunScriptOnShutdown()
     return complete ? 0 : -1;
 }
 
-int TFormZyqEd::ForceStopExecute(RCompile* compile)
+int RRunEngine::ForceStopExecute(RCompile* compile)
 {
     if (!compile)
         return 0;
@@ -330,7 +322,7 @@ int TFormZyqEd::ForceStopExecute(RCompile* compile)
     return 0;
 }
 
-void TFormZyqEd::EndExecution()
+void RRunEngine::EndExecution()
 {
     TemplateResultsUpdateTimer.stop();
     if (fCompileThread) {
@@ -343,8 +335,8 @@ void TFormZyqEd::EndExecution()
         if (fCompileThread->isRunning()) {
             if (RProgress* progress = fCompileThread->GetProgress())
                 progress->cancelState.store(1);
-            if (GetBreakpointControl())
-                GetBreakpointControl()->Continue();
+            if (fDebugger.GetBreakpointControl())
+                fDebugger.GetBreakpointControl()->Continue();
         }
         ++fForceStopping;
         fCompileThread->Stop();

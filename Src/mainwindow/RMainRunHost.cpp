@@ -1,0 +1,81 @@
+#include "RMainRunHost.h"
+
+#include "FormEdit.h"
+#include "FormOutput.h"
+#include "FormZyqEd.h"
+#include "RAppGlobals.h"
+#include "RMainGlobals.h"
+
+RCompileWindowLink* RMainRunHost::WindowLink()
+{
+    return fWindow;
+}
+
+ROutputPanelLink* RMainRunHost::OutputPanel()
+{
+    return FormOutput;
+}
+
+RFile* RMainRunHost::FindOpenFile(const QString& fileName)
+{
+    return fWindow->FindFilePtr(fileName, 0);
+}
+
+void RMainRunHost::SelectDocument(TFormEdit* document)
+{
+    if (document)
+        fWindow->SelectFile(static_cast<REditPage*>(document), 0);
+    else
+        fWindow->SelectFirstVisibleWindow(nullptr, nullptr, -1);
+}
+
+void RMainRunHost::CheckInterface(TFormEdit* document)
+{
+    fWindow->CheckValidInterface(document);
+}
+
+void RMainRunHost::SaveFocus()
+{
+    fWindow->SaveFocus();
+}
+
+int RMainRunHost::IsDebugEnabled()
+{
+    return fWindow->fDebugEnabled;
+}
+
+QString RMainRunHost::StopKeyText()
+{
+    return fWindow->ActionDebugStop->shortcut().toString(QKeySequence::NativeText);
+}
+
+void RMainRunHost::UpdateRunMenus()
+{
+    fWindow->UpdateMenuDebug(0);
+    fWindow->UpdateMenuScripts(0);
+    fWindow->UpdateMenuTemplates(0);
+    fWindow->UpdateAllFloatingFileBars();
+}
+
+void RMainRunHost::RefreshResultsPanels()
+{
+    fWindow->RefreshResultsPanels();
+}
+
+void RMainRunHost::ReportFailedRun()
+{
+    fWindow->ReportFailedRunWithoutWindow();
+}
+
+void RMainRunHost::QueueDrained()
+{
+    if (gNoInterface && gCommandLineProcessed)
+        fWindow->TerminateApplication();
+    fWindow->RestoreFocus(1);
+}
+
+void RMainRunHost::EndProgram(bool ask)
+{
+    if (!ask || fWindow->PrepareToExit())
+        fWindow->TerminateApplication();
+}
