@@ -413,8 +413,3 @@ void REditCommands::PropertiesByKey()
 {
     fHost.ActivateKey(QStringLiteral("Alt+Enter"));
 }
-
-void REditCommands::Navigate(int direction)
-{
-    fHost.Navigate(direction);
-}

@@ -52,8 +52,6 @@ public:
     void Properties();
     // The hidden stand-in for Properties: it runs whichever action has Alt+Enter as its first key.
     void PropertiesByKey();
-    // direction REditCommandsHost::kBack (-1) goes back in the navigation history, kForward (1) forward.
-    void Navigate(int direction);
     // Insert Symbol is hidden; a user's key for it does nothing rather than fail.
     void NoOperation() {}
 

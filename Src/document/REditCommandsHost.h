@@ -11,13 +11,6 @@ class TFormEdit;
 class REditCommandsHost
 {
 public:
-    // The directions of Navigate.
-    enum : int
-    {
-        kBack = -1,
-        kForward = 1
-    };
-
     virtual ~REditCommandsHost() = default;
 
     // The document the commands act on; null when none is open.
@@ -54,8 +47,6 @@ public:
     virtual void ShowProperties(TFormEdit* document) = 0;
     // Triggers the window's action whose first key is the one given.
     virtual void ActivateKey(const QString& key) = 0;
-    // Goes back or forward in the navigation history.
-    virtual void Navigate(int direction) = 0;
     // Shows the select bar over the active document.
     virtual void ShowSelectBar() = 0;
     // The check of Column Mode, which follows the active document.

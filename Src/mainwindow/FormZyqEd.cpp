@@ -35,6 +35,7 @@
 #include "FormSelect.h"
 #include "FormSelectBar.h"
 #include "FormStartup.h"
+#include "FormTutorial.h"
 #include "FormVariables.h"
 #include "FormWatches.h"
 #include "FormWelcome.h"
@@ -69,6 +70,8 @@
 #include "RMainFindHost.h"
 #include "RMainFormatHost.h"
 #include "RMainGlobals.h"
+#include "RMainHelpHost.h"
+#include "RMainNavigationHost.h"
 #include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
 #include "RMainPrintHost.h"
@@ -87,10 +90,10 @@
 #include "RMainToolBarHost.h"
 #include "RMainToolsHost.h"
 #include "RMainTutorialHost.h"
+#include "RMainUpdateHost.h"
 #include "RMainViewHost.h"
 #include "RMainWelcomeHost.h"
 #include "RMainWorkspaceLink.h"
-#include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
 #include "RRepository.h"
@@ -192,6 +195,14 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fToolsCommands = std::make_unique<RToolsCommands>(*fToolsHost);
     fRepositoryHost = std::make_unique<RMainRepositoryHost>(this);
     fRepositoryCommands = std::make_unique<RRepositoryCommands>(*fRepositoryHost);
+    fNavigationHost = std::make_unique<RMainNavigationHost>(this);
+    fNavigationCommands = std::make_unique<RNavigationCommands>(*fNavigationHost);
+    fHelpHost = std::make_unique<RMainHelpHost>(this);
+    fHelpCommands = std::make_unique<RHelpCommands>(*fHelpHost);
+    fUpdateHost = std::make_unique<RMainUpdateHost>(this);
+    fUpdateCommands = std::make_unique<RUpdateCommands>(*fUpdateHost, *fRepositoryCommands);
+    fStartPageHost = std::make_unique<RMainStartPageHost>(this);
+    fStartPageCommands = std::make_unique<RStartPageCommands>(*fStartPageHost, *fRepositoryCommands);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());
@@ -206,11 +217,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
                            {&TFormFileBarList::ReadOptions, &TFormFileBarList::WriteOptions});
     TFormFindStrings::RegisterOptions(*gConfig);
     TFormStartup::RegisterOptions(*gConfig);
-    fStartPageHost = std::make_unique<RMainStartPageHost>(this);
     TFormStartup::SetHost(fStartPageHost.get());
     fWelcomeHost = std::make_unique<RMainWelcomeHost>(this);
     TFormWelcome::SetHost(fWelcomeHost.get());
-    InstallTutorials();
+    fTutorialHost = std::make_unique<RMainTutorialHost>(this);
+    TFormTutorial::SetHost(fTutorialHost.get());
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
@@ -229,7 +240,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
-    fNavigationHistory = new RNavigationHistory(256);
 
     fClipboard = RClipboardFactory::NewClipboard(this);
     R_SetScriptClipboard(fClipboard);
@@ -357,8 +367,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
 
     connect(&UpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_UpdateTimer_timeout);
     UpdateTimer.setSingleShot(true);
-    connect(&AppUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_AppUpdateTimer_timeout);
-    AppUpdateTimer.start(600000);
     // Runs only while a document remembers to always reload or ignore its changes on disk.
     connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
 
@@ -421,7 +429,8 @@ TFormZyqEd::~TFormZyqEd()
     delete FormWelcome;
     if (TFormWelcome::GetHost() == fWelcomeHost.get())
         TFormWelcome::SetHost(nullptr);
-    RemoveTutorials();
+    if (TFormTutorial::GetHost() == fTutorialHost.get())
+        TFormTutorial::SetHost(nullptr);
     if (fRepositoryOwner) {
         if (R_GetCompareVersions() == fRepositoryOwner.get())
             R_SetCompareVersions(nullptr);
@@ -485,8 +494,6 @@ TFormZyqEd::~TFormZyqEd()
     fTabContextMenu = nullptr;
     delete fBackgroundContextMenu;
     fBackgroundContextMenu = nullptr;
-    delete fNavigationHistory;
-    fNavigationHistory = nullptr;
     for (RTextColor*& color : fLastThemeColors) {
         delete color;
         color = nullptr;

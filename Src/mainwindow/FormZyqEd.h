@@ -75,8 +75,9 @@ class RMainSyntaxDocuments;
 class RSyntax; // new documents
 class RClipboard;
 class RFloatingDockWidget;
-class RNavigationHistory;
-struct RNavigationHistoryEntry;
+class RMainNavigationHost; // navigation history
+class RMainHelpHost;       // Help menu
+class RMainUpdateHost;     // update checks
 class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
@@ -798,12 +799,9 @@ public:
     int fAppWorkspaceShown = 0;
 
     QTimer CheckChangeTimer;
-    QTimer AppUpdateTimer;
     QTimer UpdateTimer;
-    QDateTime fLastUpdateCheck;
 
     RClipboard* fClipboard = nullptr;
-    RNavigationHistory* fNavigationHistory = nullptr;
     RList fDockWidgets;         // QDockWidget*, in the order of the panel table
     RList fFloatingDockWidgets; // RFloatingDockWidget*
     QStackedWidget* fCentralStack = nullptr;
@@ -1602,29 +1600,9 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     // ---- end of the geometry block ----
 
-    // ---- Navigation history commands (FormZyqEdNavigation.cpp). Main thread only. ----
-public:
-    // Goes to the entry's place: direction -1 back, 1 forward, 0 a chosen entry. 1 after the jump; 0 when no
-    // document for it was found or could be opened again.
-    int JumpToNavigationHistory(int direction, const RNavigationHistoryEntry& entry);
-    // The drop-down of every entry, newest first, under the button (the Back button or a stand-in).
-    void ShowNavigationList(QToolButton* button);
-    // Go Back (direction -1) and Go Forward (1); nothing where the history cannot move that way.
-    void GoInHistory(int direction);
-
-public slots:
-    // The popup signal of the toolbar's Back button; the sender is that button.
-    void On_ButtonGoBack_popup();
-    // A line of the drop-down: "Nav:" and its place in the list, 0 the newest.
-    void On_JumpToNavigationItem_clicked(const QString& value);
-
+    // ---- Navigation history: RNavigationCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ----
 private:
-    // Whether the history can go back and forward, before a command changes it.
-    QPair<bool, bool> NavigationMoves() const;
-    // Refreshes the Edit menu when the answers differ from those before.
-    void RefreshNavigationMenu(QPair<bool, bool> before);
-    // Set while a jump through the history runs: the moves it makes are not new places.
-    int fNavigationJumping = 0;
+    std::unique_ptr<RMainNavigationHost> fNavigationHost;
     // ---- end of the navigation block ----
 
     // ---- Themes, fonts and title bars (FormZyqEdTheme.cpp). Main thread only. ----
@@ -1691,69 +1669,16 @@ private:
     std::unique_ptr<RMainDebugHost> fDebugHost;
     // ---- end of the debugger block ----
 
-    // ---- Start page, Help menu and update checks (FormZyqEdStartPage.cpp, FormZyqEdHelp.cpp,
-    // FormZyqEdUpdates.cpp). Main thread only. ----
+    // ---- Start page, welcome wizard and tutorials: RStartPageCommands; the Help menu: RHelpCommands; update
+    // checks: RUpdateCommands (TFormZyqEdRoomSlots). The start-up sequence is FormZyqEdStartPage.cpp. ----
 public:
-    // The start page, made on first use.
-    TFormStartup* GetStartupPage();
-    // Shows the start page: select makes it current; stackIndex 0 the main stack, n the (n - 1)-th floating one;
-    // groupIndex the group that gets it as its first tab. With the tabs in the title bar it is the whole main area.
-    void ShowStartup(int select, int stackIndex, int groupIndex);
-    // The start page when its option asks for it and no document is left.
-    void AutoShowStartupPage();
-    // Moves the start page where the tab layout now puts it.
-    void UpdateStartupPageLocation();
     // Loads the layout of the last run unless an open project brings its own.
     void RestoreAppWorkspace();
-    // page 0 the first page, 1 the next-to-last (the tabs), 2 the last (learning); modal. A tutorial chosen there
-    // starts through its Help > Tutorials entry; the install link opens the repository dialog, whose close brings
-    // the wizard back on its last page.
-    void ShowWelcomeDialog(int page);
-    // 0 the introduction to templates, 1 writing templates, 2 using the repository (FormZyqEdTutorials.cpp).
-    void ShowTutorial(int which);
-    // The tutorials' way back to this window, registered at start-up and removed with the window.
-    void InstallTutorials();
-    void RemoveTutorials();
-    // The open tutorial windows take the new theme's pictures and colours.
-    void ApplyThemeToTutorials();
-    QWidget* GetTutorialParent();
-    std::unique_ptr<RMainTutorialHost> fTutorialHost;
-    // 0 nothing done or a synchronous check succeeded, 201 a background request started, -1 the synchronous
-    // request failed.
-    int CheckForUpdates(int force);
-    // Stores an answer that begins with the news head (length -1: up to the terminating zero); 1 when stored.
-    int On_HttpDownloadNewsFinished(char* data, int length);
-    // 1 when it opened the repository dialog on the recent records.
-    int CheckForRepositoryShowDialog();
-    // The address of the news request, of a page under the maker's web address, and of the support form.
-    static QString GetNewsAddress();
-    static QString GetWebPage(const char* page);
-    static QString GetSupportFormAddress();
-    // The clock of the update checks; tests set their own (null restores the system's).
-    static void SetUpdateClock(QDateTime (*clock)());
-    static QDateTime UpdateNow();
-    // The active window is the frame, a floating tab window or the splash: no dialog is in the way.
-    bool IsNoDialogActive() const;
-    // The last run of the update timer's work; invalid before the first.
-    QDateTime fLastAppUpdate;
 
-public slots:
-    void On_AppUpdateTimer_timeout();
-    void on_ActionViewStartupPage_triggered();
-    void On_TitleBarButtonClicked();
-    void on_ActionViewWelcomePage_triggered();
-    void On_ActionViewWelcomePageLast_triggered();
-    void on_ActionHelpTutorial_triggered();
-    void on_ActionHelpTutorialWriting_triggered();
-    void on_ActionHelpTutorialRepository_triggered();
-    void on_ActionHelpReleaseNotes_triggered();
-    void on_ActionHelpGlimtrax_triggered();
-    void on_ActionHelpHomepage_triggered();
-    void on_ActionHelpSupportForum_triggered();
-    void on_ActionHelpSupportWeb_triggered();
-    void on_ActionHelpSupportEmail_triggered();
-    void on_ActionHelpAbout_triggered();
-    void on_ActionHelpCheckNewVersion_triggered();
+private:
+    std::unique_ptr<RMainTutorialHost> fTutorialHost;
+    std::unique_ptr<RMainHelpHost> fHelpHost;
+    std::unique_ptr<RMainUpdateHost> fUpdateHost;
     // ---- end of the start page block ----
 
 private:

@@ -5,6 +5,7 @@
 #include "FormZyqEd.h"
 #include "RHelp.h"
 #include "RInterface.h"
+#include "RNavigationCommands.h"
 #include "RSyntax.h"
 #include "RUtilPath.h"
 
@@ -12,7 +13,7 @@
 
 void TFormZyqEd::JumpToNavigationItem(const QString& value)
 {
-    On_JumpToNavigationItem_clicked(value);
+    NavigationCommands()->JumpToItem(value);
 }
 
 int TFormZyqEd::GetRunState()

@@ -267,8 +267,9 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
         gConfig->fRecentFiles.Add(nameWithUID);
     UpdateRecentFile(nameWithUID);
     CloseUnusedInsertFiles();
-    if (autoStart)
-        AutoShowStartupPage();
+    // The last document gone, not on the way out nor while a workspace replaces the documents.
+    if (autoStart && gEditList.isEmpty() && !gShutdown && !fLoadingWorkspace)
+        StartPageCommands()->ShowPageWhenAllClosed();
     return 1;
 }
 

@@ -3,7 +3,7 @@
 #include "FormInspector.h"
 #include "FormVariables.h"
 #include "FormZyqEd.h"
-#include "RNavigationHistory.h"
+#include "RNavigationCommands.h"
 #include "RRecoveryManager.h"
 #include "RTemplateView.h"
 #include "RUtilText.h"
@@ -16,46 +16,17 @@
 
 void TFormZyqEd::PushNavigationHistory(TFormEdit* document, Rint64 position, int reason)
 {
-    if (!fNavigationHistory || !document || fNavigationJumping)
-        return;
-    int row = -1;
-    int source = 0;
-    QString label;
-    // A results row jumped to or selected: the entry remembers the row and shows it as "name=value".
-    if (reason == 10 || reason == 11) {
-        if (auto* view = qobject_cast<RTemplateView*>(QApplication::focusWidget())) {
-            row = view->currentIndex().row();
-            if (const QAbstractItemModel* model = view->model(); model && row >= 0) {
-                label = model->index(row, 0).data(Qt::DisplayRole).toString();
-                const QString value = model->index(row, 1).data(Qt::DisplayRole).toString();
-                if (!value.isEmpty())
-                    label += QLatin1Char('=') + value;
-            }
-            if (gEdit && R_IsChildOf(gEdit, view))
-                source = 1;
-            else if (FormVariables && R_IsChildOf(FormVariables, view))
-                source = 2;
-        }
-    }
-    const QPair<bool, bool> before = NavigationMoves();
-    fNavigationHistory->Push(document, position, reason, row, source, label);
-    RefreshNavigationMenu(before);
+    NavigationCommands()->Push(document, position, reason);
 }
 
 void TFormZyqEd::UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count)
 {
-    if (!fNavigationHistory || !document)
-        return;
-    // A deletion can take entries away, and with them the places to go back or forward to.
-    const QPair<bool, bool> before = NavigationMoves();
-    fNavigationHistory->UpdateNavigation(document, type, position, count);
-    RefreshNavigationMenu(before);
+    NavigationCommands()->Update(document, type, position, count);
 }
 
 void TFormZyqEd::RemoveNavigationHistory(TFormEdit* document)
 {
-    if (fNavigationHistory && document)
-        fNavigationHistory->UnlinkNavigationFile(document);
+    NavigationCommands()->Remove(document);
 }
 
 int TFormZyqEd::GetSynchronizing(int kind)

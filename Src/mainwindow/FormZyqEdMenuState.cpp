@@ -12,7 +12,7 @@
 #include "RFindRanges.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
-#include "RNavigationHistory.h"
+#include "RNavigationCommands.h"
 #include "RProject.h"
 #include "RTableView.h"
 
@@ -45,7 +45,7 @@ void TFormZyqEd::UpdateMenus(int rebuild)
     UpdateMenuTools(rebuild);
     UpdateMenuWindows(rebuild);
     // The web entries need the maker's web address.
-    const bool web = !GetWebPage("").isEmpty();
+    const bool web = !RHelpCommands::GetWebPage("").isEmpty();
     for (QAction* action :
          {ActionHelpSupportWeb, ActionHelpSupportEmail, ActionHelpSupportForum, ActionHelpGlimtrax, ActionHelpHomepage})
         SetActionEnabled(action, web);
@@ -97,8 +97,8 @@ void TFormZyqEd::UpdateMenuEdit()
     SetActionEnabled(ActionEditKeepFileTime, document);
     ActionEditKeepFileTime->setCheckable(true);
     ActionEditKeepFileTime->setChecked(file && file->GetKeepTime());
-    SetActionEnabled(ActionEditGoBack, fNavigationHistory && fNavigationHistory->CanGoBack());
-    SetActionEnabled(ActionEditGoForward, fNavigationHistory && fNavigationHistory->CanGoForward());
+    SetActionEnabled(ActionEditGoBack, NavigationCommands()->CanGoBack());
+    SetActionEnabled(ActionEditGoForward, NavigationCommands()->CanGoForward());
     UpdateMenuEditCopy();
     UpdateMenuEditUndo();
     UpdateMenuEditClipboards();

@@ -187,7 +187,7 @@ void TFormZyqEd::AppActivate()
     }
     if (!gStartup)
         CheckExtraParams();
-    QTimer::singleShot(100, this, &TFormZyqEd::On_AppUpdateTimer_timeout);
+    QTimer::singleShot(100, this, [this] { UpdateCommands()->TimerRun(); });
     if (fClipboard)
         fClipboard->SynchronizeClipboard();
     QTimer::singleShot(0, this, &TFormZyqEd::On_EnsureCurrentTabGroupFocused);

@@ -1,92 +1,14 @@
-// The start page's places (a tab among the documents or the whole main area), the start-up sequence and the
-// welcome and tutorial commands it leads to.
+// The start-up sequence: the last project and layout, the start page, the welcome wizard and the first update
+// check. The start page's places are RStartPageCommands' (Src/repository).
 
 #include "FormEdit.h"
 #include "FormFileList.h"
-#include "FormStartup.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RMainGlobals.h"
 #include "RProject.h"
-#include "RTabWidgetStack.h"
 #include "RWorkspace.h"
-
-#include <QStackedWidget>
-
-namespace {
-
-constexpr char kStartupCaption[] = "Startup";
-
-} // namespace
-
-TFormStartup* TFormZyqEd::GetStartupPage()
-{
-    if (!FormStartup) {
-        FormStartup = new TFormStartup(this);
-        FormStartup->SetCaption(QLatin1String(kStartupCaption));
-        FormStartup->hide();
-    }
-    return FormStartup;
-}
-
-void TFormZyqEd::ShowStartup(int select, int stackIndex, int groupIndex)
-{
-    TFormStartup* page = GetStartupPage();
-    page->Setup();
-    REditPage* tab = FindEditPage(QLatin1String(kStartupCaption));
-    if (AreTabsInTitleBar()) {
-        if (tab)
-            CloseFile(tab, true, true, true);
-        if (fCentralStack->count() < 2)
-            fCentralStack->addWidget(page);
-        fCentralStack->setCurrentIndex(1);
-        page->show();
-        if (select)
-            SelectFile(static_cast<REditPage*>(nullptr), 0);
-        return;
-    }
-    fCentralStack->setCurrentIndex(0);
-    if (tab) {
-        SelectFile(tab, 0);
-        return;
-    }
-    RTabWidgetStack* stack = stackIndex > 0 ? GetFloatingTabWidgetStack(stackIndex - 1) : fTabWidgetStack;
-    InsertEditWindow(stack ? stack : fTabWidgetStack, page, select != 0, groupIndex, 0);
-}
-
-void TFormZyqEd::AutoShowStartupPage()
-{
-    if (gConfig && gConfig->fStartPageAllClosed && gEditList.isEmpty() && !gShutdown && !fLoadingWorkspace)
-        ShowStartup(1, 0, 0);
-}
-
-void TFormZyqEd::UpdateStartupPageLocation()
-{
-    if (!FormStartup || !fCentralStack)
-        return;
-    if (AreTabsInTitleBar()) {
-        REditPage* tab = FindEditPage(QLatin1String(kStartupCaption));
-        if (!tab)
-            return;
-        const bool current = tab == gEditPage;
-        CloseFile(tab, true, true, true);
-        if (current)
-            ShowStartup(1, 0, 0);
-    } else if (fCentralStack->currentIndex() == 1) {
-        ShowStartup(1, 0, 0);
-    }
-}
-
-void TFormZyqEd::on_ActionViewStartupPage_triggered()
-{
-    ShowStartup(1, 0, 0);
-}
-
-void TFormZyqEd::On_TitleBarButtonClicked()
-{
-    ShowStartup(1, 0, 0);
-}
 
 void TFormZyqEd::ShowStartupPage()
 {
@@ -98,7 +20,7 @@ void TFormZyqEd::ShowStartupPage()
     if (!gSafeMode) {
         switch (gConfig->fStartupAction) {
         case 0:
-            ShowStartup(1, 0, 0);
+            StartPageCommands()->StartPage();
             break;
         case 1:
             on_ActionFileNew_triggered();
@@ -106,11 +28,11 @@ void TFormZyqEd::ShowStartupPage()
         case 3:
             RestoreAppWorkspace();
             if (gEditList.isEmpty())
-                ShowStartup(1, 0, 0);
+                StartPageCommands()->StartPage();
             break;
         case 4:
             RestoreAppWorkspace();
-            ShowStartup(1, 0, 0);
+            StartPageCommands()->StartPage();
             break;
         default:
             break;
@@ -126,7 +48,7 @@ void TFormZyqEd::ShowStartupPage()
     const bool welcome = gConfig->fFirstRun || gConfig->fWelcomeAtStartup || gConfig->fAfterUpgradeWelcome;
     if (!welcome) {
         if (!gSafeMode)
-            On_AppUpdateTimer_timeout();
+            UpdateCommands()->TimerRun();
         return;
     }
     if (gSafeMode)
@@ -134,9 +56,9 @@ void TFormZyqEd::ShowStartupPage()
     // The new file and the start page are what the wizard opens over.
     if (gEditList.isEmpty()) {
         on_ActionFileNew_triggered();
-        ShowStartup(1, 0, 0);
+        StartPageCommands()->StartPage();
     }
-    ShowWelcomeDialog(gConfig->fAfterUpgradeWelcome ? 1 : 0);
+    StartPageCommands()->ShowWelcome(gConfig->fAfterUpgradeWelcome ? 1 : 0);
     if (gConfig->fFirstRun) {
         gConfig->fFirstRun = 0;
         gConfig->Write();

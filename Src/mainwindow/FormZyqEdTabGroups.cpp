@@ -408,7 +408,7 @@ void TFormZyqEd::On_UpdateTabsLocation()
     fTabWidgetStack->UpdateTabsLocation(gConfig->tabTitleBar, fullScreen ? 1 : 0);
     if (gConfig->tabTitleBar)
         On_SynchronizeSplitterSizes();
-    UpdateStartupPageLocation();
+    StartPageCommands()->UpdatePageLocation();
 }
 
 void TFormZyqEd::On_SynchronizeSplitterSizes()

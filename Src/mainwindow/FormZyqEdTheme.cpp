@@ -202,7 +202,7 @@ void TFormZyqEd::ApplyTheme(int repaint)
         FormOutputProject->ApplyColors();
     if (FormRepository)
         FormRepository->ApplyColors();
-    ApplyThemeToTutorials();
+    StartPageCommands()->ApplyThemeToTutorials();
 
     // Every table of every dock, also plain QTableViews.
     const QPalette tablePalette = gTheme->BuildPaletteForTable();

@@ -119,7 +119,7 @@ QToolButton* TFormZyqEd::CreateToolbarButton(const QString& name, int connectSpe
     } else if (is("ButtonGoBack")) {
         // A press on the arrow emits popup(), which the navigation history's list answers.
         dropDown(ActionEditGoBack, QToolButton::MenuButtonPopup, nullptr);
-        connect(own, &RToolButton::popup, this, &TFormZyqEd::On_ButtonGoBack_popup);
+        connect(own, &RToolButton::popup, this, [this, own] { NavigationCommands()->ShowList(own); });
     } else if (connectSpecial) {
         connect(button, &QAbstractButton::clicked, this, &TFormZyqEd::On_ButtonToolbarSpecial_triggered);
     }

@@ -79,7 +79,8 @@ TFormZyqEdWindow::TFormZyqEdWindow(QWidget* parent) : RFrameWindow(parent, QColo
     FormZyqEd = fMainWindow;
     // A plain child of the frame, not a window of its own.
     fMainWindow->setWindowFlags(Qt::Widget);
-    connect(fTitleBarButton, &QToolButton::clicked, fMainWindow, &TFormZyqEd::On_TitleBarButtonClicked);
+    connect(fTitleBarButton, &QToolButton::clicked, fMainWindow,
+            [window = fMainWindow] { window->StartPageCommands()->StartPage(); });
     connect(fTitleBarButton, &RToolButton::doubleClicked, fMainWindow, &TFormZyqEd::On_TitleBarButtonDoubleClicked);
     connect(fTitleBarButton, &QWidget::customContextMenuRequested, fMainWindow,
             &TFormZyqEd::On_TitleBarButtonRightClicked);

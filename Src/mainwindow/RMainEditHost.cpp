@@ -109,11 +109,6 @@ void RMainEditHost::ActivateKey(const QString& key)
     fWindow->ActivateAction(key);
 }
 
-void RMainEditHost::Navigate(int direction)
-{
-    fWindow->GoInHistory(direction);
-}
-
 void RMainEditHost::ShowSelectBar()
 {
     TFormSelectBar* bar = fWindow->AllocateSelectBar();

@@ -6,7 +6,7 @@ class TFormZyqEd;
 
 // The main window as the Edit and Select menus' commands see it: the current document, the dialogs' parent and the
 // focus around them, the panels that follow an undo, the Edit menu's states, the status bar's texts and clipboard
-// slot, the insert modes, and the window's own file, properties, navigation and select bar commands.
+// slot, the insert modes, and the window's own file, properties and select bar commands.
 class RMainEditHost : public REditCommandsHost
 {
 public:
@@ -31,7 +31,6 @@ public:
     void InsertFile(int overwrite) override;
     void ShowProperties(TFormEdit* document) override;
     void ActivateKey(const QString& key) override;
-    void Navigate(int direction) override;
     void ShowSelectBar() override;
     void SetColumnModeChecked(bool on) override;
 

@@ -24,7 +24,8 @@ void RMainRepositoryHost::ReturnFocus()
 
 void RMainRepositoryHost::ShowWelcomePageLater()
 {
-    QTimer::singleShot(5, fWindow, &TFormZyqEd::On_ActionViewWelcomePageLast_triggered);
+    TFormZyqEd* window = fWindow;
+    QTimer::singleShot(5, window, [window] { window->StartPageCommands()->WelcomeLastPage(); });
 }
 
 void RMainRepositoryHost::OpenFile(const QString& fileName, bool readOnly)
@@ -34,5 +35,5 @@ void RMainRepositoryHost::OpenFile(const QString& fileName, bool readOnly)
 
 QDateTime RMainRepositoryHost::Now()
 {
-    return TFormZyqEd::UpdateNow();
+    return RUpdateCommands::Now();
 }

@@ -1,6 +1,12 @@
 #include "RMainStartPageHost.h"
 
 #include "FormZyqEd.h"
+#include "RMainGlobals.h"
+#include "RTabWidgetStack.h"
+
+#include <QAction>
+#include <QRect>
+#include <QStackedWidget>
 
 void RMainStartPageHost::ShowFile(const QString& name)
 {
@@ -29,10 +35,90 @@ void RMainStartPageHost::ShowRepositoryDialog(int page, const RChangeRecord* rec
 
 void RMainStartPageHost::ShowTutorial(int which)
 {
-    fWindow->ShowTutorial(which);
+    fWindow->StartPageCommands()->ShowTutorial(which);
 }
 
 QWidget* RMainStartPageHost::GetMainWindow()
 {
     return fWindow;
+}
+
+QWidget* RMainStartPageHost::DialogParent()
+{
+    return fWindow->GetDialogParent();
+}
+
+QRect RMainStartPageHost::FrameGeometry()
+{
+    return fWindow->window()->geometry();
+}
+
+void RMainStartPageHost::TriggerTutorial(int which)
+{
+    QAction* const entries[] = {fWindow->ActionHelpTutorial, fWindow->ActionHelpTutorialWriting,
+                                fWindow->ActionHelpTutorialRepository};
+    if (which >= 0 && which < 3)
+        entries[which]->trigger();
+}
+
+void RMainStartPageHost::ReturnFocus()
+{
+    fWindow->RestoreFocus(1);
+}
+
+void RMainStartPageHost::ShowTitle()
+{
+    fWindow->ShowTitle();
+}
+
+QWidget* RMainStartPageHost::PageParent()
+{
+    return fWindow;
+}
+
+bool RMainStartPageHost::TabsInTitleBar()
+{
+    return fWindow->AreTabsInTitleBar();
+}
+
+REditPage* RMainStartPageHost::FindTab(const QString& caption)
+{
+    return fWindow->FindEditPage(caption);
+}
+
+bool RMainStartPageHost::IsCurrentTab(REditPage* tab)
+{
+    return tab == gEditPage;
+}
+
+void RMainStartPageHost::CloseTab(REditPage* tab)
+{
+    fWindow->CloseFile(tab, true, true, true);
+}
+
+void RMainStartPageHost::SelectTab(REditPage* tab)
+{
+    fWindow->SelectFile(tab, 0);
+}
+
+void RMainStartPageHost::InsertTab(REditPage* page, bool select, int stackIndex, int groupIndex)
+{
+    RTabWidgetStack* stack = stackIndex > 0 ? fWindow->GetFloatingTabWidgetStack(stackIndex - 1) : nullptr;
+    fWindow->InsertEditWindow(stack ? stack : fWindow->fTabWidgetStack, page, select, groupIndex, 0);
+}
+
+void RMainStartPageHost::CoverDocuments(QWidget* page)
+{
+    QStackedWidget* area = fWindow->fCentralStack;
+    if (!area)
+        return;
+    // The documents are the area's first page, the start page its second.
+    if (page && area->count() < 2)
+        area->addWidget(page);
+    area->setCurrentIndex(page ? 1 : 0);
+}
+
+bool RMainStartPageHost::AreDocumentsCovered()
+{
+    return fWindow->fCentralStack && fWindow->fCentralStack->currentIndex() == 1;
 }

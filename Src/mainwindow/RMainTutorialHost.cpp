@@ -25,7 +25,7 @@ void RMainTutorialHost::OpenFile(const QString& path)
 
 void RMainTutorialHost::ShowTutorial(int which)
 {
-    fWindow->ShowTutorial(which);
+    fWindow->StartPageCommands()->ShowTutorial(which);
 }
 
 void RMainTutorialHost::ShowTemplateRepository()

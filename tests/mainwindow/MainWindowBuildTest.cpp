@@ -46,8 +46,8 @@ TEST_F(MainWindowBuild, ListsStacksAndToolbarsOfAFreshWindow)
     EXPECT_EQ(gTabWidget->count(), 0);
     EXPECT_FALSE(gTabWidgetStack->fFloating);
     EXPECT_EQ(gTabWidgetStack->fTitleBarTabs, fFrame->TitleBarTabs());
-    ASSERT_TRUE(fWindow->fNavigationHistory);
-    EXPECT_EQ(fWindow->fNavigationHistory->GetNumEntries(), 0);
+    ASSERT_TRUE(fWindow->NavigationCommands());
+    EXPECT_EQ(fWindow->NavigationCommands()->History()->GetNumEntries(), 0);
 
     const char* const order[] = {"ToolBarFile",      "ToolBarEdit",  "ToolBarSearch",    "ToolBarPrint",
                                  "ToolBarBookmarks", "ToolBarRun",   "ToolBarView",      "ToolBarFont",

@@ -190,9 +190,9 @@ TEST_F(MenuState, NoPageLeavesOnlyWhatNeedsNoDocument)
     ASSERT_NE(a, nullptr);
     fWindow->PushNavigationHistory(a, 0, 0);
     fWindow->PushNavigationHistory(a, 200, 0);
-    ASSERT_TRUE(fWindow->fNavigationHistory->CanGoBack());
+    ASSERT_TRUE(fWindow->NavigationCommands()->CanGoBack());
     fWindow->on_ActionFileCloseAll_triggered();
-    EXPECT_EQ(fWindow->ActionEditGoBack->isEnabled(), fWindow->fNavigationHistory->CanGoBack());
+    EXPECT_EQ(fWindow->ActionEditGoBack->isEnabled(), fWindow->NavigationCommands()->CanGoBack());
 }
 
 // Switching documents refreshes only what depends on the document's kind; leaving the documents refreshes all.

@@ -2,7 +2,7 @@
 #include "FormFileBarList.h"
 #include "MenuWindowFixture.h"
 #include "RMessages.h"
-#include "RNavigationHistory.h"
+#include "RNavigationCommands.h"
 #include "RTemplateGrid.h"
 
 #include <QAbstractItemView>
@@ -74,7 +74,7 @@ protected:
         MenuWindowFixture::TearDown();
     }
 
-    RNavigationHistory* History() const { return fWindow->fNavigationHistory; }
+    RNavigationHistory* History() const { return fWindow->NavigationCommands()->History(); }
 
     void Run(TFormEdit* document, const std::vector<Step>& steps)
     {
@@ -228,7 +228,7 @@ TEST_F(NavCommands, EditMenuIsRefreshedOnlyWhenBackOrForwardChanges)
     Run(document, {kForward});
     EXPECT_TRUE(refreshed()) << "Back became possible again";
     stale();
-    fWindow->On_JumpToNavigationItem_clicked(QStringLiteral("Nav:1"));
+    fWindow->NavigationCommands()->JumpToItem(QStringLiteral("Nav:1"));
     EXPECT_FALSE(refreshed()) << "the same entry chosen again changes nothing";
     ExpectCommandsFollowHistory();
 }
@@ -252,7 +252,7 @@ TEST_F(NavCommands, ListHoldsTheNewest256NewestFirstAndItsFirstLineJumps)
     fWindow->ActionEditGoBack->trigger();
     fWindow->ActionEditGoBack->trigger();
     QToolButton button(fWindow);
-    fWindow->ShowNavigationList(&button);
+    fWindow->NavigationCommands()->ShowList(&button);
     ASSERT_NE(FormFileBarList, nullptr);
     EXPECT_EQ(FormFileBarList->GetMode(), int(TFormFileBarList::kModeNavigation));
     const QStringList lines = ListLines();
@@ -283,13 +283,13 @@ TEST_F(NavCommands, ListItemDataThatIsNotAPlaceIsIgnored)
     for (const char* value :
          {"Nav:abc", "Nav:-1", "Nav:9999999999", "Nav:3", "Nav:", "nav:0", "Jump:0", "0", "", " Nav:0", "Nav:0x1"}) {
         SCOPED_TRACE(value);
-        fWindow->On_JumpToNavigationItem_clicked(QString::fromLatin1(value));
+        fWindow->NavigationCommands()->JumpToItem(QString::fromLatin1(value));
         EXPECT_EQ(History()->currentIndex, 2);
         EXPECT_EQ(document->GetCursorPos(), 0x33);
         EXPECT_EQ(Status(), QStringLiteral("before"));
     }
     // The line below the newest is the entry before it.
-    fWindow->On_JumpToNavigationItem_clicked(QStringLiteral("Nav:1"));
+    fWindow->NavigationCommands()->JumpToItem(QStringLiteral("Nav:1"));
     EXPECT_EQ(History()->currentIndex, 1);
     EXPECT_EQ(document->GetCursorPos(), 0x80);
 }

@@ -290,7 +290,7 @@ TEST_F(WelcomeCommands, ThemeAndTabChoicesReachTheWindowAtOnce)
 {
     gConfig->tabTitleBar = 1;
     fWindow->On_UpdateTabsLocation();
-    fWindow->ShowStartup(1, 0, 0);
+    fWindow->StartPageCommands()->ShowPage(1, 0, 0);
     ASSERT_EQ(fWindow->fCentralStack->currentIndex(), 1);
     bool tabsMoved = false;
     bool startPageTab = false;

@@ -90,11 +90,11 @@ protected:
         gConfig->webAddress = QStringLiteral("https://maker.example/");
         gConfig->tabTitleBar = 0;
         gNow = QDateTime(QDate(2026, 6, 1), QTime(12, 0));
-        TFormZyqEd::SetUpdateClock(&TestNow);
+        RUpdateCommands::SetClock(&TestNow);
     }
     void TearDown() override
     {
-        TFormZyqEd::SetUpdateClock(nullptr);
+        RUpdateCommands::SetClock(nullptr);
         delete FormRepository;
         FormRepository = nullptr;
         gConfig->tabTitleBar = 0;
@@ -122,7 +122,7 @@ TEST_F(HelpMenu, WebEntriesOpenPagesOfTheMakerWithAndWithoutADocument)
         {fWindow->ActionHelpHomepage, QStringLiteral("https://maker.example/zyqeditor/")},
         {fWindow->ActionHelpSupportForum, QStringLiteral("https://maker.example/forum/")},
         {fWindow->ActionHelpSupportWeb, QStringLiteral("https://maker.example/support/")},
-        {fWindow->ActionHelpSupportEmail, TFormZyqEd::GetSupportFormAddress()},
+        {fWindow->ActionHelpSupportEmail, RHelpCommands::GetSupportFormAddress()},
     };
     for (bool document : {false, true}) {
         if (document) {
@@ -148,7 +148,7 @@ TEST_F(HelpMenu, SupportFormCarriesTheEncodedSubject)
     const QString expected = QStringLiteral("Support for Zyq Editor v17.0.1 ") + RApplication::GetVersionBitStr() +
                              (RApplication::IsPortable() ? QStringLiteral(" Portable") : QString()) +
                              QStringLiteral(" Linux");
-    const QString address = TFormZyqEd::GetSupportFormAddress();
+    const QString address = RHelpCommands::GetSupportFormAddress();
     ASSERT_TRUE(address.startsWith(QStringLiteral("https://maker.example/support/support_form.html?subject=")));
     EXPECT_FALSE(address.contains(QLatin1Char(' ')));
     EXPECT_EQ(QUrl(address).query(QUrl::FullyDecoded), QStringLiteral("subject=") + expected);
@@ -182,9 +182,9 @@ TEST_F(HelpMenu, CheckForUpdatesReportsNewVersionUpToDateAndNoServer)
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 2);
     // The timer's check stays silent for the version it announced.
-    fWindow->fLastAppUpdate = QDateTime();
+    fWindow->UpdateCommands()->ForgetLastTimerRun();
     QApplication::setActiveWindow(fWindow->window());
-    fWindow->On_AppUpdateTimer_timeout();
+    fWindow->UpdateCommands()->TimerRun();
     EXPECT_EQ(notices, 2);
 
     gNow = gNow.addDays(2);
@@ -251,19 +251,19 @@ TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
     EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 1);
     EXPECT_EQ(gEdit, nullptr);
     gConfig->tabTitleBar = 0;
-    fWindow->UpdateStartupPageLocation();
+    fWindow->StartPageCommands()->UpdatePageLocation();
     EXPECT_TRUE(StartPageIsTab());
     EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
 
     // A current tab becomes the whole area when the tabs move up; one that is not current only loses its tab.
     gConfig->tabTitleBar = 1;
-    fWindow->UpdateStartupPageLocation();
+    fWindow->StartPageCommands()->UpdatePageLocation();
     EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 1);
     gConfig->tabTitleBar = 0;
-    fWindow->UpdateStartupPageLocation();
+    fWindow->StartPageCommands()->UpdatePageLocation();
     fWindow->SelectFile(static_cast<REditPage*>(gEditList.first()), 0);
     gConfig->tabTitleBar = 1;
-    fWindow->UpdateStartupPageLocation();
+    fWindow->StartPageCommands()->UpdatePageLocation();
     EXPECT_FALSE(StartPageIsTab());
     EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
 }
@@ -361,7 +361,7 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
         gConfig->fLastUpdateCheck = gNow;
         gConfig->fLastRepositoryCheck = gNow;
         gSafeMode = c.safe;
-        fWindow->fLastAppUpdate = QDateTime();
+        fWindow->UpdateCommands()->ForgetLastTimerRun();
         // The wizard runs modally: the page it opened on is noted and it is closed.
         int welcomePage = -1;
         QTimer closer;
@@ -481,14 +481,14 @@ TEST_F(UpdateCheck, TimerStartsOneDueRequestAndWaitsBetweenRuns)
     fServer.Answer(kNewsPath.mid(1), News(QStringLiteral("18.0.0")).toUtf8());
     // The first opportunity only starts the clock.
     gConfig->fLastUpdateCheck = QDateTime();
-    EXPECT_EQ(fWindow->CheckForUpdates(0), 0);
+    EXPECT_EQ(fWindow->UpdateCommands()->CheckForUpdates(0), 0);
     EXPECT_EQ(gConfig->fLastUpdateCheck, gNow);
 
     // Due: the news request and no repository request.
     gConfig->fLastUpdateCheck = gNow.addDays(-6);
     gConfig->fLastRepositoryCheck = gNow.addDays(-6);
-    fWindow->fLastAppUpdate = QDateTime();
-    fWindow->On_AppUpdateTimer_timeout();
+    fWindow->UpdateCommands()->ForgetLastTimerRun();
+    fWindow->UpdateCommands()->TimerRun();
     ASSERT_TRUE(WaitFor([&] { return gConfig->fNews.contains(QStringLiteral("18.0.0")); }, 20000));
     EXPECT_EQ(fServer.Log().size(), 1);
     EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
@@ -497,17 +497,17 @@ TEST_F(UpdateCheck, TimerStartsOneDueRequestAndWaitsBetweenRuns)
     // Within 300 seconds nothing runs; a long operation holds the timer too.
     gConfig->fLastUpdateCheck = gNow.addDays(-6);
     gNow = gNow.addSecs(299);
-    fWindow->On_AppUpdateTimer_timeout();
+    fWindow->UpdateCommands()->TimerRun();
     gNow = gNow.addSecs(2);
     gProgressMain->depth.store(1);
-    fWindow->On_AppUpdateTimer_timeout();
+    fWindow->UpdateCommands()->TimerRun();
     gProgressMain->depth.store(0);
     TurnEvents();
     EXPECT_EQ(fServer.Log().size(), 1);
 
     // Not due: the repository's request instead.
     gConfig->fLastUpdateCheck = gNow;
-    fWindow->On_AppUpdateTimer_timeout();
+    fWindow->UpdateCommands()->TimerRun();
     ASSERT_TRUE(WaitFor([&] { return fServer.Log().size() == 2; }, 20000));
     EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
     EXPECT_EQ(gConfig->fLastRepositoryCheck, gNow);
@@ -520,7 +520,7 @@ TEST_F(UpdateCheck, ForcedCheckAsksEveryTime)
     // A check a second ago, or one a day ago: the user's choice asks the server either way.
     for (const qint64 ago : {1, 86400}) {
         gConfig->fLastUpdateCheck = gNow.addSecs(-ago);
-        EXPECT_EQ(fWindow->CheckForUpdates(1), 0);
+        EXPECT_EQ(fWindow->UpdateCommands()->CheckForUpdates(1), 0);
         EXPECT_TRUE(gConfig->fNews.contains(QStringLiteral("18.0.0")));
         EXPECT_EQ(gConfig->fLastUpdateCheck, gNow);
     }
@@ -583,12 +583,12 @@ TEST_F(UpdateCheck, AnswersWithoutTheNewsHeadAreDropped)
     gConfig->fNews = before;
     QFile::remove(gConfig->fConfigFilename);
     for (QByteArray answer : {QByteArray("<html>error</html>"), QByteArray(), QByteArray("<ZyqEditorNews")}) {
-        EXPECT_EQ(fWindow->On_HttpDownloadNewsFinished(answer.data(), answer.size()), 0);
+        EXPECT_EQ(fWindow->UpdateCommands()->NewsArrived(answer.data(), answer.size()), 0);
         EXPECT_EQ(gConfig->fNews, before);
     }
     EXPECT_FALSE(QFile::exists(gConfig->fConfigFilename));
     QByteArray good = "<ZyqEditorNews revision=\"9\">\nx\n";
-    EXPECT_EQ(fWindow->On_HttpDownloadNewsFinished(good.data(), -1), 1);
+    EXPECT_EQ(fWindow->UpdateCommands()->NewsArrived(good.data(), -1), 1);
     EXPECT_EQ(gConfig->fNews, QString::fromUtf8(good));
     EXPECT_TRUE(QFile::exists(gConfig->fConfigFilename));
 }
@@ -621,18 +621,18 @@ TEST_F(UpdateCheck, NewRecordsAreCountedAndOpenTheDialogWhenAsked)
     gConfig->fRepositoryUpdated = 1;
     gConfig->fLastUpdateCheck = gNow;
     gConfig->fLastRepositoryCheck = gNow;
-    fWindow->fLastAppUpdate = QDateTime();
+    fWindow->UpdateCommands()->ForgetLastTimerRun();
     fWindow->window()->show();
     QApplication::setActiveWindow(fWindow->window());
-    ASSERT_TRUE(fWindow->IsNoDialogActive());
-    fWindow->On_AppUpdateTimer_timeout();
+    ASSERT_TRUE(fWindow->UpdateCommands()->IsNoDialogActive());
+    fWindow->UpdateCommands()->TimerRun();
     ASSERT_NE(FormRepository, nullptr);
     EXPECT_TRUE(FormRepository->isVisible());
     FormRepository->CloseDialog(0);
 
     // Option off: counted, no dialog.
     gConfig->fShowRepositoryDialog = 0;
-    EXPECT_EQ(fWindow->CheckForRepositoryShowDialog(), 0);
+    EXPECT_EQ(fWindow->UpdateCommands()->ShowNewRecords(), 0);
     gConfig->fShowRepositoryDialog = 1;
 }
 

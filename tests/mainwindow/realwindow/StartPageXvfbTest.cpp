@@ -116,7 +116,7 @@ protected:
         gConfig->Write();
         TFormZyqEd* twin = fTwin.Window();
         twin->On_UpdateTabsLocation();
-        twin->ShowStartup(1, 0, 0);
+        twin->StartPageCommands()->ShowPage(1, 0, 0);
         if (!FormStartup)
             return false;
         StartProgram(fDisplay, {QStringLiteral("-debug")}, Environment());
@@ -284,7 +284,7 @@ TEST_F(StartPageXvfb, WithTabsInTheTitleBarThePageIsTheWholeArea)
 
     // View > Other Windows > Startup Page: the whole area again, and no document current.
     TFormStartup::GetHost()->ShowFile(Work(QStringLiteral("one.bin")));
-    fTwin.Window()->ShowStartup(1, 0, 0);
+    fTwin.Window()->StartPageCommands()->ShowPage(1, 0, 0);
     Keys(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("w"), QStringLiteral("s")});
     EXPECT_TRUE(TitleIs(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
     PointerAway();
@@ -318,7 +318,7 @@ TEST_F(StartPageXvfb, FirstStartShowsTheWelcomeOverANewFileAndTheStartPage)
     TFormZyqEd* twin = fTwin.Window();
     twin->On_UpdateTabsLocation();
     twin->on_ActionFileNew_triggered();
-    twin->ShowStartup(1, 0, 0);
+    twin->StartPageCommands()->ShowPage(1, 0, 0);
     ASSERT_TRUE(FormStartup);
     ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay));
     EXPECT_TRUE(TitleIs(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();

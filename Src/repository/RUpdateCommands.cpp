@@ -1,22 +1,16 @@
-// The update timer, the news request and its storage, the manual version check and the notices that new
-// repository records bring.
+#include "RUpdateCommands.h"
 
-#include "FormRepository.h"
 #include "FormStartup.h"
-#include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RConfig.h"
-#include "RFloatingDockWindow.h"
 #include "RMessages.h"
 #include "RProgress.h"
-#include "RRepository.h"
+#include "RRepositoryCommands.h"
+#include "RUpdateCommandsHost.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QNetworkReply>
-#include <QSplashScreen>
-#include <memory>
 
 namespace {
 
@@ -24,6 +18,7 @@ constexpr char kNewsPath[] = "cgibin/zyqeditor_check_news_5k.php";
 constexpr char kNewsHead[] = "<ZyqEditorNews ";
 constexpr int kNewsHeadLength = 15;
 constexpr int kNewsLimit = 65536;
+constexpr int kTimerIntervalMs = 600000;
 constexpr int kTimerThrottleSeconds = 300;
 constexpr qint64 kDaySeconds = 86400;
 
@@ -33,9 +28,6 @@ QDateTime SystemNow()
 }
 
 QDateTime (*gUpdateClock)() = &SystemNow;
-
-// Why the last check the user asked for got no news, for the message that says so.
-QString gUpdateFailure;
 
 QString TransferFailure(int error)
 {
@@ -66,45 +58,48 @@ QString TransferFailure(int error)
 
 } // namespace
 
-void TFormZyqEd::SetUpdateClock(QDateTime (*clock)())
+RUpdateCommands::RUpdateCommands(RUpdateCommandsHost& host, RRepositoryCommands& repository)
+    : fHost(host), fRepository(repository)
+{
+    connect(&fTimer, &QTimer::timeout, this, &RUpdateCommands::TimerRun);
+    fTimer.start(kTimerIntervalMs);
+}
+
+void RUpdateCommands::SetClock(QDateTime (*clock)())
 {
     gUpdateClock = clock ? clock : &SystemNow;
 }
 
-QDateTime TFormZyqEd::UpdateNow()
+QDateTime RUpdateCommands::Now()
 {
     return gUpdateClock();
 }
 
-QString TFormZyqEd::GetNewsAddress()
+QString RUpdateCommands::GetNewsAddress()
 {
     return gConfig ? gConfig->GetUpdateAddress() + QLatin1String(kNewsPath) : QString();
 }
 
-bool TFormZyqEd::IsNoDialogActive() const
+bool RUpdateCommands::IsNoDialogActive()
 {
-    QWidget* active = QApplication::activeWindow();
-    if (!active)
-        return false;
-    return active == FormZyqEdWindow || active == window() || active == FormSplash ||
-           qobject_cast<RFloatingDockWindow*>(active) != nullptr;
+    return fHost.IsNoDialogActive();
 }
 
-void TFormZyqEd::On_AppUpdateTimer_timeout()
+void RUpdateCommands::TimerRun()
 {
     if (gProgressMain && gProgressMain->depth.load() > 0)
         return;
-    const QDateTime now = UpdateNow();
-    if (fLastAppUpdate.isValid() && fLastAppUpdate.secsTo(now) < kTimerThrottleSeconds)
+    const QDateTime now = Now();
+    if (fLastTimerRun.isValid() && fLastTimerRun.secsTo(now) < kTimerThrottleSeconds)
         return;
-    fLastAppUpdate = now;
+    fLastTimerRun = now;
     if (!gConfig)
         return;
     if (IsNoDialogActive()) {
         if (gConfig->fShowNewVersion)
             TFormStartup::CheckNewVersion(1);
-        if (CheckForRepositoryNewRecords() > 0) {
-            CheckForRepositoryShowDialog();
+        if (fRepository.CheckForNewRecords() > 0) {
+            ShowNewRecords();
             return;
         }
     }
@@ -113,16 +108,16 @@ void TFormZyqEd::On_AppUpdateTimer_timeout()
         gConfig->Write();
     }
     if (CheckForUpdates(0) != 201)
-        CheckForRepositoryUpdate(0);
+        fRepository.CheckForUpdate(0);
 }
 
-int TFormZyqEd::CheckForUpdates(int force)
+int RUpdateCommands::CheckForUpdates(int force)
 {
     if (gNoInterface || !gConfig)
         return 0;
     if (!force && (!gConfig->fCheckUpdates || gConfig->fUpdateDays <= 0))
         return 0;
-    const QDateTime now = UpdateNow();
+    const QDateTime now = Now();
     const QDateTime last = gConfig->fLastUpdateCheck;
     const qint64 elapsed = last.isValid() ? last.secsTo(now) : 0;
     const qint64 interval = qint64(gConfig->fUpdateDays) * kDaySeconds;
@@ -137,8 +132,7 @@ int TFormZyqEd::CheckForUpdates(int force)
         gConfig->fUpdatePending = 1;
         gConfig->fLastUpdateCheck = now;
         if (gApplication)
-            gApplication->HttpDownloadStringDelay(GetNewsAddress(), nullptr, this,
-                                                  &TFormZyqEd::On_HttpDownloadNewsFinished);
+            gApplication->HttpDownloadStringDelay(GetNewsAddress(), nullptr, this, &RUpdateCommands::NewsArrived);
         return 201;
     }
     // Asked for by the user: the server is asked every time, so that the answer is today's.
@@ -149,15 +143,15 @@ int TFormZyqEd::CheckForUpdates(int force)
     int size = kNewsLimit;
     int result = -1;
     int error = 0;
-    gUpdateFailure.clear();
+    fFailure.clear();
     if (!gApplication) {
-        gUpdateFailure = TransferFailure(0);
+        fFailure = TransferFailure(0);
     } else if (gApplication->HttpDownloadString(GetNewsAddress(), &buffer, &size, 1, &error) != 0) {
-        gUpdateFailure = TransferFailure(error);
-    } else if (On_HttpDownloadNewsFinished(buffer, size) == 0) {
-        gUpdateFailure = QStringLiteral("The server's answer was not the news.");
+        fFailure = TransferFailure(error);
+    } else if (NewsArrived(buffer, size) == 0) {
+        fFailure = QStringLiteral("The server's answer was not the news.");
     } else {
-        gConfig->fLastUpdateCheck = UpdateNow();
+        gConfig->fLastUpdateCheck = Now();
         result = 0;
     }
     delete[] buffer;
@@ -165,7 +159,7 @@ int TFormZyqEd::CheckForUpdates(int force)
     return result;
 }
 
-int TFormZyqEd::On_HttpDownloadNewsFinished(char* data, int length)
+int RUpdateCommands::NewsArrived(char* data, int length)
 {
     if (!data || !gConfig)
         return 0;
@@ -177,22 +171,22 @@ int TFormZyqEd::On_HttpDownloadNewsFinished(char* data, int length)
     return 1;
 }
 
-void TFormZyqEd::on_ActionHelpCheckNewVersion_triggered()
+void RUpdateCommands::CheckNewVersion()
 {
     if (CheckForUpdates(1) == -1)
-        R_ShowError(QStringLiteral("Could not reach the update server. ") + gUpdateFailure +
+        R_ShowError(QStringLiteral("Could not reach the update server. ") + fFailure +
                     QStringLiteral("\nPlease check your internet connection and your firewall; the server may be "
                                    "unavailable at this time."));
     else if (!TFormStartup::CheckNewVersion(0))
         R_ShowInfo(QStringLiteral("Your current version (") + QLatin1String(RApplication::kVersion) +
                    QStringLiteral(") is up to date. No new version is available."));
-    RestoreFocus(1);
+    fHost.ReturnFocus();
 }
 
-int TFormZyqEd::CheckForRepositoryShowDialog()
+int RUpdateCommands::ShowNewRecords()
 {
     if (!gConfig || !gConfig->fShowRepositoryDialog)
         return 0;
-    ShowRepositoryDialog(-3, nullptr, 0);
+    fRepository.ShowDialog(-3, nullptr, 0);
     return 1;
 }

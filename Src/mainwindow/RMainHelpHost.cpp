@@ -1,0 +1,17 @@
+#include "RMainHelpHost.h"
+
+#include "FormAbout.h"
+#include "FormZyqEd.h"
+
+#include <memory>
+
+void RMainHelpHost::ShowAbout()
+{
+    auto about = std::make_unique<TFormAbout>(fWindow->GetDialogParent(),
+                                              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    FormAbout = about.get();
+    about->exec();
+    about.reset();
+    FormAbout = nullptr;
+}
