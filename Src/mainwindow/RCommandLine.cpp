@@ -314,6 +314,14 @@ void RCommandLine::ApplyPosition(Rint64 start, Rint64 size)
     edit->SetSelection(start, size, 1, -1, -1000000.0, -1000000.0);
 }
 
+int RCommandLine::PlaceOpened(int opened, Rint64 start, Rint64 size)
+{
+    if (opened < 0 || !HasActiveFile(fHost))
+        return -1;
+    ApplyPosition(start, size);
+    return 0;
+}
+
 int RCommandLine::OpenFileArgument(const QString& argument)
 {
     Rint64 start = 0;
@@ -389,10 +397,7 @@ int RCommandLine::OpenDrive(const QString& value)
         R_ShowError(QStringLiteral("Could not open drive '") + name + QStringLiteral("'."));
         return -1;
     }
-    if (fHost.OpenFile(driveName, true, 0, true, 0, nullptr) < 0 || !HasActiveFile(fHost))
-        return -1;
-    ApplyPosition(start, size);
-    return 0;
+    return PlaceOpened(fHost.OpenFile(driveName, true, 0, true, 0, nullptr), start, size);
 }
 
 int RCommandLine::OpenProcess(const QString& value)
@@ -403,10 +408,7 @@ int RCommandLine::OpenProcess(const QString& value)
     int status = 0;
     const Rint64 number = R_StringToInt(rest, 1, &status);
     const bool byNumber = status == 0;
-    if (fHost.OpenProcess(byNumber ? QString() : rest, byNumber ? int(number) : -1) < 0 || !HasActiveFile(fHost))
-        return -1;
-    ApplyPosition(start, size);
-    return 0;
+    return PlaceOpened(fHost.OpenProcess(byNumber ? QString() : rest, byNumber ? int(number) : -1), start, size);
 }
 
 int RCommandLine::Import(const QString& value)

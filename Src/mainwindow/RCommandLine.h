@@ -55,6 +55,8 @@ private:
     bool WaitForQueuedRuns();
     // The cursor to start and size bytes selected from there, in the active document.
     void ApplyPosition(Rint64 start, Rint64 size);
+    // After an open that always places the cursor: -1 when it failed or left no document active, else 0.
+    int PlaceOpened(int opened, Rint64 start, Rint64 size);
 
     RCommandLineHost& fHost;
 };
