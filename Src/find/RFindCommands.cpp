@@ -218,6 +218,19 @@ void RFindCommands::GotoAgain()
     bar->GotoAddress(bar->GetLastGotoText(), TFormGotoBar::kCurrentType, false);
 }
 
+int RFindCommands::GotoFromCommandLine(const QString& value, bool isLine)
+{
+    if (!fHost.ActiveDocument()) {
+        R_ShowError(QStringLiteral("Could not goto ") + (isLine ? QStringLiteral("line") : QStringLiteral("address")) +
+                    QStringLiteral(" since no file is currently open."));
+        return -1;
+    }
+    TFormGotoBar* bar = GotoBar();
+    if (!bar)
+        return -1;
+    return bar->GotoAddress(value, isLine ? TFormGotoBar::kLine : TFormGotoBar::kByte, true);
+}
+
 // ---- Bookmarks ----
 
 void RFindCommands::AddBookmark()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 class RConfig;
@@ -33,6 +34,15 @@ public:
     void Goto();
     // Goes to the last address again; opens the bar when there is none.
     void GotoAgain();
+
+    // The command line's "-goto:" and "-line:": the go-to bar's result, or -1 without a document or a go-to bar.
+    int GotoFromCommandLine(const QString& value, bool isLine);
+    // The command line's "-replace:": FIND ":" REPLACE with backslash sequences. The number of replacements (0
+    // after a replace in every document), -1 without a value or a document, -2 without a separating colon, -3
+    // after a backslash that starts no sequence, -4 when the engine failed (it has reported why).
+    int ReplaceFromCommandLine(const QString& value);
+    // Offers the manual after a bad replace value; returns code.
+    static int ShowReplaceFromCommandLineUsage(int code);
 
     // The bookmark commands act at the selection, else at the cursor.
     void AddBookmark();

@@ -63,6 +63,7 @@
 #include "RFloatingDockWindow.h"
 #include "RImport.h"
 #include "RImportExportFiles.h"
+#include "RMainCommandLineHost.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
 #include "RMainDebugHost.h"
@@ -245,7 +246,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     R_SetScriptClipboard(fClipboard);
 
     // These words must act before the configuration and the layout are read.
-    ProcessEarlyOptions(QCoreApplication::arguments());
+    fCommandLineHost = std::make_unique<RMainCommandLineHost>(this);
+    fCommandLine = std::make_unique<RCommandLine>(*fCommandLineHost);
+    fCommandLine->RunEarlyOptions(QCoreApplication::arguments());
 
     fNativeEventFilter = new RAbstractNativeEventFilter;
     qApp->installNativeEventFilter(fNativeEventFilter);
@@ -530,17 +533,6 @@ void TFormZyqEd::SetActionVisible(QAction* action, bool visible)
         return;
     // Aliases carry the same mark but no update shows or hides them.
     action->setVisible(visible && action->statusTip() != QLatin1String("1"));
-}
-
-void TFormZyqEd::ProcessEarlyOptions(const QStringList& arguments)
-{
-    for (int i = 1; i < arguments.size() && !gShutdown; ++i) {
-        const QString& argument = arguments[i];
-        if (argument.left(11).compare(QLatin1String("-resetdocks"), Qt::CaseInsensitive) == 0 ||
-            argument.left(9).compare(QLatin1String("-resetall"), Qt::CaseInsensitive) == 0 ||
-            argument.left(11).compare(QLatin1String("-nowarnings"), Qt::CaseInsensitive) == 0)
-            ProcessCommandLine(argument);
-    }
 }
 
 RFloatingDockWidget* TFormZyqEd::GetFloatingDockWidget() const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "FormZyqEdRoomSlots.h"
+#include "RCommandLine.h"
 #include "RCompileWindowLink.h"
 #include "RDocumentChromeLink.h"
 #include "RDocumentFrameLink.h"
 #include "RFind.h"
+#include "RImport.h"
 #include "RList.h"
 #include "RMainWindowLink.h"
 #include "RRunControl.h"
@@ -57,6 +59,7 @@ class RFile;
 class RInterface;
 class RCharSet;
 class RMainViewHost; // view commands
+class RMainCommandLineHost;
 class RTabBar;
 class TFormEdit;
 class QStackedWidget;
@@ -164,12 +167,8 @@ public:
     // A template or script run waits in the queue; without a window the event loop then runs until it ends.
     bool IsCompileQueued() const { return fRunEngine && fRunEngine->IsCompileQueued(); }
 
-    // One command-line argument, option or file: 0 handled or ignored, -1 after a reported failure, else the
-    // result of the operation it hands over to. Also serves forwarded arguments and the desktop's open requests.
-    int ProcessCommandLine(const QString& argument);
-    // The words that must act before the configuration is read ("-resetdocks", "-resetall", "-nowarnings"), found
-    // by their first letters ignoring case among the arguments after the program name.
-    void ProcessEarlyOptions(const QStringList& arguments);
+    // One command-line argument (RCommandLine); also serves forwarded arguments and the desktop's open requests.
+    int ProcessCommandLine(const QString& argument) { return fCommandLine->Process(argument); }
 
     // Tab groups, docks and floating tab-group windows.
     RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active) override;
@@ -217,82 +216,30 @@ public:
     // Whether the program runs with administrator rights; tests replace the question.
     static std::function<bool()> fIsAdminUser;
 
-    // The command line's files and options once the window runs (FormZyqEdCommandLine.cpp), files handed over by
-    // a second process (FormZyqEdSingleInstance.cpp) and the window title (FormZyqEdTitle.cpp).
-    void RunCommandLineParams();
-    void CheckExtraParams();
+    // The command line's files and options once the window runs (RCommandLine), files handed over by a second
+    // process (FormZyqEdSingleInstance.cpp) and the window title (FormZyqEdTitle.cpp).
+    void RunCommandLineParams() { fCommandLine->RunProgramArguments(); }
+    void CheckExtraParams() { fCommandLine->RunQueued(); }
     static int ReceiveLoadFileMessage(const QString& text);
     void ShowTitle();
 
-    // ---- Command line (FormZyqEdCommandLine*.cpp) ----
-    // The grammar of a file argument; static, so that a second process uses it before any window exists.
-    // kind 0 document, 1 script, 2 template: a bare script or template name is also looked for in its configured
-    // folder. Returns the path; start and size are 0 without a position suffix.
-    static QString ParseFilePath(const QString& text, int kind, Rint64& start, Rint64& size,
-                                 QString* positionText = nullptr, QString* argumentList = nullptr);
-    // Cuts the first ":(...)" out of the text (escapes kept, ")" included) into argumentList.
-    static QString ExtractArguments(const QString& text, QString* argumentList = nullptr);
-    // Cuts a trailing "@START" or "@START@SIZE" off the text; with checkExists a file named by the text without its
-    // last "@N" takes that number as its start alone.
-    static QString ExtractStartSize(const QString& text, bool checkExists, Rint64& start, Rint64& size,
-                                    QString* positionText = nullptr);
-    // Shows the help topic on the command line; 0.
-    static int Usage();
-    // "--help" and "--version" as terminal programs answer them: the options, or the program's name and version,
-    // for standard output. Empty for any other argument list; the program then starts as usual.
-    static QString TerminalAnswer(const QStringList& arguments);
-    // Asks, after the text that says what was wrong, whether to view the manual of the option ("replace",
-    // "compare"), and opens its help entry when asked to.
-    static void OfferCommandLineManual(const QString& problem, const QString& option);
-    // The given arguments from index 1 on, stopping once the program is ending.
-    void RunCommandLineParams(const QStringList& arguments);
-    // Opens the files not open yet with one recovery question for all, then selects the last one.
-    void OpenFiles(const QStringList& names);
-    // "-select:" and "-startaddress": 0, or -1 after reporting why nothing changed.
-    int ProcessSelectFromCommandLine(const QString& value);
-    int ProcessStartAddressFromCommandLine(const QString& value);
-    // "-goto:" and "-line:": the go-to bar's result, or -1 without a document or a go-to bar.
-    int ProcessGotoFromCommandLine(const QString& value, bool isLine);
-    // Without a window nobody reads the output panel: a failed run's error lines go to stderr, and the program's
-    // exit status tells the caller it failed.
-    void ReportFailedRunWithoutWindow();
+    // ---- Command line: RCommandLine carries the arguments out, RCommandLineSyntax reads a file argument, the
+    // find room goes to and replaces, the tools room compares ----
+    RCommandLine* CommandLine() const { return fCommandLine.get(); }
+    void OpenFiles(const QStringList& names) { fCommandLine->OpenFiles(names); }
+    void ReportFailedRunWithoutWindow() { fCommandLine->ReportFailedRunWithoutWindow(); }
 
 private:
-    int OpenFileFromCommandLine(const QString& argument);
-    int OpenWildcardFromCommandLine(const QString& path, Rint64 start, Rint64 size);
-    int RunSourceFromCommandLine(int kind, const QString& value);
-    int OpenDriveFromCommandLine(const QString& value);
-    int OpenProcessFromCommandLine(const QString& value);
-    int SetReadOnlyFromCommandLine(bool all);
-    int ExitFromCommandLine();
-    // The cursor to start and size bytes selected from there, in the active document.
-    static void ApplyCommandLinePosition(Rint64 start, Rint64 size);
+    std::unique_ptr<RMainCommandLineHost> fCommandLineHost;
+    std::unique_ptr<RCommandLine> fCommandLine;
 
 public:
     // ---- end of the command line block ----
 
-    // --- command-line replace and compare ---
-    // "-replace:": FIND ":" REPLACE with backslash sequences. The number of replacements (0 after a replace in
-    // every document), -1 without a value, a document or a find engine, -2 without a separating colon, -3 after
-    // a backslash that starts no sequence, -4 when the engine failed (it has reported why).
-    int ProcessReplaceFromCommandLine(const QString& value);
-    // Offers the manual after a bad replace value; returns code.
-    int ShowReplaceFromCommandLineUsage(int code);
-    // "-compare:": FILEA "::" FILEB ["::" OPTIONS]. 0 once the comparison ran, -1 when it did not.
-    int ProcessCompareFromCommandLine(const QString& value);
-    // The number of an option starting at position, which is left on its last character; -1 after reporting an
-    // invalid or negative number. x, n and q take 32-bit values.
-    Rint64 ExtractCompareNumber(int& position, const QString& text, const QString& optionName);
-    // Offers the manual after a bad compare value; returns code.
-    int ShowCompareFromCommandLineUsage(int code, const QString& detail);
-    // --- end of command-line replace and compare ---
-
     // --- command-line forward options ---
     // "-stress", "-import:", "-project:", "-finder:" and "-opendrive", files dropped from outside and the Open Drive
-    // command (FormZyqEdCommandLineForward.cpp, FormZyqEdDrop.cpp, FormZyqEdOpenDrive.cpp). Main thread only.
-    // The import type a file name tells (3 to 7, by the extensions of its import filter entry, any case), else the
-    // one the content suggests, else -1: the text types share ".txt" and are never chosen by name.
-    static int MatchImportType(const QString& fileName);
+    // command (RCommandLine, FormZyqEdDrop.cpp, FormZyqEdOpenDrive.cpp). Main thread only.
+    static int MatchImportType(const QString& fileName) { return RImport::MatchImportType(fileName); }
     // One file dropped on the main window (floating null) or on a floating window, or named by "-finder:": a
     // project or workspace opens as such, Intel Hex and Motorola files are imported when the drop settings say
     // so, anything else opens, into the floating window's first group when there is one. 0.
@@ -308,10 +255,6 @@ protected:
     // Files dragged onto the main window itself.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-
-private:
-    int ImportFromCommandLine(const QString& value);
-    int ProjectFromCommandLine(const QString& value);
 
 public:
     // --- end of command-line forward options ---

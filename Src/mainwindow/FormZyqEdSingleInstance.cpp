@@ -6,6 +6,7 @@
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
 #include "RClipboard.h"
+#include "RCommandLineSyntax.h"
 #include "RFile.h"
 #include "RFloatingDockWidget.h"
 #include "RLabelTitle.h"
@@ -34,7 +35,7 @@ namespace {
 struct FileOption
 {
     const char* word;
-    int kind; // of ParseFilePath: 0 document, 1 script, 2 template
+    int kind; // of RCommandLineSyntax::ParseFilePath: 0 document, 1 script, 2 template
 };
 
 // Options whose value is a file name that the running instance must get as a full path.
@@ -126,7 +127,7 @@ int TFormZyqEd::SendLoadFileMessage(const QString& argument)
         Rint64 size = 0;
         QString position;
         QString argumentList;
-        message += ParseFilePath(rest, kind, start, size, &position, &argumentList);
+        message += RCommandLineSyntax::ParseFilePath(rest, kind, start, size, &position, &argumentList);
         if (!argumentList.isEmpty())
             message += QLatin1Char(':') + argumentList;
         message += position;

@@ -22,7 +22,7 @@ extern bool gActive;
 // The command line has been run; without a window the last finished run then ends the program.
 extern bool gCommandLineProcessed;
 // Arguments forwarded by other starts of the program, oldest first, waiting until start-up has finished and the
-// application is active; null when none wait. TFormZyqEd::CheckExtraParams processes and deletes it.
+// application is active; null when none wait. RCommandLine::RunQueued processes and deletes it.
 extern RStringList* gExtraParams;
 // The restart the termination carries out, set just before TerminateApplication runs: 0 none, else a code below.
 extern int gRestart;

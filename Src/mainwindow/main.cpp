@@ -4,6 +4,7 @@
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
+#include "RCommandLineSyntax.h"
 #include "RConfig.h"
 #include "RDataEngine.h"
 #include "RHelp.h"
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
-        const QString answer = TFormZyqEd::TerminalAnswer(arguments);
+        const QString answer = RCommandLineSyntax::TerminalAnswer(arguments);
         if (!answer.isEmpty()) {
             const QByteArray text = answer.toLocal8Bit();
             std::fwrite(text.constData(), 1, size_t(text.size()), stdout);

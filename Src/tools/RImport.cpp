@@ -2,11 +2,14 @@
 
 #include "RConfig.h"
 #include "RFile.h"
+#include "RImportNames.h"
 #include "RImportPass.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RUtilFile.h"
+#include "RUtilMask.h"
 #include "RUtilNumber.h"
+#include "RUtilPath.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -655,6 +658,23 @@ int RImport::ImportData(int format, const QString& fileName, RFile* target)
     if (fChecksumLine != 0)
         return kChecksumRemark + fChecksumLine;
     return 0;
+}
+
+int RImport::MatchImportType(const QString& fileName)
+{
+    const QString baseName = R_GetBaseName(fileName);
+    for (int type = kSourceCode; type <= kUuencode; ++type) {
+        const QString entry = QLatin1String(gImportNames[type]);
+        const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = entry.indexOf(QLatin1Char(')'), open);
+        if (open < 0 || close < 0)
+            continue;
+        // The filter's masks stand apart by blanks, the mask matcher's by ';'.
+        const QString masks = entry.mid(open + 1, close - open - 1).replace(QLatin1Char(' '), QLatin1Char(';'));
+        if (R_MatchMaskMultiple(masks, baseName, true, 1))
+            return type;
+    }
+    return AutodetectType(fileName);
 }
 
 int RImport::AutodetectType(const QString& fileName)

@@ -41,6 +41,9 @@ public:
     int ImportData(int format, const QString& fileName, RFile* target);
     // The format the first lines suggest, or -1.
     static int AutodetectType(const QString& fileName);
+    // The import type a file name tells (3 to 7, by the extensions of its gImportNames entry, any case), else the
+    // one the content suggests, else -1: the text types share ".txt" and are never chosen by name.
+    static int MatchImportType(const QString& fileName);
     // The hook the clipboard's paste-from reaches the engine through; Install puts it in place for the program's
     // life, Uninstall takes it out when it is still this one.
     static int ImportHook(int format, const QString& fileName, RFile* target);

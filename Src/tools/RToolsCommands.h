@@ -3,6 +3,7 @@
 #include "ROperation.h"
 
 #include <QObject>
+#include <QString>
 
 class RCharSet;
 class RConfig;
@@ -53,6 +54,14 @@ public:
     void PreviousDifference();
     void MergeLeft();
     void MergeRight();
+    // The command line's "-compare:": FILEA "::" FILEB ["::" OPTIONS], compared through the dialog's engine
+    // without showing the dialog. 0 once the comparison ran, -1 when it did not.
+    int CompareFromCommandLine(const QString& value);
+    // The number of an option starting at position, which is left on its last character; -1 after reporting an
+    // invalid or negative number. x, n and q take 32-bit values.
+    static Rint64 ExtractCompareNumber(int& position, const QString& text, const QString& optionName);
+    // Offers the manual after a bad compare value; returns code.
+    static int ShowCompareFromCommandLineUsage(int code, const QString& detail);
     // Opens the checksum dialog on the active document; the checksum panel shows what it calculated.
     void CheckSum();
     // Opens the histogram dialog and counts the active document's bytes (or selection) as it sets up; the

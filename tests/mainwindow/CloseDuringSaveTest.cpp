@@ -79,7 +79,7 @@ TEST_F(CloseDuringSave, EveryCloseRoadIsRefusedWhileTheSaveWrites)
          [](TFormZyqEd* w, TFormEdit* edit) { w->CloseFileRequest(edit, true, false, true); }},
         {"a second start's -close", closing,
          [](TFormZyqEd* w, TFormEdit*) {
-             w->RunCommandLineParams({QStringLiteral("zyq"), QStringLiteral("-close")});
+             w->CommandLine()->Run({QStringLiteral("zyq"), QStringLiteral("-close")});
          }},
         {"File > Revert", QStringLiteral("Could not revert file while it is being saved."),
          [](TFormZyqEd* w, TFormEdit*) { w->ActionFileRevert->trigger(); }},

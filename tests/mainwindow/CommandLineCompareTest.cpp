@@ -119,7 +119,7 @@ TEST_P(CommandLineOptionsCompare, ComparesTheFilesThroughTheDialogWithTheOptions
 {
     const RunCase& c = GetParam();
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(Argument(c.argument, c.nameA, c.nameB)), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(Argument(c.argument, c.nameA, c.nameB)), 0);
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Ran(), c.expected);
 }
@@ -150,7 +150,7 @@ TEST_P(CommandLineOptionsCompareUsage, ShowsTheUsageQuestionAndComparesNothing)
 {
     const RefusedCase& c = GetParam();
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QString::fromUtf8(c.argument)), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QString::fromUtf8(c.argument)), -1);
     EXPECT_EQ(BoxTexts(),
               QStringList{QString::fromUtf8(c.message) +
                           QStringLiteral("\nWould you like to view the manual for the -compare option?\n")});
@@ -197,7 +197,7 @@ TEST_F(CommandLineOptionsCompareRun, TuningComesFromTheDialogsRememberedValues)
     TFormCompare::fQuickMatch = QStringLiteral("4294967296");
     TFormCompare::fMaxOutputRows = QStringLiteral("5000000000");
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(Argument(R"(-compare:%A::%B::\n3)")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(Argument(R"(-compare:%A::%B::\n3)")), 0);
     const Comparison expected{.lookahead = 64,
                               .matchLength = 3,
                               .quickMatch = RCompare::kQuickMatchOff,
@@ -208,10 +208,10 @@ TEST_F(CommandLineOptionsCompareRun, TuningComesFromTheDialogsRememberedValues)
 TEST_F(CommandLineOptionsCompareRun, TheRealDialogIsMadeOnceAsAChildOfTheFrameWindow)
 {
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(Argument("-compare:%A::%B")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(Argument("-compare:%A::%B")), 0);
     TFormCompare* first = FormCompare;
     ASSERT_TRUE(first);
-    EXPECT_EQ(fWindow->ProcessCommandLine(Argument("-compare:%B::%A")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(Argument("-compare:%B::%A")), 0);
     EXPECT_EQ(FormCompare, first);
     EXPECT_EQ(FormCompare->parentWidget(), fFrame);
     EXPECT_TRUE(FormCompare->isHidden());
@@ -225,7 +225,7 @@ TEST_F(CommandLineOptionsCompareRun, AFileThatCannotBeOpenedComparesNothing)
     CloseBoxes();
     const QString argument = Argument("-compare:%A::%B");
     ASSERT_TRUE(QFile::remove(fPathB));
-    EXPECT_EQ(fWindow->ProcessCommandLine(argument), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(argument), 0);
     EXPECT_EQ(Ran().type, -1);
 }
 

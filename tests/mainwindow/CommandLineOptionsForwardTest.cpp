@@ -142,7 +142,7 @@ TEST_P(CommandLineOptionsForwardTable, HandsOverOrSaysWhyNot)
     gConfig->fIntelHexOnDrop = c.intelOnDrop;
     gConfig->fMotorolaHexOnDrop = c.motorolaOnDrop;
 
-    EXPECT_EQ(fWindow->ProcessCommandLine(QLatin1String(c.argument)), c.status);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QLatin1String(c.argument)), c.status);
 
     QStringList expected = QString::fromLatin1(c.calls).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     for (QString& call : expected)
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandLineOptionsForward, ImportPlacesTheCursorInTheNewDocument)
 {
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-import:x.hex@16@4")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-import:x.hex@16@4")), 0);
     ASSERT_EQ(Current(), fForward->importedDocument);
     EXPECT_EQ(gEdit->GetCursorPos(), 16);
     EXPECT_EQ(gEdit->GetSelStart(), 16);
@@ -204,7 +204,7 @@ TEST_F(CommandLineOptionsForward, StressTestRefusesAHexDocumentAndLeavesItAlone)
     ASSERT_FALSE(window->GetLinefeeds());
 
     // Only the first seven characters are compared.
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-STRESSTEST")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-STRESSTEST")), -1);
     EXPECT_FALSE(gFile->IsModified());
     EXPECT_EQ(gFile->GetSize(), 64);
     EXPECT_TRUE(BoxTexts().isEmpty());
@@ -217,7 +217,7 @@ TEST_F(CommandLineOptionsForward, StressTestRunsOnTheActiveTextDocumentThroughTh
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->GetLinefeeds());
 
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-stress")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-stress")), 0);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Passed stress test.")});
     EXPECT_TRUE(gFile->IsModified());
     // Copy used the window's current clipboard slot.
@@ -241,7 +241,7 @@ TEST_F(CommandLineOptionsForward, OpenDriveShowsTheDialogOnlyAfterItsTimerWithTh
         dialog->CheckOpenReadOnly->setChecked(true);
         dialog->fButtonOpen->click();
     });
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-OpenDrive")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-OpenDrive")), 0);
     EXPECT_EQ(fDriveDialog.answered, 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(fDriveDialog.answered, 1, 5000);
@@ -260,7 +260,7 @@ TEST_F(CommandLineOptionsForward, OpenDriveShowsTheDialogOnlyAfterItsTimerWithTh
 TEST_F(CommandLineOptionsForward, OpenDriveWithoutAWindowFailsInsteadOfWaitingForAnAnswer)
 {
     gNoInterface = true;
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-opendrive")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-opendrive")), -1);
     QTest::qWait(50);
     EXPECT_EQ(FormOpenDrive, nullptr);
     // The message goes to stderr; the batch ends as a failure.
@@ -304,7 +304,7 @@ TEST_F(CommandLineOptionsForward, DriveOptionOpensAPhysicalDriveByItsDigit)
         SCOPED_TRACE(c.argument);
         CloseBoxes();
         const int before = OpenFileCount();
-        fWindow->ProcessCommandLine(QString::fromLatin1(c.argument));
+        fWindow->CommandLine()->Process(QString::fromLatin1(c.argument));
         EXPECT_EQ(before + (c.current ? 1 : 0), OpenFileCount());
         if (c.current) {
             EXPECT_EQ(QString::fromLatin1(c.current), Current());
@@ -320,7 +320,7 @@ TEST_F(CommandLineOptionsForward, DriveOptionOpensAPhysicalDriveByItsDigit)
     // A start past the drive's end: the drive comes forward with the cursor inside it, nothing else opens.
     CloseBoxes();
     const int before = OpenFileCount();
-    fWindow->ProcessCommandLine(QStringLiteral("-drive:0@0x7FFFFFFFFFFF"));
+    fWindow->CommandLine()->Process(QStringLiteral("-drive:0@0x7FFFFFFFFFFF"));
     EXPECT_EQ(before, OpenFileCount());
     ASSERT_TRUE(gEdit && gFile);
     EXPECT_EQ(QStringLiteral("Physical Drive 0:"), Current());

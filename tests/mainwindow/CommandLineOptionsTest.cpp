@@ -35,7 +35,7 @@ TEST_P(CommandLineOptions, ChangeTheDocumentOrSayWhyNot)
     window->SetCursor(8, 0, -1, 2, 0);
     CloseBoxes();
 
-    const int status = fWindow->ProcessCommandLine(QLatin1String(c.argument));
+    const int status = fWindow->CommandLine()->Process(QLatin1String(c.argument));
     const QString message = QLatin1String(c.message);
     EXPECT_EQ(status, message.isEmpty() ? 0 : -1);
     EXPECT_EQ(BoxTexts(), message.isEmpty() ? QStringList() : QStringList{QStringLiteral("Error: ") + message});
@@ -67,14 +67,14 @@ TEST_F(CommandLineGoto, MovesToTheAddressOrLineWithoutTouchingTheHistory)
     ASSERT_TRUE(edit);
     CloseBoxes();
     gConfig->fGotoHistory.Clear();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:+0x10")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-goto:+0x10")), 0);
     EXPECT_EQ(edit->GetCursorPos(), 0x10);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:+0x10")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-goto:+0x10")), 0);
     EXPECT_EQ(edit->GetCursorPos(), 0x20);
     // A hex view's line is a row of bytes.
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-LINE:2")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-LINE:2")), 0);
     EXPECT_EQ(edit->GetCursorPos(), edit->GetDataWidth());
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:0x1000")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-goto:0x1000")), -1);
     EXPECT_EQ(gConfig->fGotoHistory.GetCount(), 0);
     ASSERT_TRUE(FormGotoBar);
     EXPECT_TRUE(FormGotoBar->GetLastGotoText().isEmpty());
@@ -85,8 +85,8 @@ TEST_F(CommandLineGoto, MovesToTheAddressOrLineWithoutTouchingTheHistory)
 TEST_F(CommandLineGoto, WithoutADocumentSaysSoAndMakesNoBar)
 {
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-line:3")), -1);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:3")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-line:3")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-goto:3")), -1);
     EXPECT_EQ(BoxTexts(),
               (QStringList{QStringLiteral("Error: Could not goto line since no file is currently open."),
                            QStringLiteral("Error: Could not goto address since no file is currently open.")}));

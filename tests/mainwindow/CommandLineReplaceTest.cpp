@@ -64,7 +64,7 @@ TEST_P(CommandLineOptionsReplace, ReadsFindReplaceAndOptionsOrShowsUsage)
     CloseBoxes();
     const QString statusBefore = Status();
 
-    EXPECT_EQ(fWindow->ProcessCommandLine(QString::fromUtf8(c.argument)), c.status);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QString::fromUtf8(c.argument)), c.status);
 
     if (c.usage) {
         EXPECT_EQ(Contents(window), before);
@@ -123,7 +123,7 @@ TEST_F(CommandLineOptionsReplaceRun, EveryDocumentIsReplacedOnceAndNoMessage)
     CloseBoxes();
     const QString statusBefore = Status();
 
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-replace:ab:cde\a\m)")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral(R"(-replace:ab:cde\a\m)")), 0);
 
     EXPECT_EQ(Contents(a), QByteArray("cde AB cde"));
     EXPECT_EQ(Contents(b), QByteArray("xcde"));
@@ -136,7 +136,7 @@ TEST_F(CommandLineOptionsReplaceRun, NoMatchReplacesNothingAndSaysZero)
     TFormEdit* a = Open(fDir.Write(QStringLiteral("a.txt"), "abc"));
     ASSERT_TRUE(a);
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:zz:y")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-replace:zz:y")), 0);
     EXPECT_EQ(Contents(a), QByteArray("abc"));
     EXPECT_EQ(Status(), QStringLiteral("Replaced 0 occurrences of 'zz'."));
 }
@@ -149,11 +149,11 @@ TEST_F(CommandLineOptionsReplaceRun, ARefusedReplaceGivesMinusFourAndStopsTheLoo
     a->GetFile()->SetReadOnly(1);
     CloseBoxes();
     const QString statusBefore = Status();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-replace:ab:c\a)")), -4);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral(R"(-replace:ab:c\a)")), -4);
     EXPECT_EQ(Contents(a), QByteArray("ab"));
     EXPECT_EQ(Contents(b), QByteArray("ab"));
     EXPECT_EQ(Status(), statusBefore);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:(:c\\r")), -4);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-replace:(:c\\r")), -4);
 }
 
 TEST_F(CommandLineOptionsReplaceRun, ARegularExpressionTheLibraryGivesUpOnIsReportedNotCounted)
@@ -161,14 +161,14 @@ TEST_F(CommandLineOptionsReplaceRun, ARegularExpressionTheLibraryGivesUpOnIsRepo
     TFormEdit* a = Open(fDir.Write(QStringLiteral("a.txt"), QByteArray(1 << 16, 'a')));
     ASSERT_TRUE(a);
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-replace:(a+)+[^a]:x\r)")), -4);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral(R"(-replace:(a+)+[^a]:x\r)")), -4);
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Regular expression search stopped (")));
 }
 
 TEST_F(CommandLineOptionsReplaceRun, WithoutADocumentSaysSo)
 {
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:abc:xyz")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-replace:abc:xyz")), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: Could not do replace since no file is currently open.")});
 }
 
@@ -176,9 +176,9 @@ TEST_F(CommandLineOptionsReplaceRun, NoWarningsShowsNoUsageQuestion)
 {
     ASSERT_TRUE(Open(fDir.Write(QStringLiteral("a.bin"), Counting(16))));
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-nowarnings")), 0);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:xy")), -2);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-compare:a.bin")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-nowarnings")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-replace:xy")), -2);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-compare:a.bin")), -1);
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
@@ -209,7 +209,7 @@ while IFS= read -r line; do printf '%s\n' "$line" >> "$dir/stdin"; done
     ASSERT_TRUE(Open(fDir.Write(QStringLiteral("a.bin"), Counting(16))));
     CloseBoxes(Press(QStringLiteral("&View Help")));
 
-    EXPECT_LT(fWindow->ProcessCommandLine(QLatin1String(c.argument)), 0);
+    EXPECT_LT(fWindow->CommandLine()->Process(QLatin1String(c.argument)), 0);
 
     ASSERT_EQ(fCloser->seen.size(), 1u);
     EXPECT_EQ(fCloser->seen[0].icon, QMessageBox::Question);

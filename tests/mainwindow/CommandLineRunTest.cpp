@@ -37,7 +37,7 @@ protected:
     // Runs the arguments as the program's own, after the program's name.
     void Run(const QStringList& arguments)
     {
-        fWindow->RunCommandLineParams(QStringList{QStringLiteral("zyq")} + arguments);
+        fWindow->CommandLine()->Run(QStringList{QStringLiteral("zyq")} + arguments);
     }
     QString Make(const QString& name, int size = 32) const { return fDir.Write(name, Counting(size)); }
     static QString Current() { return gFile ? gFile->GetName() : QString(); }
@@ -59,7 +59,7 @@ class CommandLineRunNoDocument : public CommandLineRun, public ::testing::WithPa
 
 TEST_P(CommandLineRunNoDocument, ReportsThatNoFileIsOpen)
 {
-    EXPECT_LT(fWindow->ProcessCommandLine(QLatin1String(GetParam().argument)), 0);
+    EXPECT_LT(fWindow->CommandLine()->Process(QLatin1String(GetParam().argument)), 0);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: ") + QLatin1String(GetParam().message)});
     EXPECT_EQ(OpenFileCount(), 0);
 }
@@ -117,7 +117,7 @@ TEST_F(CommandLineRun, ExitNoErrorsGoesOnAfterAFailedRun)
     EXPECT_TRUE(IsOpen(b));
 
     gErrorsOccurred = false;
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-ExitNoErrors")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-ExitNoErrors")), 0);
     EXPECT_TRUE(gShutdown);
 }
 
@@ -149,7 +149,7 @@ TEST_F(CommandLineRun, WildcardOpensTheMatchesOfItsFolderOnly)
 TEST_F(CommandLineRun, WildcardWithoutAMatchNamesTheExpandedPattern)
 {
     Make(QStringLiteral("one.bin"));
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("*.nothing")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("*.nothing")), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: No filenames matched the filter '") +
                                       fDir.Path(QStringLiteral("*.nothing")) + QStringLiteral("'.")});
     EXPECT_EQ(OpenFileCount(), 0);
@@ -160,13 +160,13 @@ TEST_F(CommandLineRun, MissingFileIsOnlyOfferedWithAWindow)
 {
     const QString missing = fDir.Path(QStringLiteral("missing.bin"));
     fAnswer = QMessageBox::RejectRole;
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("missing.bin")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("missing.bin")), -1);
     EXPECT_EQ(fQuestions.size(), 1u);
 
     gNoInterface = true;
     gExitCode = 0;
     fAnswer = QMessageBox::AcceptRole;
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("missing.bin")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("missing.bin")), -1);
     EXPECT_EQ(fQuestions.size(), 1u);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(gExitCode, -100);
@@ -174,19 +174,19 @@ TEST_F(CommandLineRun, MissingFileIsOnlyOfferedWithAWindow)
 
 TEST_F(CommandLineRun, UnknownOptionWarnsWithAWindowAndFailsWithout)
 {
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-bogus")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-bogus")), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Warning: Unrecognized command line argument: '-bogus'.")});
     EXPECT_EQ(gExitCode, 0);
 
     gNoInterface = true;
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-resetallx")), -1);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-resetallx")), -1);
     EXPECT_EQ(gExitCode, -100);
 }
 
 TEST_F(CommandLineRun, ScriptWithALineOpensItThereInsteadOfRunning)
 {
     const QString script = fDir.Write(QStringLiteral("x.zsc"), "int a;\nint b;\nExit(4);\nint d;\n");
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-script:x.zsc@3")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-script:x.zsc@3")), 0);
     ASSERT_EQ(Current(), script);
     EXPECT_EQ(gEdit->GetCursorPos(), 14);
     EXPECT_FALSE(fWindow->IsCompileQueued());
@@ -221,7 +221,7 @@ TEST_F(CommandLineRun, ReadOnlyAllLeavesNonDocumentsAlone)
     EXPECT_FALSE(fWindow->FindFilePtr(a, 0)->IsReadOnly());
     EXPECT_TRUE(fWindow->FindFilePtr(b, 0)->IsReadOnly());
 
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-READONLYALL")), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-READONLYALL")), 0);
     EXPECT_TRUE(fWindow->FindFilePtr(a, 0)->IsReadOnly());
     EXPECT_TRUE(fWindow->FindFilePtr(b, 0)->IsReadOnly());
     EXPECT_FALSE(insert->IsReadOnly());
@@ -235,7 +235,7 @@ TEST_F(CommandLineRun, ForwardedArgumentsRunInOrderUntilAnExit)
     gExtraParams = new RStringList;
     for (const QString& argument : {a, QStringLiteral("-select:1:2"), QStringLiteral("-exit"), b})
         gExtraParams->Add(argument);
-    fWindow->CheckExtraParams();
+    fWindow->CommandLine()->RunQueued();
     EXPECT_TRUE(IsOpen(a));
     EXPECT_EQ(gEdit->GetSelSize(), 2);
     EXPECT_FALSE(IsOpen(b));
@@ -247,9 +247,9 @@ TEST_F(CommandLineRun, OpenFilesSkipsOpenOnesAndSelectsTheLast)
     const QString a = Make(QStringLiteral("a.bin"));
     const QString b = Make(QStringLiteral("b.bin"));
     const QString c = Make(QStringLiteral("c.bin"));
-    fWindow->ProcessCommandLine(a);
+    fWindow->CommandLine()->Process(a);
     TFormEdit* first = gEdit;
-    fWindow->OpenFiles({b, a, c, b});
+    fWindow->CommandLine()->OpenFiles({b, a, c, b});
     EXPECT_EQ(OpenFileCount(), 3);
     EXPECT_EQ(ViewCount(first), 1);
     EXPECT_EQ(Current(), b);

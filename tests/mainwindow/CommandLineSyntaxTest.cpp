@@ -1,7 +1,7 @@
 // The grammar of a command-line file argument: path, argument list and position suffix, and where a bare script
 // or template name is looked for.
 
-#include "FormZyqEd.h"
+#include "RCommandLineSyntax.h"
 #include "RSettings.h"
 #include "RStandardPaths.h"
 #include "TestFiles.h"
@@ -73,7 +73,7 @@ TEST_P(CommandLineSyntax, ParsesTheFileArgument)
     QString position = QStringLiteral("stale");
     QString list = QStringLiteral("stale");
     const QString path =
-        TFormZyqEd::ParseFilePath(Resolve(QLatin1String(c.argument)), c.kind, start, size, &position, &list);
+        RCommandLineSyntax::ParseFilePath(Resolve(QLatin1String(c.argument)), c.kind, start, size, &position, &list);
     EXPECT_EQ(path, Resolve(QLatin1String(c.path)));
     EXPECT_EQ(start, c.start);
     EXPECT_EQ(size, c.size);
@@ -154,11 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineSyntaxCutters, ArgumentListAndPositionSuffix)
 {
     QString list;
-    EXPECT_EQ(TFormZyqEd::ExtractArguments(QStringLiteral("x.zsc:(1)tail"), &list), QStringLiteral("x.zsctail"));
+    EXPECT_EQ(RCommandLineSyntax::ExtractArguments(QStringLiteral("x.zsc:(1)tail"), &list),
+              QStringLiteral("x.zsctail"));
     EXPECT_EQ(list, QStringLiteral("(1)"));
-    EXPECT_EQ(TFormZyqEd::ExtractArguments(QStringLiteral("x.zsc(1)"), &list), QStringLiteral("x.zsc(1)"));
+    EXPECT_EQ(RCommandLineSyntax::ExtractArguments(QStringLiteral("x.zsc(1)"), &list), QStringLiteral("x.zsc(1)"));
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_EQ(TFormZyqEd::ExtractArguments(QStringLiteral("s:(a\\"), &list), QStringLiteral("s"));
+    EXPECT_EQ(RCommandLineSyntax::ExtractArguments(QStringLiteral("s:(a\\"), &list), QStringLiteral("s"));
     EXPECT_EQ(list, QStringLiteral("(a\\"));
 
     // Without the existence check two numbers are always a start and a size.
@@ -167,12 +168,12 @@ TEST(CommandLineSyntaxCutters, ArgumentListAndPositionSuffix)
     Rint64 start = 0;
     Rint64 size = 0;
     QString position;
-    EXPECT_EQ(TFormZyqEd::ExtractStartSize(log + QStringLiteral("@5"), false, start, size, &position),
+    EXPECT_EQ(RCommandLineSyntax::ExtractStartSize(log + QStringLiteral("@5"), false, start, size, &position),
               dir.Path(QStringLiteral("log")));
     EXPECT_EQ(start, 2);
     EXPECT_EQ(size, 5);
     EXPECT_EQ(position, QStringLiteral("@2@5"));
-    EXPECT_EQ(TFormZyqEd::ExtractStartSize(log + QStringLiteral("@5"), true, start, size, &position), log);
+    EXPECT_EQ(RCommandLineSyntax::ExtractStartSize(log + QStringLiteral("@5"), true, start, size, &position), log);
     EXPECT_EQ(start, 5);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(position, QStringLiteral("@5"));

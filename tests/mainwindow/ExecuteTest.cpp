@@ -620,8 +620,8 @@ TEST_P(ExecuteCommandLineExit, WaitsForTheRunsBeforeIt)
 {
     const CommandLineExitCase& c = GetParam();
     const QString script = Source("batch.zsc", c.script);
-    ASSERT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-script:") + script), 0);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QLatin1String(c.exitWord)), 0);
+    ASSERT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-script:") + script), 0);
+    EXPECT_EQ(fWindow->CommandLine()->Process(QLatin1String(c.exitWord)), 0);
     EXPECT_FALSE(fWindow->IsCompileQueued() || fWindow->IsCompileRunning());
     EXPECT_TRUE(Output().contains(QStringLiteral("\nfirst\n"))) << Output().toStdString();
     EXPECT_EQ(gShutdown, c.ends);

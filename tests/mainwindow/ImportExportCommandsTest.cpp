@@ -7,6 +7,7 @@
 #include "RExport.h"
 #include "RExportNames.h"
 #include "RFileFactory.h"
+#include "RImport.h"
 #include "RUndoStack.h"
 
 #include <QAbstractButton>
@@ -213,11 +214,11 @@ TEST_F(ImportExportCommands, FilterExtensions)
 
 TEST_F(ImportExportCommands, MatchImportTypeByNameThenContent)
 {
-    EXPECT_EQ(4, TFormZyqEd::MatchImportType(QStringLiteral("/x/a.HEX")));
-    EXPECT_EQ(5, TFormZyqEd::MatchImportType(QStringLiteral("/x/a.s28")));
-    EXPECT_EQ(7, TFormZyqEd::MatchImportType(QStringLiteral("/x/a.uu")));
-    EXPECT_EQ(6, TFormZyqEd::MatchImportType(fDir.Write(QStringLiteral("b.txt"), "SGVsbG8=\n")));
-    EXPECT_EQ(4, TFormZyqEd::MatchImportType(fDir.Write(QStringLiteral("c.dat"), ":0100000001FE\n")));
+    EXPECT_EQ(4, RImport::MatchImportType(QStringLiteral("/x/a.HEX")));
+    EXPECT_EQ(5, RImport::MatchImportType(QStringLiteral("/x/a.s28")));
+    EXPECT_EQ(7, RImport::MatchImportType(QStringLiteral("/x/a.uu")));
+    EXPECT_EQ(6, RImport::MatchImportType(fDir.Write(QStringLiteral("b.txt"), "SGVsbG8=\n")));
+    EXPECT_EQ(4, RImport::MatchImportType(fDir.Write(QStringLiteral("c.dat"), ":0100000001FE\n")));
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_P(MainWindowBuildResetDocks, SkipsTheStoredGeometryAndDockState)
     fFrame->setGeometry(QRect(Screen().topLeft(), QSize(600, 400)));
 
     if (resetDocks)
-        fWindow->ProcessEarlyOptions({QStringLiteral("ZyqEditor"), QStringLiteral("-ReSetDocks")});
+        fWindow->CommandLine()->RunEarlyOptions({QStringLiteral("ZyqEditor"), QStringLiteral("-ReSetDocks")});
     ASSERT_EQ(fWindow->ReadStartupInfo(), 0);
     EXPECT_EQ(fWindow->fResetLayout, resetDocks ? 1 : 0);
     if (resetDocks) {

@@ -302,7 +302,7 @@ TEST_P(MainWindowBuildEarlyWords, ActBeforeTheConfigurationIsRead)
     std::vector<SeenBox> seen;
     {
         BoxCloser closer;
-        fWindow->ProcessEarlyOptions({QStringLiteral("ZyqEditor"), QString::fromLatin1(c.argument)});
+        fWindow->CommandLine()->RunEarlyOptions({QStringLiteral("ZyqEditor"), QString::fromLatin1(c.argument)});
         seen = closer.seen;
     }
     EXPECT_EQ(gResetAll, c.resetAll);
@@ -331,7 +331,7 @@ TEST_F(MainWindowBuild, ProgramNameIsNeverAnEarlyWord)
 {
     Build();
     gResetAll = false;
-    fWindow->ProcessEarlyOptions({QStringLiteral("-resetall")});
+    fWindow->CommandLine()->RunEarlyOptions({QStringLiteral("-resetall")});
     EXPECT_FALSE(gResetAll);
 }
 

@@ -436,7 +436,7 @@ TEST_F(MenuState, TriggersRefreshTheMenus)
     EXPECT_TRUE(fWindow->ActionSearchFindInFiles->isEnabled());
 
     fWindow->ActionEditInsertBytes->setEnabled(false);
-    fWindow->RunCommandLineParams(QStringList{QStringLiteral("zyqeditor")});
+    fWindow->CommandLine()->Run(QStringList{QStringLiteral("zyqeditor")});
     EXPECT_TRUE(fWindow->ActionEditInsertBytes->isEnabled());
 
     fWindow->ActionSelectAll->setEnabled(false);

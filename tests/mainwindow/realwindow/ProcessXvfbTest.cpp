@@ -50,8 +50,8 @@ TEST_F(ProcessXvfb, CommandLineErrorsTheEmptyPanelAndItsMenu)
 {
     {
         BoxReturner boxes;
-        EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-process:1234")), -1);
-        EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-process:foo")), -1);
+        EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-process:1234")), -1);
+        EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-process:foo")), -1);
         EXPECT_EQ(boxes.texts, QStringList({QStringLiteral("Error: Could not load process 1234."),
                                             QStringLiteral("Error: Could not load process foo.")}));
     }

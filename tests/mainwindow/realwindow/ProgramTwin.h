@@ -116,7 +116,7 @@ public:
         window->setUpdatesEnabled(true);
         window->ShowTitle();
         ASSERT_TRUE(QDir::setCurrent(folder));
-        window->RunCommandLineParams(QStringList{buildpaths::Program()} + arguments);
+        window->CommandLine()->Run(QStringList{buildpaths::Program()} + arguments);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame, kStepMs));
         MovePointerOff(fFrame);
     }

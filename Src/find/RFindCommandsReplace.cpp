@@ -1,9 +1,11 @@
 // "-replace:": find and replace all in the active document, or in every open document, without the find bar.
 
 #include "FormEdit.h"
-#include "FormZyqEd.h"
+#include "RCommandLineSyntax.h"
 #include "RFile.h"
 #include "RFind.h"
+#include "RFindCommands.h"
+#include "RFindCommandsHost.h"
 #include "RFindOptions.h"
 #include "RMessages.h"
 
@@ -41,14 +43,15 @@ Rint64 ReplaceIn(RFind* find, TFormEdit* document, const RFindOptions& options, 
 
 } // namespace
 
-int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
+int RFindCommands::ReplaceFromCommandLine(const QString& value)
 {
     RFindOptions options(1);
     // The command line's own switch: replace in every open document instead of the active one.
     bool allDocuments = false;
     if (value.isEmpty())
         return ShowReplaceFromCommandLineUsage(-1);
-    if (!gEdit) {
+    TFormEdit* edit = fHost.ActiveDocument();
+    if (!edit) {
         R_ShowError(QStringLiteral("Could not do replace since no file is currently open."));
         return -1;
     }
@@ -107,11 +110,12 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
     const QString findText = work.left(separator);
     const QString replaceText = work.mid(separator + 1);
 
-    AllocateFindDialog();
-    RFind* find = GetFindObject();
+    // The bar and the command line share the engine; the bar is made first, as the Find command makes it.
+    FindBar();
+    RFind* find = FindObject();
 
     if (!allDocuments) {
-        const Rint64 count = ReplaceIn(find, gEdit, options, findText, replaceText);
+        const Rint64 count = ReplaceIn(find, edit, options, findText, replaceText);
         if (count < 0)
             return int(count);
         R_ShowStatusMessage(QStringLiteral("Replaced ") + QString::number(count) + QStringLiteral(" occurrences of '") +
@@ -136,7 +140,7 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
     return 0;
 }
 
-int TFormZyqEd::ShowReplaceFromCommandLineUsage(int code)
+int RFindCommands::ShowReplaceFromCommandLineUsage(int code)
 {
     QString text;
     switch (code) {
@@ -150,6 +154,6 @@ int TFormZyqEd::ShowReplaceFromCommandLineUsage(int code)
         text = QStringLiteral("Invalid command line replacement.\n");
         break;
     }
-    OfferCommandLineManual(text, QStringLiteral("replace"));
+    RCommandLineSyntax::OfferManual(text, QStringLiteral("replace"));
     return code;
 }

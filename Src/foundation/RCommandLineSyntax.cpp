@@ -1,4 +1,5 @@
-#include "FormZyqEd.h"
+#include "RCommandLineSyntax.h"
+
 #include "RApplication.h"
 #include "RHelp.h"
 #include "RMessages.h"
@@ -22,14 +23,14 @@ bool ReadPositionNumber(const QString& text, Rint64& value)
 // the list ("(/tmp/out.txt)") must not stop a relative name from being expanded.
 QString StripName(const QString& name, Rint64& start, Rint64& size, QString* positionText, QString* argumentList)
 {
-    const QString rest = R_ExpandFileName(TFormZyqEd::ExtractArguments(name, argumentList));
-    return TFormZyqEd::ExtractStartSize(rest, true, start, size, positionText);
+    const QString rest = R_ExpandFileName(RCommandLineSyntax::ExtractArguments(name, argumentList));
+    return RCommandLineSyntax::ExtractStartSize(rest, true, start, size, positionText);
 }
 
 } // namespace
 
-QString TFormZyqEd::ParseFilePath(const QString& text, int kind, Rint64& start, Rint64& size, QString* positionText,
-                                  QString* argumentList)
+QString RCommandLineSyntax::ParseFilePath(const QString& text, int kind, Rint64& start, Rint64& size,
+                                          QString* positionText, QString* argumentList)
 {
     start = 0;
     size = 0;
@@ -73,7 +74,7 @@ QString TFormZyqEd::ParseFilePath(const QString& text, int kind, Rint64& start, 
     return strippedInFolder;
 }
 
-QString TFormZyqEd::ExtractArguments(const QString& text, QString* argumentList)
+QString RCommandLineSyntax::ExtractArguments(const QString& text, QString* argumentList)
 {
     if (argumentList)
         argumentList->clear();
@@ -96,8 +97,8 @@ QString TFormZyqEd::ExtractArguments(const QString& text, QString* argumentList)
     return text.left(open) + text.mid(i);
 }
 
-QString TFormZyqEd::ExtractStartSize(const QString& text, bool checkExists, Rint64& start, Rint64& size,
-                                     QString* positionText)
+QString RCommandLineSyntax::ExtractStartSize(const QString& text, bool checkExists, Rint64& start, Rint64& size,
+                                             QString* positionText)
 {
     start = 0;
     size = 0;
@@ -133,13 +134,13 @@ QString TFormZyqEd::ExtractStartSize(const QString& text, bool checkExists, Rint
     return text.left(previous);
 }
 
-int TFormZyqEd::Usage()
+int RCommandLineSyntax::Usage()
 {
     RHelp::ShowTopic("CommandLine", nullptr);
     return 0;
 }
 
-QString TFormZyqEd::TerminalAnswer(const QStringList& arguments)
+QString RCommandLineSyntax::TerminalAnswer(const QStringList& arguments)
 {
     // The program's own name is not an argument.
     const QStringList given = arguments.mid(1);
@@ -193,7 +194,7 @@ QString TFormZyqEd::TerminalAnswer(const QStringList& arguments)
     return QString();
 }
 
-void TFormZyqEd::OfferCommandLineManual(const QString& problem, const QString& option)
+void RCommandLineSyntax::OfferManual(const QString& problem, const QString& option)
 {
     const QString text =
         problem + QStringLiteral("Would you like to view the manual for the -") + option + QStringLiteral(" option?\n");

@@ -1,9 +1,9 @@
 // "-compare:": compares two files through the compare dialog's engine without showing the dialog.
 
 #include "FormCompare.h"
-#include "FormZyqEd.h"
-#include "RMainGlobals.h"
+#include "RCommandLineSyntax.h"
 #include "RMessages.h"
+#include "RToolsCommands.h"
 #include "RUtilNumber.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ bool IsItemEnd(const QString& text, int position)
 
 } // namespace
 
-int TFormZyqEd::ProcessCompareFromCommandLine(const QString& value)
+int RToolsCommands::CompareFromCommandLine(const QString& value)
 {
     if (value.isEmpty()) {
         ShowCompareFromCommandLineUsage(-1, QString());
@@ -120,7 +120,7 @@ int TFormZyqEd::ProcessCompareFromCommandLine(const QString& value)
     return 0;
 }
 
-Rint64 TFormZyqEd::ExtractCompareNumber(int& position, const QString& text, const QString& optionName)
+Rint64 RToolsCommands::ExtractCompareNumber(int& position, const QString& text, const QString& optionName)
 {
     // The first character always belongs to the number, even a backslash.
     int end = position + 1;
@@ -139,7 +139,7 @@ Rint64 TFormZyqEd::ExtractCompareNumber(int& position, const QString& text, cons
     return value;
 }
 
-int TFormZyqEd::ShowCompareFromCommandLineUsage(int code, const QString& detail)
+int RToolsCommands::ShowCompareFromCommandLineUsage(int code, const QString& detail)
 {
     QString text;
     switch (code) {
@@ -161,6 +161,6 @@ int TFormZyqEd::ShowCompareFromCommandLineUsage(int code, const QString& detail)
         text = QStringLiteral("Invalid command line comparison.\n");
         break;
     }
-    OfferCommandLineManual(text, QStringLiteral("compare"));
+    RCommandLineSyntax::OfferManual(text, QStringLiteral("compare"));
     return code;
 }
