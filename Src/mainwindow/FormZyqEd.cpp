@@ -61,7 +61,7 @@
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RImport.h"
-#include "RImportExportFiles.h"
+#include "RMainChangeHost.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
 #include "RMainDebugHost.h"
@@ -69,6 +69,7 @@
 #include "RMainFindHost.h"
 #include "RMainFormatHost.h"
 #include "RMainGlobals.h"
+#include "RMainImportExportHost.h"
 #include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
 #include "RMainPrintHost.h"
@@ -150,7 +151,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
             Qt::QueuedConnection);
     connect(fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this, &TFormZyqEd::On_AutoRecoveryWritten,
             Qt::QueuedConnection);
-    InstallExternalDocumentSource();
+    RToolsCommands::InstallExternalDocumentSource();
+    fChangeHost = std::make_unique<RMainChangeHost>(this);
+    fChangeDetection = std::make_unique<RChangeDetection>(*fChangeHost);
+    fImportExportHost = std::make_unique<RMainImportExportHost>(this);
+    fImportExportCommands = std::make_unique<RImportExportCommands>(*fImportExportHost);
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
     RMainResultFactory::Install();
@@ -359,7 +364,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     connect(&AppUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_AppUpdateTimer_timeout);
     AppUpdateTimer.start(600000);
     // Runs only while a document remembers to always reload or ignore its changes on disk.
-    connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
+    connect(&CheckChangeTimer, &QTimer::timeout, this, [this] { fChangeDetection->On_CheckChangeTimer_timeout(); });
 
     // The Output panel holds the output of every run, also without a window; the partial-results refresh of
     // template runs.

@@ -4,6 +4,7 @@
 #include "FormWelcome.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
+#include "RMainGlobals.h"
 
 void TFormZyqEd::ShowWelcomeDialog(int page)
 {

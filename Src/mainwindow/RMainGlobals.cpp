@@ -9,7 +9,6 @@ bool gShutdownStarted = false;
 int gRestart = 0;
 bool gResetAll = false;
 bool gResetDocks = false;
-bool gCheckingForDelete = false;
 
 RList* gProjectList = nullptr;
 RProject* gProject = nullptr;
