@@ -4,6 +4,7 @@
 #include "FormOpenProcess.h"
 #include "RColor.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RFileProcess.h"
 #include "RGridPanel.h"
 #include "RProcess.h"
@@ -16,6 +17,7 @@
 #include "RUtilNumber.h"
 #include "RWindowPlacement.h"
 
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
@@ -378,4 +380,12 @@ int TFormOutputProcess::WriteOptions(FILE* file, int, TFormOutputProcess* panel)
                     RGridPanel::WriteColumnLists(file, kColumns, widths, formats) &&
                     RGridPanel::WriteSelectFlags(file, panel ? panel->selectBy : 0, panel ? panel->wheelSelects : 0);
     return ok ? 0 : -1;
+}
+
+void TFormOutputProcess::CreateInDock(QDockWidget* dock, RConfig& config)
+{
+    FormOutputProcess = new TFormOutputProcess(dock);
+    dock->setWidget(FormOutputProcess);
+    config.RegisterBlock(RConfigBlock::FormOutputProcess, R_PanelBlock(FormOutputProcess));
+    TFormOpenProcess::RegisterOptions(config);
 }

@@ -6,8 +6,10 @@
 
 #include <cstdio>
 
+class QDockWidget;
 class QMenu;
 class QPainter;
+class RConfig;
 class RProcess;
 class RProcessTableModel;
 class TFormOutputProcess;
@@ -41,6 +43,9 @@ public:
 
     static int ReadOptions(FILE* file, int version, TFormOutputProcess* panel);
     static int WriteOptions(FILE* file, int version, TFormOutputProcess* panel);
+    // Start-up: puts the panel into its dock, which deletes it with itself, and registers its and the Open Process
+    // dialog's option blocks.
+    static void CreateInDock(QDockWidget* dock, RConfig& config);
 
     int barWidth = 33;
     int columnWidths[7] = {89, 72, 72, 148, 68, 51, 148};

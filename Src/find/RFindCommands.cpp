@@ -20,6 +20,7 @@
 #include "RInterface.h"
 #include "RMessages.h"
 
+#include <QDockWidget>
 #include <algorithm>
 
 namespace {
@@ -90,10 +91,20 @@ TFormFindStrings* RFindCommands::FindStringsDialog()
     return FormFindStrings;
 }
 
-void RFindCommands::RegisterPanelOptions(RConfig& config)
+void RFindCommands::CreatePanels(QDockWidget* find, QDockWidget* findInFiles, QDockWidget* bookmarks,
+                                 QAction* addBookmark, QAction* clearAllBookmarks, RConfig& config)
 {
+    FormOutputFind = new TFormOutputFind(find);
+    find->setWidget(FormOutputFind);
+    FormOutputFindInFiles = new TFormOutputFindInFiles(findInFiles);
+    findInFiles->setWidget(FormOutputFindInFiles);
+    FormBookmarks = new TFormBookmarks(bookmarks);
+    bookmarks->setWidget(FormBookmarks);
+    TFormBookmarks::fAddBookmarkCommand = addBookmark;
+    TFormBookmarks::fClearAllBookmarksCommand = clearAllBookmarks;
     config.RegisterBlock(RConfigBlock::FormOutputFind, R_PanelBlock(FormOutputFind));
     config.RegisterBlock(RConfigBlock::FormOutputFindInFiles, R_PanelBlock(FormOutputFindInFiles));
+    config.RegisterBlock(RConfigBlock::FormBookmarks, R_PanelBlock(FormBookmarks));
 }
 
 // ---- Find, replace and go to ----

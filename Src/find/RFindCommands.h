@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+class QAction;
+class QDockWidget;
 class RConfig;
 class RFind;
 class RFindCommandsHost;
@@ -67,8 +69,10 @@ public:
     // The find object the find bar and the command line share.
     RFind* FindObject();
 
-    // Start-up, when the result panels are in their docks: the option blocks of the find results panels.
-    static void RegisterPanelOptions(RConfig& config);
+    // Start-up: puts the find results panels and the Bookmarks panel into their docks, which delete them with
+    // themselves, and registers their option blocks; the bookmarks' entries reach the Search menu's commands.
+    static void CreatePanels(QDockWidget* find, QDockWidget* findInFiles, QDockWidget* bookmarks, QAction* addBookmark,
+                             QAction* clearAllBookmarks, RConfig& config);
 
 private:
     // Opens the find bar in one of TFormFindBar's modes.

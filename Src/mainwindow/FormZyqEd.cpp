@@ -64,6 +64,7 @@
 #include "RImport.h"
 #include "RImportExportFiles.h"
 #include "RMainCommandLineHost.h"
+#include "RMainChangeHost.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
 #include "RMainDebugHost.h"
@@ -73,6 +74,7 @@
 #include "RMainGlobals.h"
 #include "RMainHelpHost.h"
 #include "RMainNavigationHost.h"
+#include "RMainImportExportHost.h"
 #include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
 #include "RMainPrintHost.h"
@@ -155,7 +157,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
             Qt::QueuedConnection);
     connect(fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this, &TFormZyqEd::On_AutoRecoveryWritten,
             Qt::QueuedConnection);
-    InstallExternalDocumentSource();
+    RToolsCommands::InstallExternalDocumentSource();
+    fChangeHost = std::make_unique<RMainChangeHost>(this);
+    fChangeDetection = std::make_unique<RChangeDetection>(*fChangeHost);
+    fImportExportHost = std::make_unique<RMainImportExportHost>(this);
+    fImportExportCommands = std::make_unique<RImportExportCommands>(*fImportExportHost);
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
     RMainResultFactory::Install();
@@ -371,7 +377,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     connect(&UpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_UpdateTimer_timeout);
     UpdateTimer.setSingleShot(true);
     // Runs only while a document remembers to always reload or ignore its changes on disk.
-    connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
+    connect(&CheckChangeTimer, &QTimer::timeout, this, [this] { fChangeDetection->On_CheckChangeTimer_timeout(); });
 
     // The Output panel holds the output of every run, also without a window.
     SetupDockingPanels();

@@ -99,7 +99,8 @@ class RPropertiesDialogs;
 class RMainCompareHost;
 class RMainPanelHost; // tool panels
 class RMainToolBarHost;
-class RImportExportFiles; // table exports
+class RMainChangeHost;       // change detection
+class RMainImportExportHost; // insert, import and export
 class RStringList;
 class RListInt;
 class RHotkey;
@@ -286,31 +287,25 @@ public:
     TFormEdit* GetEditOrder() const { return fEditOrder; }
     // ---- end of the edit windows block ----
 
-    // ---- Insert, import and export of files (FormZyqEdImportExport.cpp). Main thread only. ----
-    // Another file's bytes at position as one undo step; overwrite replaces what they cover and appends the rest.
-    // 0, or -1 after the reported failure.
-    int InsertFile(TFormEdit* window, const QString& fileName, Rint64 position, int overwrite) override;
-    // The Insert File and Overwrite File commands: 1 when a file was chosen, 0 cancelled, -1 not allowed.
-    int InsertFile(int overwrite);
-    // Imports the text file as a new document named after it without the extension; the importer's result, the
-    // new window (or null) in editOut.
-    int ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut) override;
-    // The bridge's export: the values as RExport::ExportData takes them, lower-case hex off.
+    // ---- Insert, import and export of files: RImportExportCommands' (Src/tools), asking RMainImportExportHost ----
+    // The bridge's requests forward there too; Print, Print Preview and Page Setup forward to RPrintCommands.
+    int InsertFile(TFormEdit* window, const QString& fileName, Rint64 position, int overwrite) override
+    {
+        return fImportExportCommands->InsertFile(window, fileName, position, overwrite);
+    }
+    int ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut) override
+    {
+        return fImportExportCommands->ImportFile(fileName, type, showErrors, editOut);
+    }
     int ExportFile(int format, const QString& fileName, RFile* file, TFormEdit* edit, Rint64 start, Rint64 size,
-                   Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds) override;
-    // Exports into a scratch file beside fileName that replaces it only on success; writeFailed tells a -2 of the
-    // stream from one of the address limit.
-    int ExportToReplace(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address, Rint64 start,
-                        Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds, int hexLowerCase,
-                        int showStatus, bool* writeFailed);
-    static QString GetImportFilter();
-    static QString GetExportFilter();
-    static QString GetFilterExtension(const QString& filter, int n);
+                   Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds) override
+    {
+        return fImportExportCommands->ExportFile(format, fileName, file, edit, start, size, address, bytesPerRow,
+                                                 writeWords, hexSpaces, hexLinefeeds);
+    }
 
-public slots:
-    void on_ActionFileImportHex_triggered();
-    void on_ActionFileExportHex_triggered();
-    // Print, Print Preview and Page Setup forward to RPrintCommands (TFormZyqEdRoomSlots).
+private:
+    std::unique_ptr<RMainImportExportHost> fImportExportHost;
 
 public:
     // ---- end of the insert, import and export block ----
@@ -526,34 +521,18 @@ public:
     // ---- end of the user menus block ----
 
     // --- change detection ---
-    // Open files changed or deleted on disk, reloading, and the Delete File command
-    // (FormZyqEdChangeDetection.cpp). Main thread only: the questions run nested event loops, so every check
-    // looks a file up again after one.
+    // Open files changed or deleted on disk, reloading and Delete File are RChangeDetection's (Src/document); the
+    // window answers its questions through RMainChangeHost.
 public:
-    // A document in the asking mode whose file changed on disk since last seen; consumes the change.
-    bool IsFileChanged(RFile* file);
-    // A document or insert source that was let go while in the background and whose name no longer opens, and
-    // whose deletion was not ignored.
-    bool IsFileDeleted(RFile* file);
-    // 1 reloaded, 0 the user declined, -1 nothing changed. force asks without looking at the disk.
-    int CheckForChange(RFile* file, int force) override;
-    // Every open file: 0, or CheckForChange's result when exactly one changed.
-    int CheckForChanges();
-    // 1 closed, 0 the user ignored the deletion, -1 not deleted or a deletion check is running.
-    int CheckForDelete(RFile* file) override;
-    // Every open file: 0, -1 while a deletion check runs, or CheckForDelete's result when exactly one is deleted.
-    int CheckForDeletes();
-    // noAsk: the caller has asked already, no discard question; quiet: undo byte sharing without a progress.
-    // 1 reloaded, 0 nothing done, -1 failed (a failed reopen closes the document).
-    int ReloadFile(RFile* file, int noAsk, int quiet);
+    int CheckForChange(RFile* file, int force) override { return fChangeDetection->CheckForChange(file, force); }
+    int CheckForDelete(RFile* file) override { return fChangeDetection->CheckForDelete(file); }
     // The modified-files dialog, made on first use as a child of the frame window.
     TFormModified* AllocateModifiedDialog();
 
-public slots:
-    // Reloads the always-reload documents that changed; stops the timer when no document has a remembered
-    // choice left.
-    void On_CheckChangeTimer_timeout();
-    void on_ActionFileDeleteFile_triggered();
+private:
+    std::unique_ptr<RMainChangeHost> fChangeHost;
+
+public:
     // --- end of change detection ---
 
 public:
@@ -1240,14 +1219,6 @@ public slots:
 private:
     std::unique_ptr<RMainTemplateHost> fTemplateHost;
     // --- end of template commands ---
-    // --- external programs ---
-    // The configured external programs (FormZyqEdExternal.cpp). Main thread only.
-public:
-    // Starts the external program of exactly that name: the result of its launch, 0 when there is none.
-    int ActivateExternal(const QString& name);
-    // Hands the active document's file name, cursor and selection to the programs' argument codes.
-    static void InstallExternalDocumentSource();
-    // --- end of external programs ---
     // --- search commands ---
     // The Search menu's bars and the result-panel relays (FormZyqEdSearchCommands.cpp); the commands are
     // RFindCommands'. Main thread only; the three refresh signals may be emitted from any thread and arrive queued.
@@ -1374,14 +1345,11 @@ private:
     int fLastRedoType = 0;
     // --- end of edit commands ---
 
-    // ---- Tool panels in their docks and the table exports' dialogs (FormZyqEdToolPanels.cpp) ----
+    // ---- Tool panels in their docks (FormZyqEdToolPanels.cpp) ----
 public:
-    // Puts the Output and Checksum panels into their docks and registers the window as their host.
+    // Hands the tool, find, bookmark and Explorer panels their docks (their rooms make them) and registers the
+    // window as their host.
     void CreateToolPanels();
-    // Puts the Bookmarks panel into its dock and lets its entries reach the Search menu's bookmark commands.
-    void CreateBookmarksPanel();
-    // The Explorer panel in DockExplorer, with its options block and the file opening it asks for.
-    void CreateExplorerPanel();
     // The Workspace panel in DockWorkspace and the Project tab in DockProject, with their options blocks, the
     // window as the trees' link and the window list's row icons (FormZyqEdWorkspacePanels.cpp).
     void CreateWorkspacePanels();
@@ -1410,11 +1378,9 @@ public:
 
     // Retitles the dock widget when its title differs, its custom title bar with it.
     void RenameDockWidget(QWidget* widget, const QString& text);
-    // The file dialogs of imports and exports and the result grids' exports, made on first use.
-    RImportExportFiles* ImportExportFiles();
 
-    // Makes the compare dialog once, with its connections to the output panels (RToolsCommands).
-    void AllocateCompareDialog();
+    // Makes the compare dialog once, with its connections to the output panels.
+    void AllocateCompareDialog() { fToolsCommands->AllocateCompareDialog(); }
 
 public slots:
     void on_ActionDebugQuickWatch_triggered();
@@ -1425,7 +1391,6 @@ private:
     std::unique_ptr<RMainPanelHost> fPanelHost;
     std::unique_ptr<RMainWorkspaceLink> fWorkspaceLink;
     std::unique_ptr<RMainCompareHost> fCompareHost;
-    std::unique_ptr<RImportExportFiles> fImportExportFiles;
     // ---- end of the tool panels block ----
 
     // ---- Menu state (FormZyqEdMenuState.cpp) ----

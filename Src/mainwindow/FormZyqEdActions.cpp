@@ -32,7 +32,6 @@ void TFormZyqEd::ConnectCommands()
     };
     join(ActionFileOpenDrive, &TFormZyqEd::on_ActionFileOpenDrive_triggered);
     join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
-    join(ActionFileDeleteFile, &TFormZyqEd::on_ActionFileDeleteFile_triggered);
     join(ActionWindowsMoreWindows, &TFormZyqEd::on_ActionWindowsMoreWindows_triggered);
     join(ActionHelpTopics, &TFormZyqEd::on_ActionHelpTopics_triggered);
     join(ActionFileOpen, &TFormZyqEd::on_ActionFileOpen_triggered);
@@ -104,8 +103,6 @@ void TFormZyqEd::ConnectCommands()
     ConnectRoomCommands();
     join(ActionViewGotoDefinition, &TFormZyqEd::on_ActionViewGotoDefinition_triggered);
     join(ActionViewGotoDeclaration, &TFormZyqEd::on_ActionViewGotoDeclaration_triggered);
-    join(ActionFileImportHex, &TFormZyqEd::on_ActionFileImportHex_triggered);
-    join(ActionFileExportHex, &TFormZyqEd::on_ActionFileExportHex_triggered);
     join(ActionViewFontHidden, &TFormZyqEd::on_ActionViewFontHidden_triggered);
     join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
     join(ActionTemplateEditList, &TFormZyqEd::on_ActionTemplateEditList_triggered);

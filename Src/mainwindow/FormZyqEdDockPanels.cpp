@@ -77,8 +77,6 @@ void TFormZyqEd::SetupDockingPanels()
 
     // The panels of the subsystems built so far, then those registered by name, each into a dock still empty.
     CreateToolPanels();
-    CreateBookmarksPanel();
-    CreateExplorerPanel();
     CreateWorkspacePanels();
     CreateDisasmPanel();
     CreateResultsPanels();

@@ -11,7 +11,7 @@
 #include <QApplication>
 
 // What the documents ask of the frame (the status-bar fields forward to RStatusBar in FormZyqEdStatus.cpp, the on-disk
-// checks are in FormZyqEdChangeDetection.cpp). Synchronised scrolling is in FormZyqEdGeometry.cpp. Calls into panels
+// checks are RChangeDetection's). Synchronised scrolling is in FormZyqEdGeometry.cpp. Calls into panels
 // and recovery do nothing while those parts of the frame do not exist.
 
 void TFormZyqEd::PushNavigationHistory(TFormEdit* document, Rint64 position, int reason)

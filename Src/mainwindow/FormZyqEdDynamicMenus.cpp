@@ -285,5 +285,5 @@ void TFormZyqEd::UpdateMenuTools(int rebuild)
 void TFormZyqEd::On_ActionViewMenuExternal_triggered()
 {
     if (auto* action = qobject_cast<QAction*>(sender()))
-        ActivateExternal(action->text());
+        RToolsCommands::ActivateExternal(action->text());
 }

@@ -160,7 +160,7 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
                                                          "to revert to this copy of the file?"),
                                       QStringLiteral("&Revert"), kAcceptRole, QStringLiteral("&Cancel"), kRejectRole);
             if (answer == kAcceptRole) {
-                if (ReloadFile(open, 1, 0) < 0)
+                if (fChangeDetection->ReloadFile(open, 1, 0) < 0)
                     return -3;
                 if (gFile != open && select && first)
                     SelectFile(first, 1);

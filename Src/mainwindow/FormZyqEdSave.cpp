@@ -463,7 +463,7 @@ void TFormZyqEd::on_ActionFileRevert_triggered()
     const bool hadChanges = file->GetSourceKind() == RFile::kDiskFile && file->IsModified();
     const QString name = file->GetName();
     // The reload asks before it drops unsaved changes.
-    if (ReloadFile(file, 0, 0) > 0)
+    if (fChangeDetection->ReloadFile(file, 0, 0) > 0)
         R_ShowStatusMessage((hadChanges ? QStringLiteral("Reloaded '") : QStringLiteral("Refreshed '")) + name +
                             QStringLiteral("'."));
 }

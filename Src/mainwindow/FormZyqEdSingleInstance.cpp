@@ -182,8 +182,8 @@ void TFormZyqEd::AppActivate()
     static bool checking = false;
     if (!checking && !gShutdown && !(gProgressMain && gProgressMain->depth.load() > 0)) {
         checking = true;
-        CheckForDeletes();
-        CheckForChanges();
+        fChangeDetection->CheckForDeletes();
+        fChangeDetection->CheckForChanges();
         checking = false;
     }
     if (!gStartup)

@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 #include "FormFileList.h"
+#include "FormModified.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
@@ -90,4 +91,11 @@ TFormFileList* TFormZyqEd::AllocateFileListDialog()
         connect(FormFileList, &TFormFileList::fileSelected, this, &TFormZyqEd::On_FormFileListSelect);
     }
     return FormFileList;
+}
+
+TFormModified* TFormZyqEd::AllocateModifiedDialog()
+{
+    if (!FormModified)
+        FormModified = new TFormModified(FormZyqEdWindow);
+    return FormModified;
 }

@@ -140,7 +140,7 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     // An item that no longer exists is handed on by name; its receiver says so.
     QString item;
     if (rest("External", &item))
-        ActivateExternal(item);
+        RToolsCommands::ActivateExternal(item);
     else if (rest("Highlight", &item))
         ActivateHighlight(item);
     else if (rest("Interface", &item))

@@ -96,7 +96,7 @@ void RMainEditHost::SetInsertMode(int mode, int hex)
 
 void RMainEditHost::InsertFile(int overwrite)
 {
-    fWindow->InsertFile(overwrite);
+    fWindow->ImportExportCommands()->InsertFile(overwrite);
 }
 
 void RMainEditHost::ShowProperties(TFormEdit* document)

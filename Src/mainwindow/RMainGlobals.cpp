@@ -8,7 +8,6 @@ RStringList* gExtraParams = nullptr;
 int gRestart = 0;
 bool gResetAll = false;
 bool gResetDocks = false;
-bool gCheckingForDelete = false;
 
 RList* gProjectList = nullptr;
 RProject* gProject = nullptr;

@@ -37,8 +37,6 @@ enum : int
 // "-resetall" and "-resetdocks" as the command line gave them while the window was built.
 extern bool gResetAll;
 extern bool gResetDocks;
-// A check for open files deleted on disk is running (its question lets focus events start others).
-extern bool gCheckingForDelete;
 
 // The open projects (the document windows are the document layer's gEditList).
 extern RList* gProjectList;

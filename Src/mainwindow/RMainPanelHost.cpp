@@ -65,22 +65,22 @@ void RMainPanelHost::DoHideSubWindow(QWidget* panel)
 
 int RMainPanelHost::ExportCSVFromTable(const QString& baseName, RTableView* table)
 {
-    return fWindow->ImportExportFiles()->ExportCSVFromTable(baseName, table);
+    return fWindow->ImportExportCommands()->Files()->ExportCSVFromTable(baseName, table);
 }
 
 int RMainPanelHost::ExportXMLFromTable(const QString& baseName, RTableView* table)
 {
-    return fWindow->ImportExportFiles()->ExportXMLFromTable(baseName, table);
+    return fWindow->ImportExportCommands()->Files()->ExportXMLFromTable(baseName, table);
 }
 
 QString RMainPanelHost::GetCSVImportFilename(const QString& defaultName)
 {
-    return fWindow->ImportExportFiles()->Ask(RImportExportFiles::kCSVImport, defaultName);
+    return fWindow->ImportExportCommands()->Files()->Ask(RImportExportFiles::kCSVImport, defaultName);
 }
 
 QString RMainPanelHost::GetTextExportFilename(const QString& defaultName)
 {
-    return fWindow->ImportExportFiles()->Ask(RImportExportFiles::kTextExport, defaultName);
+    return fWindow->ImportExportCommands()->Files()->Ask(RImportExportFiles::kTextExport, defaultName);
 }
 
 void RMainPanelHost::On_ShowOutput(int index)

@@ -13,7 +13,7 @@ RFile* RMainRepositoryFrame::FindFilePtr(const QString& path)
 void RMainRepositoryFrame::ReloadFile(RFile* file)
 {
     // The user chose to overwrite: no discard question.
-    fWindow->ReloadFile(file, 1, 1);
+    fWindow->ChangeDetection()->ReloadFile(file, 1, 1);
 }
 
 void RMainRepositoryFrame::CloseFile(RFile* file)

@@ -1,9 +1,11 @@
 #include "RProjectCommands.h"
 
+#include "FormExplorer.h"
 #include "FormOutputProject.h"
 #include "FormProject.h"
 #include "FormWorkspace.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RFile.h"
 #include "RFileDialog.h"
 #include "RMessages.h"
@@ -15,6 +17,7 @@
 #include "RUtilPath.h"
 #include "RWorkspace.h"
 
+#include <QDockWidget>
 #include <QMessageBox>
 #include <memory>
 
@@ -530,4 +533,15 @@ void RProjectCommands::RefreshFolders()
         project->RefreshFolders(nullptr);
         fHost.UpdateTrees();
     }
+}
+
+void RProjectCommands::CreateExplorerPanel(QDockWidget* dock, RConfig& config)
+{
+    FormExplorer = new TFormExplorer(dock);
+    dock->setWidget(FormExplorer);
+    TFormExplorer::fShowFile = [this](const QString& name) { fHost.ShowFile(name); };
+    config.RegisterBlock(
+        RConfigBlock::FormExplorer,
+        {[](FILE* file, int version) { return FormExplorer ? FormExplorer->ReadOptions(file, version) : 0; },
+         [](FILE* file, int version) { return FormExplorer ? FormExplorer->WriteOptions(file, version) : 0; }});
 }

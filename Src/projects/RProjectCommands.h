@@ -1,6 +1,8 @@
 #pragma once
 
+class QDockWidget;
 class QString;
+class RConfig;
 class RProject;
 class RProjectCommandsHost;
 struct RProjectRecord;
@@ -62,6 +64,9 @@ public:
     // 1 reloaded, 0 declined, -1 no change seen or always ignored.
     int CheckForChange(RProject* project);
     void ClearRecentProjects();
+    // Start-up: puts the Explorer panel into its dock, which deletes it with itself, registers its option block and
+    // opens the files it asks for through the host.
+    void CreateExplorerPanel(QDockWidget* dock, RConfig& config);
 
 private:
     // Opening a project file rather than a workspace, once the window's layout is stored.

@@ -16,15 +16,21 @@
 #include "FormOutputHistogram.h"
 #include "FormSort.h"
 #include "FormVisualize.h"
+#include "RAppGlobals.h"
 #include "RCharSet.h"
 #include "RConfig.h"
 #include "RConfigBlocks.h"
 #include "RConverter.h"
 #include "RDocumentWorker.h"
+#include "RExternal.h"
+#include "RFile.h"
 #include "RHistogram.h"
 #include "RLinefeeds.h"
 #include "RThreadWorker.h"
 #include "RToolsCommandsHost.h"
+
+#include <QDockWidget>
+#include <cstdio>
 
 namespace {
 
@@ -299,8 +305,23 @@ int RToolsCommands::ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, 
     return result;
 }
 
-void RToolsCommands::RegisterPanelOptions(RConfig& config)
+void RToolsCommands::CreatePanels(const PanelDocks& docks, RConfig& config)
 {
+    FormOutput = new TFormOutput(docks.output);
+    docks.output->setWidget(FormOutput);
+    if (gNoInterface)
+        FormOutput->SetEcho(stdout);
+    FormOutputChecksum = new TFormOutputChecksum(docks.checksum);
+    docks.checksum->setWidget(FormOutputChecksum);
+    FormOutputCompare = new TFormOutputCompare(docks.compare);
+    docks.compare->setWidget(FormOutputCompare);
+    FormOutputCompare->SetCompareActions(docks.nextDifference, docks.previousDifference, docks.mergeLeft,
+                                         docks.mergeRight);
+    FormOutputHistogram = new TFormOutputHistogram(docks.histogram);
+    docks.histogram->setWidget(FormOutputHistogram);
+    FormVisualize = new TFormVisualize(docks.visualize);
+    docks.visualize->setWidget(FormVisualize);
+
     config.RegisterBlock(RConfigBlock::FormOutput, R_FormBlock<TFormOutput>());
     config.RegisterBlock(RConfigBlock::FormExport, R_FormBlock<TFormExport>());
     config.RegisterBlock(RConfigBlock::FormBaseConverter, R_FormBlock<TFormBaseConverter>());
@@ -325,4 +346,26 @@ void RToolsCommands::RegisterOperationDialogs(RConfig& config)
 void RToolsCommands::SortFinished()
 {
     fHost.UpdateMenu();
+}
+
+int RToolsCommands::ActivateExternal(const QString& name)
+{
+    const RExternal* external = gConfig ? gConfig->FindExternalProgram(name) : nullptr;
+    return external ? external->LaunchProgram() : 0;
+}
+
+void RToolsCommands::InstallExternalDocumentSource()
+{
+    RExternal::SetDocumentSource([] {
+        RExternal::Document document;
+        RFile* file = gEdit ? gEdit->GetFile() : nullptr;
+        if (!file)
+            return document;
+        document.open = true;
+        document.fileName = file->GetName();
+        document.cursor = gEdit->GetCursorPos();
+        document.selStart = gEdit->GetSelStart();
+        document.selSize = gEdit->GetSelSize();
+        return document;
+    });
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
+class QDockWidget;
 class RCharSet;
 class RConfig;
 class RToolsCommandsHost;
@@ -85,8 +87,27 @@ public:
     int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
                     RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
 
-    // Start-up, when the tool panels are in their docks: the option blocks of the tools' dialogs and panels.
-    static void RegisterPanelOptions(RConfig& config);
+    // Starts the configured external program of exactly that name: the result of its launch, 0 when there is none.
+    static int ActivateExternal(const QString& name);
+    // Start-up: the external programs' argument codes read the active document's file name, cursor and selection.
+    static void InstallExternalDocumentSource();
+
+    // The docks of the tool panels, and the compare panel's commands, which the window's form makes.
+    struct PanelDocks
+    {
+        QDockWidget* output = nullptr;
+        QDockWidget* checksum = nullptr;
+        QDockWidget* compare = nullptr;
+        QDockWidget* histogram = nullptr;
+        QDockWidget* visualize = nullptr;
+        QAction* nextDifference = nullptr;
+        QAction* previousDifference = nullptr;
+        QAction* mergeLeft = nullptr;
+        QAction* mergeRight = nullptr;
+    };
+    // Start-up: puts the tool panels into their docks, which delete them with themselves, and registers the option
+    // blocks of the tools' dialogs and panels. Without a window, the Output panel's lines go to standard output.
+    static void CreatePanels(const PanelDocks& docks, RConfig& config);
     // Start-up: the option blocks of the hex operations and sort dialogs; every sort's end then reaches
     // SortFinished, queued.
     void RegisterOperationDialogs(RConfig& config);

@@ -3,6 +3,7 @@
 #include "RConfig.h"
 #include "RExternal.h"
 #include "RMainGlobals.h"
+#include "RToolsCommands.h"
 
 #include <QDir>
 #include <memory>
@@ -44,9 +45,9 @@ TEST_F(ActivateExternal, ExactNameRunsWithTheActiveDocument)
 
     CloseBoxes();
     for (const char* near : {"show args", "Show Args ", "Show", "ExternalShow Args", ""}) {
-        EXPECT_EQ(fWindow->ActivateExternal(QLatin1String(near)), 0) << near;
+        EXPECT_EQ(RToolsCommands::ActivateExternal(QLatin1String(near)), 0) << near;
     }
-    EXPECT_EQ(fWindow->ActivateExternal(QStringLiteral("Show Args")), 0);
+    EXPECT_EQ(RToolsCommands::ActivateExternal(QStringLiteral("Show Args")), 0);
     const QList<QStringList> runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1);
     // The name with its blank is one argument: the text held no blank of its own.
@@ -57,7 +58,7 @@ TEST_F(ActivateExternal, ExactNameRunsWithTheActiveDocument)
 TEST_F(ActivateExternal, NoDocumentInsertsNothing)
 {
     ASSERT_EQ(gEdit, nullptr);
-    EXPECT_EQ(fWindow->ActivateExternal(QStringLiteral("Show Args")), 0);
+    EXPECT_EQ(RToolsCommands::ActivateExternal(QStringLiteral("Show Args")), 0);
     const QList<QStringList> runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0], QStringList{QStringLiteral("||")});
@@ -68,7 +69,7 @@ TEST_F(ActivateExternal, FailedLaunchIsReportedOnce)
     static_cast<RExternal*>(gConfig->fExternals.Get(gConfig->fExternals.GetCount() - 1))->fArguments =
         QStringLiteral("%f %%");
     CloseBoxes();
-    EXPECT_EQ(fWindow->ActivateExternal(QStringLiteral("Show Args")), -1);
+    EXPECT_EQ(RToolsCommands::ActivateExternal(QStringLiteral("Show Args")), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(
                               "Error: A problem occurred with the command line arguments '%f %%' for the program "
                               "'Show Args'.")});

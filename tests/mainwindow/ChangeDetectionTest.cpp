@@ -3,6 +3,7 @@
 
 #include "FormFileList.h"
 #include "FormModified.h"
+#include "RChangeDetection.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStatusBar.h"
@@ -168,7 +169,7 @@ TEST_P(ChangeDetectionOneFile, AsksOnceAndActsOnTheAnswer)
     Rewrite(path, onDisk);
 
     CloseBoxes(c.button[0] ? Press(QString::fromLatin1(c.button)) : BoxAction(PressEsc));
-    EXPECT_EQ(fWindow->CheckForChanges(), c.result);
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForChanges(), c.result);
     ASSERT_EQ(fCloser->seen.size(), 1u);
     const SeenBox& box = fCloser->seen[0];
     EXPECT_EQ(box.text, ChangedText(path));
@@ -197,7 +198,7 @@ TEST_P(ChangeDetectionOneFile, AsksOnceAndActsOnTheAnswer)
     }
 
     // The change was reported once: the next check finds nothing.
-    EXPECT_EQ(fWindow->CheckForChanges(), 0);
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForChanges(), 0);
     EXPECT_EQ(fWindow->CheckForChange(file, 0), -1);
     EXPECT_EQ(fCloser->seen.size(), 1u);
 }
@@ -231,7 +232,7 @@ TEST_F(ChangeDetection, TheProgramsOwnSaveIsNoChange)
     Edit(window);
     CloseBoxes();
     ASSERT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
-    EXPECT_EQ(fWindow->CheckForChanges(), 0);
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForChanges(), 0);
     EXPECT_EQ(fWindow->CheckForChange(window->GetFile(), 0), -1);
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
@@ -249,16 +250,16 @@ TEST_F(ChangeDetection, AlwaysReloadIsDoneByTheTimerUntilUnsavedChangesAreKept)
 
     // A later change is reloaded without a question; a tick without a change does nothing.
     Rewrite(path, Bytes(14, 'c'));
-    fWindow->On_CheckChangeTimer_timeout();
+    fWindow->ChangeDetection()->On_CheckChangeTimer_timeout();
     EXPECT_EQ(Contents(file), Bytes(14, 'c'));
-    fWindow->On_CheckChangeTimer_timeout();
+    fWindow->ChangeDetection()->On_CheckChangeTimer_timeout();
     EXPECT_EQ(BoxTexts().size(), 1);
 
     // With unsaved changes the reload asks first; keeping them puts the file back into the asking mode.
     Edit(window);
     Rewrite(path, Bytes(16, 'd'));
     CloseBoxes(Press(QStringLiteral("&Cancel")));
-    fWindow->On_CheckChangeTimer_timeout();
+    fWindow->ChangeDetection()->On_CheckChangeTimer_timeout();
     EXPECT_EQ(BoxTexts(),
               QStringList{QStringLiteral("Reloading file '") + path + QStringLiteral("'. Discard changes?")});
     EXPECT_EQ(file->GetIgnoreChanges(), 0);
@@ -266,7 +267,7 @@ TEST_F(ChangeDetection, AlwaysReloadIsDoneByTheTimerUntilUnsavedChangesAreKept)
     EXPECT_EQ(Contents(file).mid(1), Bytes(14, 'c').mid(1));
 
     // The first tick that finds no remembered choice stops the timer and hides the indicator.
-    fWindow->On_CheckChangeTimer_timeout();
+    fWindow->ChangeDetection()->On_CheckChangeTimer_timeout();
     EXPECT_FALSE(fWindow->CheckChangeTimer.isActive());
     EXPECT_TRUE(Icon(RStatusBar::kStatusReload).isEmpty());
 }
@@ -282,7 +283,7 @@ TEST_F(ChangeDetection, AFileWhoseBytesOtherFilesShareIsUnlinkedBeforeItIsReload
 
     Replace(source->GetFile()->GetName(), Bytes(0x100, 7));
     CloseBoxes(Press(QStringLiteral("&Reload")));
-    EXPECT_EQ(fWindow->CheckForChanges(), 1);
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForChanges(), 1);
     EXPECT_EQ(BoxTexts(), QStringList{ChangedText(source->GetFile()->GetName()) + kChangedNote});
     EXPECT_EQ(Contents(source->GetFile()), Bytes(0x100, 7));
     EXPECT_FALSE(source->GetFile()->IsFileLinked());
@@ -340,7 +341,7 @@ TEST_P(ChangeDetectionList, ShowsTheListOnceAndActsOnEachRow)
         (c.button == 'a' ? dialog->ActivateButton() : dialog->CloseButton())->click();
     };
     CloseBoxes();
-    EXPECT_EQ(fWindow->CheckForChanges(), 0);
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForChanges(), 0);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(rows, names);
     EXPECT_TRUE(BoxTexts().isEmpty());
@@ -354,7 +355,7 @@ TEST_P(ChangeDetectionList, ShowsTheListOnceAndActsOnEachRow)
     }
     EXPECT_EQ(fWindow->CheckChangeTimer.isActive(), remembered);
     // Each change was reported once.
-    EXPECT_EQ(fWindow->CheckForChanges(), 0);
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForChanges(), 0);
     EXPECT_EQ(shown, 1);
 }
 
@@ -406,15 +407,15 @@ TEST_F(ChangeDetection, ADeletedFileIsNoticedOnlyAfterItWasLetGo)
     ASSERT_TRUE(QFile::remove(file->GetName()));
     CloseBoxes();
     // The application never lost activation: the handle is still held.
-    EXPECT_EQ(fWindow->CheckForDeletes(), 0);
-    EXPECT_FALSE(fWindow->IsFileDeleted(file));
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForDeletes(), 0);
+    EXPECT_FALSE(fWindow->ChangeDetection()->IsFileDeleted(file));
     EXPECT_TRUE(BoxTexts().isEmpty());
 
     // A new document has no file on disk to lose.
     TFormEdit* untitled = fWindow->CreateFile(0, false);
     ASSERT_TRUE(untitled);
     Background();
-    EXPECT_FALSE(fWindow->IsFileDeleted(untitled->GetFile()));
+    EXPECT_FALSE(fWindow->ChangeDetection()->IsFileDeleted(untitled->GetFile()));
 }
 
 struct DeleteCase
@@ -505,18 +506,18 @@ TEST_F(ChangeDetection, SeveralDeletedFilesAreListedAndOnlyTheTickedOnesClose)
         EXPECT_EQ(dialog->GetMode(), 105);
         // A check started while the list is up does not nest.
         EXPECT_EQ(fWindow->CheckForDelete(kept), -1);
-        EXPECT_EQ(fWindow->CheckForDeletes(), -1);
+        EXPECT_EQ(fWindow->ChangeDetection()->CheckForDeletes(), -1);
         emit dialog->TreeFiles->itemDoubleClicked(dialog->TreeFiles->topLevelItem(1), 0);
         dialog->ActivateButton()->click();
     };
     CloseBoxes();
-    EXPECT_EQ(fWindow->CheckForDeletes(), 0);
+    EXPECT_EQ(fWindow->ChangeDetection()->CheckForDeletes(), 0);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(BoxTexts().isEmpty());
     EXPECT_FALSE(IsOpen(closed, ids[0]));
     ASSERT_TRUE(IsOpen(kept, ids[1]));
     EXPECT_TRUE(kept->IsDeleted());
-    EXPECT_FALSE(gCheckingForDelete);
+    EXPECT_FALSE(fWindow->ChangeDetection()->IsCheckingForDelete());
 }
 
 // ---- Reloading, Revert and Delete File ----
@@ -527,7 +528,7 @@ TEST_F(ChangeDetection, ANewDocumentCannotBeReverted)
     ASSERT_TRUE(untitled);
     Edit(untitled);
     CloseBoxes();
-    EXPECT_EQ(fWindow->ReloadFile(untitled->GetFile(), 0, 0), 0);
+    EXPECT_EQ(fWindow->ChangeDetection()->ReloadFile(untitled->GetFile(), 0, 0), 0);
     EXPECT_EQ(Status(), QStringLiteral("Cannot revert file."));
     fWindow->on_ActionFileRevert_triggered();
     EXPECT_EQ(Status(), QStringLiteral("Cannot revert file."));
@@ -608,7 +609,7 @@ TEST_F(ChangeDetection, AReloadThatCannotReopenClosesTheDocument)
     const QString path = file->GetName();
     ASSERT_TRUE(QFile::remove(path));
     CloseBoxes(Press(QStringLiteral("&OK")));
-    EXPECT_EQ(fWindow->ReloadFile(file, 1, 0), -1);
+    EXPECT_EQ(fWindow->ChangeDetection()->ReloadFile(file, 1, 0), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: An error occurred reverting the file '") + path +
                                       QStringLiteral("'. The file may have been deleted.")});
     EXPECT_FALSE(IsOpen(file, id));

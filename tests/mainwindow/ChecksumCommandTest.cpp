@@ -2,6 +2,7 @@
 #include "FormCheckSum.h"
 #include "FormOutputChecksum.h"
 #include "RChecksum.h"
+#include "RImportExportCommands.h"
 #include "RImportExportFiles.h"
 #include "RSettings.h"
 #include "RSettingsStream.h"
@@ -386,19 +387,19 @@ TEST_F(TableExportCommand, DialogsHaveTheirTitlesAndFilters)
         const char* filter;
     } cases[] = {
         {[](TFormZyqEd* w, const QString& name) {
-             return w->ImportExportFiles()->Ask(RImportExportFiles::kCSVExport, name);
+             return w->ImportExportCommands()->Files()->Ask(RImportExportFiles::kCSVExport, name);
          },
          RFileDialog::kSaveFile, "Export CSV File", "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
         {[](TFormZyqEd* w, const QString& name) {
-             return w->ImportExportFiles()->Ask(RImportExportFiles::kCSVImport, name);
+             return w->ImportExportCommands()->Files()->Ask(RImportExportFiles::kCSVImport, name);
          },
          RFileDialog::kOpenFile, "Import CSV File", "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
         {[](TFormZyqEd* w, const QString& name) {
-             return w->ImportExportFiles()->Ask(RImportExportFiles::kXMLExport, name);
+             return w->ImportExportCommands()->Files()->Ask(RImportExportFiles::kXMLExport, name);
          },
          RFileDialog::kSaveFile, "Export XML File", "XML Files (*.xml);;All Files (*)"},
         {[](TFormZyqEd* w, const QString& name) {
-             return w->ImportExportFiles()->Ask(RImportExportFiles::kTextExport, name);
+             return w->ImportExportCommands()->Files()->Ask(RImportExportFiles::kTextExport, name);
          },
          RFileDialog::kSaveFile, "Export Text File", "Text Files (*.txt);;All Files (*)"},
     };
@@ -418,9 +419,9 @@ TEST_F(TableExportCommand, CancelledCsvExportAnswersMinus90)
     Open("data.bin", Counting(16));
     // A cancelled file dialog writes nothing and answers -90.
     fChosen.clear();
-    EXPECT_EQ(
-        fWindow->ImportExportFiles()->ExportCSVFromTable(QStringLiteral("Checksum"), FormOutputChecksum->GridChecksum),
-        -90);
+    EXPECT_EQ(fWindow->ImportExportCommands()->Files()->ExportCSVFromTable(QStringLiteral("Checksum"),
+                                                                           FormOutputChecksum->GridChecksum),
+              -90);
     ASSERT_FALSE(fDialogs.empty());
     EXPECT_EQ(fDialogs.back().caption, QStringLiteral("Export CSV File"));
     EXPECT_TRUE(fDialogs.back().dir.endsWith(QStringLiteral("Checksum.csv"))) << fDialogs.back().dir.toStdString();
@@ -434,9 +435,9 @@ TEST_F(TableExportCommand, CsvExportWritesTheChosenFile)
     Choose(dialog, RChecksumAlgorithm::Mask(kAlgorithmMD5));
     dialog->PerformChecksum();
     fChosen = QStringList{fDir.Path("md5.csv")};
-    EXPECT_GE(
-        fWindow->ImportExportFiles()->ExportCSVFromTable(QStringLiteral("Checksum"), FormOutputChecksum->GridChecksum),
-        0);
+    EXPECT_GE(fWindow->ImportExportCommands()->Files()->ExportCSVFromTable(QStringLiteral("Checksum"),
+                                                                           FormOutputChecksum->GridChecksum),
+              0);
     QFile file(fChosen.first());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll().toLower();

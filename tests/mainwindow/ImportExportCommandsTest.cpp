@@ -8,6 +8,7 @@
 #include "RExportNames.h"
 #include "RFileFactory.h"
 #include "RImport.h"
+#include "RImportExportCommands.h"
 #include "RUndoStack.h"
 
 #include <QAbstractButton>
@@ -207,9 +208,9 @@ TEST_F(ImportExportCommands, FilterExtensions)
         {QStringLiteral("A (*.a)"), 3, QString()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.extension, TFormZyqEd::GetFilterExtension(c.filter, c.n)) << c.filter.toStdString();
-    EXPECT_EQ(10, TFormZyqEd::GetImportFilter().split(QStringLiteral(";;")).size());
-    EXPECT_EQ(kNumExportNames, TFormZyqEd::GetExportFilter().split(QStringLiteral(";;")).size());
+        EXPECT_EQ(c.extension, RImportExportCommands::GetFilterExtension(c.filter, c.n)) << c.filter.toStdString();
+    EXPECT_EQ(10, RImportExportCommands::GetImportFilter().split(QStringLiteral(";;")).size());
+    EXPECT_EQ(kNumExportNames, RImportExportCommands::GetExportFilter().split(QStringLiteral(";;")).size());
 }
 
 TEST_F(ImportExportCommands, MatchImportTypeByNameThenContent)

@@ -2,6 +2,7 @@
 // folder whose extensions it names, and no other.
 
 #include "FormZyqEd.h"
+#include "RImportExportCommands.h"
 #include "RImportNames.h"
 #include "TestFiles.h"
 
@@ -15,7 +16,7 @@ namespace {
 // The names the dialog lists in its folder under the filter.
 QStringList Listed(const QString& folder, const QString& filter)
 {
-    QFileDialog dialog(nullptr, QStringLiteral("Import File"), folder, TFormZyqEd::GetImportFilter());
+    QFileDialog dialog(nullptr, QStringLiteral("Import File"), folder, RImportExportCommands::GetImportFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.selectNameFilter(filter);
     dialog.show();

@@ -103,7 +103,6 @@ void ResetProgramState()
     gShutdownStarted = false;
     gResetAll = false;
     gResetDocks = false;
-    gCheckingForDelete = false;
     gSuppressErrors = false;
     gNoInterface = false;
     gExitCode = 0;

@@ -1,19 +1,19 @@
+// Open documents checked against their files on disk: the questions, the lists of several files, the remembered
+// choices, reloading and Delete File.
+
+#include "RChangeDetection.h"
+
 #include "FormEdit.h"
-#include "FormFileList.h"
-#include "FormModified.h"
-#include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
+#include "RChangeDetectionHost.h"
 #include "RFile.h"
 #include "RFileListener.h"
 #include "RListUInt64.h"
-#include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProgress.h"
-#include "RProject.h"
 #include "RRecoveryHook.h"
-#include "RStatusBar.h"
 #include "RUtilFile.h"
 
+#include <QStringList>
 #include <vector>
 
 namespace {
@@ -39,26 +39,28 @@ bool IsMainProgressRunning()
     return gProgressMain && gProgressMain->depth.load() > 0;
 }
 
-// Deletion checks do not nest: a question box lets focus events in, which start checks of their own.
 class DeleteCheckGuard
 {
 public:
-    DeleteCheckGuard() { gCheckingForDelete = true; }
-    ~DeleteCheckGuard() { gCheckingForDelete = false; }
+    explicit DeleteCheckGuard(bool& flag) : fFlag(flag) { fFlag = true; }
+    ~DeleteCheckGuard() { fFlag = false; }
     DeleteCheckGuard(const DeleteCheckGuard&) = delete;
     DeleteCheckGuard& operator=(const DeleteCheckGuard&) = delete;
+
+private:
+    bool& fFlag;
 };
 
 } // namespace
 
-bool TFormZyqEd::IsFileChanged(RFile* file)
+bool RChangeDetection::IsFileChanged(RFile* file)
 {
     if (!file || file->GetType() != RFile::kDocument || file->GetIgnoreChanges() != 0)
         return false;
     return file->CheckForChange();
 }
 
-bool TFormZyqEd::IsFileDeleted(RFile* file)
+bool RChangeDetection::IsFileDeleted(RFile* file)
 {
     if (!file || (file->GetType() != RFile::kDocument && file->GetType() != RFile::kTemporary))
         return false;
@@ -68,7 +70,7 @@ bool TFormZyqEd::IsFileDeleted(RFile* file)
     return !file->IsNew() && !file->GetName().isEmpty() && !file->IsDeleted();
 }
 
-int TFormZyqEd::CheckForChange(RFile* file, int force)
+int RChangeDetection::CheckForChange(RFile* file, int force)
 {
     // A save writing the file changes it on disk itself, and reads it back when done: no question over it.
     if (!file || file->AreEditsLockedForOperation(nullptr))
@@ -88,7 +90,7 @@ int TFormZyqEd::CheckForChange(RFile* file, int force)
             return 0;
         if (answer == QMessageBox::YesRole || answer == QMessageBox::NoRole) {
             file->SetIgnoreChanges(answer == QMessageBox::YesRole ? 1 : 2);
-            fStatus->SetReloadingModifiedFiles(1);
+            fHost.SetReloadingModifiedFiles(1);
         }
         if (answer == QMessageBox::AcceptRole || answer == QMessageBox::YesRole) {
             ReloadFile(file, 1, 0);
@@ -106,7 +108,7 @@ int TFormZyqEd::CheckForChange(RFile* file, int force)
     return -1;
 }
 
-int TFormZyqEd::CheckForChanges()
+int RChangeDetection::CheckForChanges()
 {
     QStringList names;
     RListUInt64 status;
@@ -115,7 +117,7 @@ int TFormZyqEd::CheckForChanges()
     RFile::ForEachOpenFile([&](RFile* file) {
         if (IsFileChanged(file)) {
             names << file->GetName();
-            status.Add(TFormModified::kReloadOnce);
+            status.Add(RChangeDetectionHost::kReloadOnce);
             last = file;
             linked = linked || file->IsFileLinked();
         }
@@ -125,29 +127,25 @@ int TFormZyqEd::CheckForChanges()
         return CheckForChange(last, 1);
 
     if (names.size() > 1) {
-        TFormModified* dialog = AllocateModifiedDialog();
-        dialog->Setup(100, names, &status, linked ? kChangedLinkedNote : QString());
-        const int accepted = dialog->exec();
-        dialog->GetStatus(&status, accepted == 0 ? 1 : 0);
+        fHost.AskChangedFiles(names, &status, linked ? kChangedLinkedNote : QString());
         for (int i = 0; i < names.size() && i < status.GetCount(); ++i) {
-            RFile* file = FindFilePtr(names[i], RFile::kDocument);
+            RFile* file = fHost.FindDocument(names[i]);
             if (!file)
                 continue;
             const int code = int(status.Get(i));
-            if (code == TFormModified::kReloadAlways || code == TFormModified::kIgnoreAlways) {
+            if (code == RChangeDetectionHost::kReloadAlways || code == RChangeDetectionHost::kIgnoreAlways) {
                 file->SetIgnoreChanges(uint8_t(code));
-                fStatus->SetReloadingModifiedFiles(1);
+                fHost.SetReloadingModifiedFiles(1);
             }
-            if (code == TFormModified::kReloadAlways || code == TFormModified::kReloadOnce)
+            if (code == RChangeDetectionHost::kReloadAlways || code == RChangeDetectionHost::kReloadOnce)
                 ReloadFile(file, 1, 0);
         }
     }
-    if (gProject)
-        CheckProjectForChange(gProject);
+    fHost.CheckProjectForChange();
     return 0;
 }
 
-void TFormZyqEd::On_CheckChangeTimer_timeout()
+void RChangeDetection::On_CheckChangeTimer_timeout()
 {
     if (IsMainProgressRunning())
         return;
@@ -163,14 +161,14 @@ void TFormZyqEd::On_CheckChangeTimer_timeout()
             CheckForChange(seen.file, 0);
     }
     if (remembered.empty())
-        fStatus->SetReloadingModifiedFiles(0);
+        fHost.SetReloadingModifiedFiles(0);
 }
 
-int TFormZyqEd::CheckForDelete(RFile* file)
+int RChangeDetection::CheckForDelete(RFile* file)
 {
-    if (gCheckingForDelete)
+    if (fCheckingForDelete)
         return -1;
-    DeleteCheckGuard guard;
+    DeleteCheckGuard guard(fCheckingForDelete);
     if (!IsFileDeleted(file))
         return -1;
     QString text = QStringLiteral("Warning: File '") + file->GetName() +
@@ -183,14 +181,14 @@ int TFormZyqEd::CheckForDelete(RFile* file)
     if (!seen.IsOpen())
         return 1;
     if (answer == QMessageBox::AcceptRole) {
-        CloseFile(file, true, false);
+        fHost.CloseDocument(file);
         return 1;
     }
     file->SetDeleted(1);
     return 0;
 }
 
-int TFormZyqEd::CheckForDeletes()
+int RChangeDetection::CheckForDeletes()
 {
     QStringList names;
     RFile* last = nullptr;
@@ -205,19 +203,17 @@ int TFormZyqEd::CheckForDeletes()
     });
     if (names.size() == 1)
         return CheckForDelete(last);
-    if (gCheckingForDelete)
+    if (fCheckingForDelete)
         return -1;
-    DeleteCheckGuard guard;
+    DeleteCheckGuard guard(fCheckingForDelete);
     if (names.size() > 1) {
-        TFormFileList* dialog = AllocateFileListDialog();
-        dialog->Setup(105, names, linked ? kDeletedLinkedNote : QString());
-        const QStringList ticked = dialog->exec() == 1 ? dialog->GetSelectedFiles() : QStringList();
+        const QStringList ticked = fHost.AskDeletedFiles(names, linked ? kDeletedLinkedNote : QString());
         for (const QString& name : names) {
-            RFile* file = FindFilePtr(name, RFile::kDocument);
+            RFile* file = fHost.FindDocument(name);
             if (!file)
                 continue;
             if (ticked.contains(name, Qt::CaseSensitive))
-                CloseFile(file, true, false);
+                fHost.CloseDocument(file);
             else
                 file->SetDeleted(1);
         }
@@ -225,9 +221,9 @@ int TFormZyqEd::CheckForDeletes()
     return 0;
 }
 
-int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
+int RChangeDetection::ReloadFile(RFile* file, int noAsk, int quiet)
 {
-    if (!file || RefuseWhileBusy(file, QStringLiteral("revert")))
+    if (!file || fHost.RefuseWhileBusy(file, QStringLiteral("revert")))
         return 0;
     if (file->IsNew()) {
         R_ShowStatusMessage(QStringLiteral("Cannot revert file."));
@@ -246,41 +242,33 @@ int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
     R_ShowStatusMessage(diskChanges ? QStringLiteral("Reverting file...") : QStringLiteral("Refreshing file..."));
     // Other files may still read bytes from this file's source, which the reopen gives up.
     const int unlinked = file->UnlinkFile(quiet ? 0 : 1);
-    ClearStatusMessage();
+    R_ClearStatusMessage();
     if (unlinked < 0 || !seen.IsOpen())
         return -1;
-    if (fRecoveryManager)
-        fRecoveryManager->RemoveRecovery(file);
+    if (RRecoveryHook* recovery = fHost.Recovery())
+        recovery->RemoveRecovery(file);
 
     if (file->ReopenFile(1) < 0) {
         R_ShowError(QStringLiteral("An error occurred reverting the file '") + name +
                     QStringLiteral("'. The file may have been deleted."));
         // The failed reopen left the document empty: a save question could only write that over the name.
         if (seen.IsOpen())
-            CloseFile(file, true, false);
+            fHost.CloseDocument(file);
         return -1;
     }
     for (TFormEdit* view : TFormEdit::GetFileViews(file)) {
         view->ReloadLinefeeds();
         view->LocateRepositoryID();
-        CheckValidInterface(view);
+        fHost.CheckValidInterface(view);
     }
-    UpdateMenuEditUndo();
+    fHost.UpdateUndoMenu();
     file->UpdateEditors(RFileListener::kEditChange, 0, file->GetSize());
     file->UpdateAllTitles();
-    if (file == gFile)
-        fStatus->UpdateStatusBar();
+    fHost.UpdateStatusBar(file);
     return 1;
 }
 
-TFormModified* TFormZyqEd::AllocateModifiedDialog()
-{
-    if (!FormModified)
-        FormModified = new TFormModified(FormZyqEdWindow);
-    return FormModified;
-}
-
-void TFormZyqEd::on_ActionFileDeleteFile_triggered()
+void RChangeDetection::DeleteFile()
 {
     if (!gEdit || !gEdit->GetFile())
         return;
@@ -294,7 +282,7 @@ void TFormZyqEd::on_ActionFileDeleteFile_triggered()
         R_ShowError(QStringLiteral("Cannot delete a process."));
         return;
     }
-    if (RefuseWhileBusy(file, QStringLiteral("delete")))
+    if (fHost.RefuseWhileBusy(file, QStringLiteral("delete")))
         return;
     const QString name = file->GetName();
     const bool isNew = file->IsNew();
@@ -307,7 +295,7 @@ void TFormZyqEd::on_ActionFileDeleteFile_triggered()
                                     QMessageBox::RejectRole);
     if (answer != QMessageBox::AcceptRole || !seen.IsOpen())
         return;
-    if (CloseFile(file, true, false) == -1)
+    if (fHost.CloseDocument(file) == -1)
         return;
     if (!isNew && !R_DeleteFile(name))
         R_ShowError(QStringLiteral("Could not delete file from disk. Another program may be accessing this file or "

@@ -1,8 +1,9 @@
 // Insert File, Overwrite File, Import Hex and Export Hex, and the bridge's import, export and insert requests.
 
+#include "RImportExportCommands.h"
+
 #include "FormEdit.h"
 #include "FormExport.h"
-#include "FormZyqEd.h"
 #include "RCompileConnect.h"
 #include "RConfig.h"
 #include "REditCommands.h"
@@ -14,6 +15,7 @@
 #include "RFileFactory.h"
 #include "RImport.h"
 #include "RImportExportFiles.h"
+#include "RImportExportHost.h"
 #include "RImportNames.h"
 #include "RMessages.h"
 #include "RUtilFile.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -60,7 +63,11 @@ QString MakeScratchBeside(const QString& target)
 
 } // namespace
 
-QString TFormZyqEd::GetImportFilter()
+RImportExportCommands::RImportExportCommands(RImportExportHost& host) : fHost(host) {}
+
+RImportExportCommands::~RImportExportCommands() = default;
+
+QString RImportExportCommands::GetImportFilter()
 {
     QString filter = QLatin1String(gAllImportNames);
     for (const char* name : gImportNames)
@@ -68,17 +75,17 @@ QString TFormZyqEd::GetImportFilter()
     return filter + QStringLiteral(";;All Files (*)");
 }
 
-QString TFormZyqEd::GetExportFilter()
+QString RImportExportCommands::GetExportFilter()
 {
     return R_GetExportFilter();
 }
 
-QString TFormZyqEd::GetFilterExtension(const QString& filter, int n)
+QString RImportExportCommands::GetFilterExtension(const QString& filter, int n)
 {
     return R_GetFilterExtension(filter, n);
 }
 
-int TFormZyqEd::InsertFile(TFormEdit* window, const QString& fileName, Rint64 position, int overwrite)
+int RImportExportCommands::InsertFile(TFormEdit* window, const QString& fileName, Rint64 position, int overwrite)
 {
     RFile* target = window ? window->GetFile() : nullptr;
     if (!target)
@@ -86,7 +93,7 @@ int TFormZyqEd::InsertFile(TFormEdit* window, const QString& fileName, Rint64 po
     if (!overwrite && !target->CheckCanInsertBytes(1))
         return -1;
 
-    RFile* source = FindFilePtr(fileName, RFile::kTemporary);
+    RFile* source = fHost.FindOpenFile(fileName, RFile::kTemporary);
     // A source opened here and refused is closed again; one the undo steps read stays open until Close All.
     std::unique_ptr<RFile> opened;
     if (!source) {
@@ -131,49 +138,46 @@ int TFormZyqEd::InsertFile(TFormEdit* window, const QString& fileName, Rint64 po
     (void)opened.release(); // the inserted bytes are read from it, as long as undo can bring them back
     window->SetCursor(position + inserted, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
     window->SetSelection(position, inserted, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
-    UpdateMenuEditUndo();
+    fHost.UpdateUndoMenu();
     return 0;
 }
 
-int TFormZyqEd::InsertFile(int overwrite)
+int RImportExportCommands::InsertFile(int overwrite)
 {
-    TFormEdit* window = gEdit;
+    TFormEdit* window = fHost.ActiveDocument();
     RFile* file = window ? window->GetFile() : nullptr;
     if (!file)
         return -1;
     if (!overwrite && !file->CheckCanInsertBytes(1))
         return -1;
-    SaveFocus();
-    const QString folder = ImportExportFiles()->LastFolder();
-    const QString name =
-        RFileDialog::getOpenFileName(this, overwrite ? QStringLiteral("Overwrite File") : QStringLiteral("Insert File"),
-                                     folder, QStringLiteral("All Files (*)"));
+    fHost.SaveFocus();
+    const QString folder = Files()->LastFolder();
+    const QString name = RFileDialog::getOpenFileName(
+        fHost.DialogParent(), overwrite ? QStringLiteral("Overwrite File") : QStringLiteral("Insert File"), folder,
+        QStringLiteral("All Files (*)"));
     if (name.isEmpty()) {
-        RestoreFocus(1);
+        fHost.ReturnFocus();
         return 0;
     }
-    if (gEdit == window) {
+    if (fHost.ActiveDocument() == window) {
         InsertFile(window, name, window->GetCursorPos(), overwrite);
-        CheckValidInterface(window);
+        fHost.CheckValidInterface(window);
     }
     const QString chosenFolder = FolderOf(name);
     if (!chosenFolder.isEmpty())
-        ImportExportFiles()->SetLastFolder(chosenFolder);
-    RestoreFocus(1);
+        Files()->SetLastFolder(chosenFolder);
+    fHost.ReturnFocus();
     return 1;
 }
 
-int TFormZyqEd::ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut)
+int RImportExportCommands::ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut)
 {
     if (editOut)
         *editOut = nullptr;
     std::unique_ptr<RFile> file(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
     if (!file)
         return -1;
-    QString name = R_GetFileNameNoExt(fileName);
-    if (FindFile(name, RFile::kDocument) >= 0)
-        name = GetUniqueFilename(name);
-    file->Create(name, 0);
+    file->Create(fHost.FreeDocumentName(R_GetFileNameNoExt(fileName)), 0);
 
     // A script's import brings its own settings, for this import only.
     struct SavedSettings
@@ -234,7 +238,7 @@ int TFormZyqEd::ImportFile(const QString& fileName, int type, int showErrors, RD
     }
     RFile* imported = file.release();
     imported->SetModified(1);
-    TFormEdit* window = CreateEditWindow(imported, true, 0, false, -1, -1, false);
+    TFormEdit* window = fHost.ShowNewDocument(imported);
     // The insert was journalled before the document had a view to ask for its recovery file.
     if (window)
         window->TriggerAutoRecovery();
@@ -268,18 +272,18 @@ int TFormZyqEd::ImportFile(const QString& fileName, int type, int showErrors, RD
     return result;
 }
 
-void TFormZyqEd::on_ActionFileImportHex_triggered()
+void RImportExportCommands::ImportHex()
 {
     const int last = gConfig ? gConfig->fImportFormat : kAllImportFilter;
     QString selected = last == kAllImportFilter               ? QLatin1String(gAllImportNames)
                        : last >= 1 && last <= kNumImportNames ? QLatin1String(gImportNames[last - 1])
                                                               : QStringLiteral("All Files (*)");
-    SaveFocus();
+    fHost.SaveFocus();
     const QString folder = gConfig ? gConfig->GetLastDir(kImportFolder, QString()) : QString();
-    const QStringList names =
-        RFileDialog::getOpenFileNames(this, QStringLiteral("Import File"), folder, GetImportFilter(), &selected);
+    const QStringList names = RFileDialog::getOpenFileNames(fHost.DialogParent(), QStringLiteral("Import File"), folder,
+                                                            GetImportFilter(), &selected);
     if (names.isEmpty()) {
-        RestoreFocus(1);
+        fHost.ReturnFocus();
         return;
     }
     int filter = kAllFilesFilter;
@@ -296,14 +300,15 @@ void TFormZyqEd::on_ActionFileImportHex_triggered()
             gConfig->SetLastDir(kImportFolder, chosenFolder);
     }
     for (const QString& name : names) {
-        const int type = filter >= 1 && filter <= kNumImportNames ? filter - 1 : MatchImportType(name);
+        const int type = filter >= 1 && filter <= kNumImportNames ? filter - 1 : fHost.MatchImportType(name);
         ImportFile(name, type, 1, nullptr);
     }
 }
 
-int TFormZyqEd::ExportToReplace(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address,
-                                Rint64 start, Rint64 size, int bytesPerRow, int writeWords, int hexSpaces,
-                                int hexLinefeeds, int hexLowerCase, int showStatus, bool* writeFailed)
+int RImportExportCommands::ExportToReplace(int format, const QString& fileName, RFile* file, TFormEdit* view,
+                                           Rint64 address, Rint64 start, Rint64 size, int bytesPerRow, int writeWords,
+                                           int hexSpaces, int hexLinefeeds, int hexLowerCase, int showStatus,
+                                           bool* writeFailed)
 {
     // The text goes to a scratch file beside the target, which takes the target's place only when complete: a
     // failed export leaves an existing file as it was.
@@ -323,15 +328,15 @@ int TFormZyqEd::ExportToReplace(int format, const QString& fileName, RFile* file
     return result;
 }
 
-void TFormZyqEd::on_ActionFileExportHex_triggered()
+void RImportExportCommands::ExportHex()
 {
-    TFormEdit* window = gEdit;
+    TFormEdit* window = fHost.ActiveDocument();
     RFile* file = window ? window->GetFile() : nullptr;
     if (!file)
         return;
     if (!FormExport)
-        FormExport = new TFormExport(this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                               Qt::WindowCloseButtonHint);
+        FormExport = new TFormExport(fHost.DialogParent(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                               Qt::WindowCloseButtonHint);
     const int lastType = gConfig ? std::clamp(gConfig->fExportFormat, 0, kNumExportNames - 1) : 0;
     const QString saveName = file->GetSaveAsFilename();
     const QString folder = gConfig ? gConfig->GetLastDir(kExportFolder, FolderOf(saveName)) : FolderOf(saveName);
@@ -340,10 +345,10 @@ void TFormZyqEd::on_ActionFileExportHex_triggered()
     if (!folder.isEmpty())
         suggested = QDir(folder).filePath(suggested);
 
-    SaveFocus();
+    fHost.SaveFocus();
     FormExport->Setup(lastType, R_GetBaseName(file->GetName()));
     FormExport->SetFileName(suggested);
-    if (FormExport->exec() == QDialog::Accepted && gEdit == window) {
+    if (FormExport->exec() == QDialog::Accepted && fHost.ActiveDocument() == window) {
         const QString name = FormExport->GetFileName();
         const int type = FormExport->GetExportType();
         if (gConfig) {
@@ -386,13 +391,21 @@ void TFormZyqEd::on_ActionFileExportHex_triggered()
             }
         }
     }
-    RestoreFocus(1);
+    fHost.ReturnFocus();
 }
 
-int TFormZyqEd::ExportFile(int format, const QString& fileName, RFile* file, TFormEdit* edit, Rint64 start, Rint64 size,
-                           Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds)
+int RImportExportCommands::ExportFile(int format, const QString& fileName, RFile* file, TFormEdit* edit, Rint64 start,
+                                      Rint64 size, Rint64 address, int bytesPerRow, int writeWords, int hexSpaces,
+                                      int hexLinefeeds)
 {
     bool writeFailed = false;
     return ExportToReplace(format, fileName, file, edit, address, start, size, bytesPerRow, writeWords, hexSpaces,
                            hexLinefeeds, 0, 1, &writeFailed);
+}
+
+RImportExportFiles* RImportExportCommands::Files()
+{
+    if (!fFiles)
+        fFiles = std::make_unique<RImportExportFiles>(fHost.DialogParent(), fHost.WindowLink());
+    return fFiles.get();
 }
