@@ -86,6 +86,7 @@
 #include "RMainToolBarHost.h"
 #include "RMainToolsHost.h"
 #include "RMainTutorialHost.h"
+#include "RMainThemeHost.h"
 #include "RMainViewHost.h"
 #include "RMainWelcomeHost.h"
 #include "RMainWorkspaceLink.h"
@@ -185,6 +186,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
     fViewHost = std::make_unique<RMainViewHost>(this);
     fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
+    fThemeHost = std::make_unique<RMainThemeHost>(this);
+    fThemeCommands = std::make_unique<RThemeCommands>(*fThemeHost);
     fProjectHost = std::make_unique<RMainProjectHost>(this);
     fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
     fToolsHost = std::make_unique<RMainToolsHost>(this);
@@ -226,8 +229,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     CreateRepository();
     ReadRepository();
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
-    for (RTextColor*& color : fLastThemeColors)
-        color = new RTextColor;
     fNavigationHistory = new RNavigationHistory(256);
 
     fClipboard = RClipboardFactory::NewClipboard(this);
@@ -485,10 +486,6 @@ TFormZyqEd::~TFormZyqEd()
     fBackgroundContextMenu = nullptr;
     delete fNavigationHistory;
     fNavigationHistory = nullptr;
-    for (RTextColor*& color : fLastThemeColors) {
-        delete color;
-        color = nullptr;
-    }
     for (int i = 0; i < fFloatingDockWidgets.GetCount(); ++i)
         delete static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(i))->Window();
     fFloatingDockWidgets.Clear();
@@ -659,9 +656,9 @@ void TFormZyqEd::InitializeApplication()
     // Theme and fonts reach every part of the window; then the menus, first with the user's keys, then the hints
     // that show those keys.
     fStatus->UpdateStatusBar();
-    ApplyTheme(0);
-    ApplyFonts();
-    ApplyTitleBarHeight(nullptr);
+    fThemeCommands->ApplyTheme(0);
+    fThemeCommands->ApplyFonts();
+    fThemeCommands->ApplyTitleBarHeight(nullptr);
     ApplyHotkeys();
     ApplyToolbars(1);
     ApplyCustomMenus(1);

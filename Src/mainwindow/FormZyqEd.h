@@ -56,6 +56,7 @@ class RFile;
 class RInterface;
 class RCharSet;
 class RMainViewHost; // view commands
+class RMainThemeHost; // theme and font commands
 class RTabBar;
 class TFormEdit;
 class QStackedWidget;
@@ -691,6 +692,7 @@ public slots:
     // The options dialog at the Edit As page, on the current document's profile; and at the Character Sets page.
     void on_ActionViewInterfacesEdit_triggered();
     void on_ActionViewCharSetCustomize_triggered();
+    void on_ActionViewThemeCustomize_triggered();
     void on_ActionCustomizeToolBar_triggered();
     void on_ActionCustomizeEditorMenu_triggered();
     void on_ActionHelpHotkeyList_triggered();
@@ -718,6 +720,10 @@ public:
     // The drop-down menu of the toolbar's new-file button: the new-file types, a separator, new script and
     // template. File > New holds the same entries up to the separator.
     QMenu* GetNewFileMenu();
+
+public slots:
+    // An entry of the older themes' list: its place in the list names the theme.
+    void On_ActionViewThemeOlder_triggered();
 
 private:
     // Parentless, as the window's other pop-up menus: the window's QMenu children are the form's menus alone.
@@ -817,7 +823,6 @@ public:
     // command.
     QMenu* fStatusMenus[kNumStatusMenus] = {};
     QMenu* fFloatingMenu = nullptr;
-    RTextColor* fLastThemeColors[3] = {};
     RAbstractNativeEventFilter* fNativeEventFilter = nullptr;
 
     // ---- Opening documents (FormZyqEdOpen.cpp) ----
@@ -1686,36 +1691,9 @@ private:
     int fNavigationJumping = 0;
     // ---- end of the navigation block ----
 
-    // ---- Themes, fonts and title bars (FormZyqEdTheme.cpp). Main thread only. ----
-public:
-    // Carries gTheme to every part of the window; repaint != 0 repaints the window and each dock at once.
-    void ApplyTheme(int repaint);
-    // 1 switched, 0 the user cancelled the keep-or-reset question (nothing changed then).
-    int ChangeTheme(const QString& name);
-    // One style-sheet rule in the two slots' colours; empty when both are none.
-    QString BuildStyleSheet(const QString& selector, int foreSlot, int backSlot) const;
-    void ApplyThemeToAppBar(QWidget* bar);
-    // null: the main frame and every floating window.
-    void ApplyThemeToTitleBar(RFloatingDockWidget* floating);
-    void ApplyThemeToFloatingDockWidget(RFloatingDockWidget* floating);
-    void ApplyThemeToFloatingDockWidgets();
-    void ApplyTitleBarHeight(RFloatingDockWidget* floating);
-    // 1 for the main stack, a floating stack's window visibility, else 0.
-    int IsTabWidgetStackVisible(RTabWidgetStack* stack) const;
-    void ApplyFonts();
-    // The six title-bar colours in the order the frame takes them: background, text, icons, icon background, icon
-    // hover and close hover (the hovers blended over the background by their opacity slots).
-    static QList<QColor> BuildTitleBarColors(const RTheme& theme);
-
-public slots:
-    void on_ActionViewThemeDark1_triggered();
-    void on_ActionViewThemeDark2_triggered();
-    void on_ActionViewThemeLight1_triggered();
-    void on_ActionViewThemeLight2_triggered();
-    void on_ActionViewThemeCustom_triggered();
-    void on_ActionViewThemeCustomize_triggered();
-    void On_ActionViewThemeOlder_triggered();
-    void On_TitleMaskChanged();
+    // ---- Themes, fonts and title bars: RThemeCommands (TFormZyqEdRoomSlots) ----
+private:
+    std::unique_ptr<RMainThemeHost> fThemeHost;
     // ---- end of the themes block ----
 
     // ---- Window and project commands (FormZyqEdWindowCommands.cpp) ----

@@ -63,11 +63,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionWindowsSplitWindow, &TFormZyqEd::on_ActionWindowsSplitWindow_triggered);
     join(ActionWindowsSynchronize, &TFormZyqEd::on_ActionWindowsSynchronize_triggered);
     join(ActionWindowsSynchronizeTemplate, &TFormZyqEd::on_ActionWindowsSynchronizeTemplate_triggered);
-    join(ActionViewThemeDark1, &TFormZyqEd::on_ActionViewThemeDark1_triggered);
-    join(ActionViewThemeDark2, &TFormZyqEd::on_ActionViewThemeDark2_triggered);
-    join(ActionViewThemeLight1, &TFormZyqEd::on_ActionViewThemeLight1_triggered);
-    join(ActionViewThemeLight2, &TFormZyqEd::on_ActionViewThemeLight2_triggered);
-    join(ActionViewThemeCustom, &TFormZyqEd::on_ActionViewThemeCustom_triggered);
     join(ActionViewThemeCustomize, &TFormZyqEd::on_ActionViewThemeCustomize_triggered);
     join(ActionFileRestartAsAdmin, &TFormZyqEd::on_ActionFileRestartAsAdmin_triggered);
     join(ActionWindowsDuplicateWindow, &TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered);

@@ -201,10 +201,10 @@ void TFormZyqEd::ApplyThemeToMenuBar()
     }
     using namespace RSlot;
     bar->setStyleSheet(
-        BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack) +
-        BuildStyleSheet(QStringLiteral("QMenuBar::Item"), MenuBarFore, MenuBarBack) +
-        BuildStyleSheet(QStringLiteral("QMenuBar::item:selected"), MenuBarHighlightedFore, MenuBarHighlightedBack) +
-        BuildStyleSheet(QStringLiteral("QMenuBar::item:pressed"), MenuBarSelectedFore, MenuBarSelectedBack));
+        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack) +
+        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::Item"), MenuBarFore, MenuBarBack) +
+        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:selected"), MenuBarHighlightedFore, MenuBarHighlightedBack) +
+        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:pressed"), MenuBarSelectedFore, MenuBarSelectedBack));
 }
 
 void TFormZyqEd::ApplyThemeToToolButtons()

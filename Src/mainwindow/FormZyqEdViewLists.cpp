@@ -328,20 +328,21 @@ void TFormZyqEd::UpdateMenuViewSyntax(int rebuild)
     }
 }
 
+void TFormZyqEd::On_ActionViewThemeOlder_triggered()
+{
+    fThemeCommands->UseOlderTheme(int(MenuViewThemeOlder->actions().indexOf(qobject_cast<QAction*>(sender()))));
+}
+
 void TFormZyqEd::UpdateMenuViewThemes(int rebuild)
 {
     const QString name = gTheme ? gTheme->fName : QString();
-    const struct
-    {
-        QAction* action;
-        const char* theme;
-    } current[] = {{ActionViewThemeDark1, "Sunset Sky"},
-                   {ActionViewThemeDark2, "Starry Sky"},
-                   {ActionViewThemeLight1, "Bright Sky"},
-                   {ActionViewThemeLight2, "Morning Sky"}};
-    for (const auto& entry : current) {
-        entry.action->setCheckable(true);
-        entry.action->setChecked(name == QLatin1String(entry.theme));
+    // In the order of the built-in themes' table.
+    QAction* const builtIn[] = {ActionViewThemeDark1, ActionViewThemeDark2, ActionViewThemeLight1,
+                                ActionViewThemeLight2};
+    static_assert(std::size(builtIn) == std::size(RThemeCommands::kBuiltInThemes));
+    for (size_t i = 0; i < std::size(builtIn); ++i) {
+        builtIn[i]->setCheckable(true);
+        builtIn[i]->setChecked(name == QLatin1String(RThemeCommands::kBuiltInThemes[i]));
     }
     if (!gTheme)
         return;

@@ -17,7 +17,7 @@ void RMainOptionsHost::CheckValidInterface(TFormEdit* document)
 
 void RMainOptionsHost::ApplyTheme(int repaint)
 {
-    fWindow->ApplyTheme(repaint);
+    fWindow->ThemeCommands()->ApplyTheme(repaint);
 }
 
 void RMainOptionsHost::ApplySyntaxStyles()
@@ -27,7 +27,7 @@ void RMainOptionsHost::ApplySyntaxStyles()
 
 int RMainOptionsHost::ChangeTheme(const QString& name)
 {
-    return fWindow->ChangeTheme(name);
+    return fWindow->ThemeCommands()->ChangeTheme(name);
 }
 
 void RMainOptionsHost::SaveAppWorkspace()

@@ -5,7 +5,7 @@
 
 void RMainWelcomeHost::ApplyTheme()
 {
-    fWindow->ApplyTheme(1);
+    fWindow->ThemeCommands()->ApplyTheme(1);
     // The View > Themes entries follow, as after a choice there.
     fWindow->UpdateMenuViewThemes(0);
 }

@@ -272,13 +272,13 @@ TEST_F(DefaultToolbarsApply, MenuBarFollowsTheNativeSwitch)
     gTheme->SetColor(RSlot::MenuBarFore, 0x112233);
     gTheme->SetColor(RSlot::MenuBarBack, 0x445566);
     gTheme->SetNative(1, 0);
-    fWindow->ApplyTheme(0);
+    fWindow->ThemeCommands()->ApplyTheme(0);
     const QString sheet = fWindow->menuBar()->styleSheet();
     EXPECT_TRUE(sheet.startsWith(QStringLiteral("QMenuBar { "))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("QMenuBar::Item { "))) << sheet.toStdString();
 
     gTheme->SetNative(1, 1);
-    fWindow->ApplyTheme(0);
+    fWindow->ThemeCommands()->ApplyTheme(0);
     EXPECT_TRUE(fWindow->menuBar()->styleSheet().isEmpty());
     fWindow->ApplyThemeToMenuBar();
     EXPECT_TRUE(fWindow->menuBar()->styleSheet().isEmpty());
