@@ -676,7 +676,6 @@ private:
 public:
     // Every document of the profile (all when null) re-applies it, then the View menu follows once.
     void ApplyInterface(RInterface* profile, int invalidate);
-    void ActivateHighlight(const QString& name) { fViewCommands->ToggleHighlight(name); }
     void ActivateSyntax(const QString& name, int chosen);
     // The syntax registered by that name (menu name, then without "&"), or null.
     RSyntax* FindSyntax(const QString& name) const;
@@ -688,23 +687,6 @@ public slots:
     // The status bar's "Convert to" entries: the document's bytes move into the named set.
     void On_ActionViewMenuCharSetConvert_triggered();
     void On_ActionViewMenuHighlight_triggered();
-    void on_ActionViewHighlightEdit_triggered();
-    // The options dialog at the Edit As page, on the current document's profile; and at the Character Sets page.
-    void on_ActionViewInterfacesEdit_triggered();
-    void on_ActionViewCharSetCustomize_triggered();
-    void on_ActionViewThemeCustomize_triggered();
-    void on_ActionCustomizeToolBar_triggered();
-    void on_ActionCustomizeEditorMenu_triggered();
-    void on_ActionHelpHotkeyList_triggered();
-    // The options dialog at the Templates or Scripts page.
-    void on_ActionTemplateEditList_triggered();
-    void on_ActionViewSyntaxTemplatesList_triggered();
-    void on_ActionViewSyntaxList_triggered();
-    void on_ActionScriptEditList_triggered();
-    // The options dialog at the entry of an installed script (script set) or template, found by its file.
-    void ShowInstalledRecord(int script, const QString& fileName);
-    // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
-    void on_ActionViewHighlightAdd_triggered();
     void On_ActionViewMenuSyntax_triggered();
     // ---- end of the profiles block ----
 

@@ -63,7 +63,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionWindowsSplitWindow, &TFormZyqEd::on_ActionWindowsSplitWindow_triggered);
     join(ActionWindowsSynchronize, &TFormZyqEd::on_ActionWindowsSynchronize_triggered);
     join(ActionWindowsSynchronizeTemplate, &TFormZyqEd::on_ActionWindowsSynchronizeTemplate_triggered);
-    join(ActionViewThemeCustomize, &TFormZyqEd::on_ActionViewThemeCustomize_triggered);
     join(ActionFileRestartAsAdmin, &TFormZyqEd::on_ActionFileRestartAsAdmin_triggered);
     join(ActionWindowsDuplicateWindow, &TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered);
     join(ActionHelpSupportWeb, &TFormZyqEd::on_ActionHelpSupportWeb_triggered);
@@ -115,17 +114,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFileImportHex, &TFormZyqEd::on_ActionFileImportHex_triggered);
     join(ActionFileExportHex, &TFormZyqEd::on_ActionFileExportHex_triggered);
     join(ActionViewFontHidden, &TFormZyqEd::on_ActionViewFontHidden_triggered);
-    join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
-    join(ActionTemplateEditList, &TFormZyqEd::on_ActionTemplateEditList_triggered);
-    join(ActionViewSyntaxTemplatesList, &TFormZyqEd::on_ActionViewSyntaxTemplatesList_triggered);
-    join(ActionViewSyntaxList, &TFormZyqEd::on_ActionViewSyntaxList_triggered);
-    join(ActionScriptEditList, &TFormZyqEd::on_ActionScriptEditList_triggered);
-    join(ActionViewInterfacesEdit, &TFormZyqEd::on_ActionViewInterfacesEdit_triggered);
-    join(ActionViewCharSetCustomize, &TFormZyqEd::on_ActionViewCharSetCustomize_triggered);
-    join(ActionCustomizeToolBar, &TFormZyqEd::on_ActionCustomizeToolBar_triggered);
-    join(ActionCustomizeEditorMenu, &TFormZyqEd::on_ActionCustomizeEditorMenu_triggered);
-    join(ActionHelpHotkeyList, &TFormZyqEd::on_ActionHelpHotkeyList_triggered);
-    join(ActionViewHighlightAdd, &TFormZyqEd::on_ActionViewHighlightAdd_triggered);
     join(ActionDebugQuickWatch, &TFormZyqEd::on_ActionDebugQuickWatch_triggered);
     join(ActionViewRefresh, &TFormZyqEd::on_ActionViewRefresh_triggered);
     join(ActionDebugViewWatches, &TFormZyqEd::on_ActionDebugViewWatches_triggered);

@@ -142,7 +142,7 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     if (rest("External", &item))
         ActivateExternal(item);
     else if (rest("Highlight", &item))
-        ActivateHighlight(item);
+        fViewCommands->ToggleHighlight(item);
     else if (rest("Interface", &item))
         ViewCommands()->UseProfile(item);
     else if (rest("Script", &item))

@@ -819,21 +819,21 @@ TEST_F(ViewHighlights, ScopeDecidesWhichListGetsTheRule)
     // A scope-0 rule also among the profile's rules goes out of both lists.
     profile->AddHighlight(fileRule->fID);
     a->AddFileHighlight(fileRule->fID);
-    fWindow->ActivateHighlight(fileRule->fName);
+    fWindow->ViewCommands()->ToggleHighlight(fileRule->fName);
     EXPECT_EQ(profile->FindHighlight(fileRule->fID), -1);
     EXPECT_EQ(a->FindFileHighlight(fileRule->fID), -1);
-    fWindow->ActivateHighlight(fileRule->fName);
+    fWindow->ViewCommands()->ToggleHighlight(fileRule->fName);
     EXPECT_EQ(profile->FindHighlight(fileRule->fID), -1);
     EXPECT_NE(a->FindFileHighlight(fileRule->fID), -1);
 
-    fWindow->ActivateHighlight(profileRule->fName);
+    fWindow->ViewCommands()->ToggleHighlight(profileRule->fName);
     EXPECT_NE(profile->FindHighlight(profileRule->fID), -1);
     fWindow->ActionViewHighlightClear->trigger();
     EXPECT_EQ(a->GetNumFileHighlights(), 0);
     EXPECT_NE(profile->FindHighlight(profileRule->fID), -1);
 
     const int count = profile->GetNumHighlights();
-    fWindow->ActivateHighlight(QStringLiteral("no such rule"));
+    fWindow->ViewCommands()->ToggleHighlight(QStringLiteral("no such rule"));
     EXPECT_EQ(profile->GetNumHighlights(), count);
 }
 
