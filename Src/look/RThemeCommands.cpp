@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <iterator>
 
 namespace {
 

@@ -672,16 +672,9 @@ private:
     std::unique_ptr<RMainViewHost> fViewHost;
     // ---- end of the View commands ----
 
-    // ---- View commands: profiles, character sets, highlights and syntax (FormZyqEdViewProfiles.cpp) ----
-public:
-    // Every document of the profile (all when null) re-applies it, then the View menu follows once.
-    void ApplyInterface(RInterface* profile, int invalidate);
-    void ActivateSyntax(const QString& name, int chosen);
-    // The syntax registered by that name (menu name, then without "&"), or null.
-    RSyntax* FindSyntax(const QString& name) const;
-    RSyntax* FindSyntax(int id) const;
-
+    // ---- View commands: profiles, character sets, highlights and syntax (FormZyqEdViewLists.cpp) ----
 public slots:
+    // The entries of the View menu's lists and of the status bar's menus: the entry's text names the item.
     void On_ActionViewMenuInterface_triggered();
     void On_ActionViewMenuCharSet_triggered();
     // The status bar's "Convert to" entries: the document's bytes move into the named set.

@@ -150,7 +150,7 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     else if (rest("Template", &item))
         ActivateTemplate(item, 0);
     else if (rest("Syntax", &item))
-        ActivateSyntax(item, 1);
+        fFormatCommands->ActivateSyntax(item, 1);
     else if (rest("New File Type", &item))
         ActivateNewFile(item);
     else

@@ -19,7 +19,9 @@
 #include "RTheme.h"
 #include "RUtilPath.h"
 
+#include <QAction>
 #include <QMenu>
+#include <iterator>
 
 namespace {
 
@@ -46,7 +48,66 @@ void CheckByText(QMenu* menu, const QString& name, bool any)
     }
 }
 
+// The name of the list entry that sent the signal; empty when the sender is no action.
+QString SenderText(QObject* sender)
+{
+    auto* action = qobject_cast<QAction*>(sender);
+    return action ? action->text() : QString();
+}
+
 } // namespace
+
+void TFormZyqEd::On_ActionViewMenuInterface_triggered()
+{
+    const QString name = SenderText(sender());
+    if (name.isEmpty())
+        return;
+    fViewCommands->UseProfile(name);
+    RestoreFocus(1);
+}
+
+void TFormZyqEd::On_ActionViewMenuCharSet_triggered()
+{
+    const QString name = SenderText(sender());
+    if (!name.isEmpty() && gConfig)
+        fViewCommands->SetCharSet(gConfig->FindCharSet(name));
+}
+
+void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
+{
+    TFormEdit* document = gEdit;
+    if (!document || !document->GetCharSet() || !gConfig)
+        return;
+    static const QString kPrefix = QStringLiteral("Convert to ");
+    const QString text = SenderText(sender());
+    if (!text.startsWith(kPrefix))
+        return;
+    RCharSet* target = gConfig->FindCharSet(text.mid(kPrefix.size()));
+    if (!target)
+        return;
+    // Unmappable characters become spaces; linefeeds and byte-order marks stay as they are.
+    const int endian = document->GetEndian();
+    if (fToolsCommands->ConvertFile(document, 0, document->GetDataSize(), document->GetCharSet(), endian, target,
+                                    endian, 0, 32, -1) > 0)
+        ShowStatusMessage(QStringLiteral("Converted character set to %1.").arg(R_RemoveAmpersand(target->fName)), 0);
+    RestoreFocus(1);
+}
+
+void TFormZyqEd::On_ActionViewMenuHighlight_triggered()
+{
+    const QString name = SenderText(sender());
+    if (!name.isEmpty())
+        fViewCommands->ToggleHighlight(name);
+}
+
+void TFormZyqEd::On_ActionViewMenuSyntax_triggered()
+{
+    const QString name = SenderText(sender());
+    if (name.isEmpty())
+        return;
+    fFormatCommands->ActivateSyntax(name, 1);
+    RestoreFocus(1);
+}
 
 void TFormZyqEd::UpdateMenuViewCharSets(int rebuild, QMenu* menu, int start)
 {
@@ -297,7 +358,7 @@ void TFormZyqEd::UpdateMenuViewSyntax(int rebuild)
         ActionViewSyntaxTemplateNone->setVisible(templates.GetCount() == 0);
     }
 
-    const RSyntax* syntax = document ? FindSyntax(document->GetSyntaxID()) : nullptr;
+    const RSyntax* syntax = document ? R_SyntaxList().FindSyntax(document->GetSyntaxID()) : nullptr;
     QString current = syntax ? R_RemoveAmpersand(syntax->fName) : QString();
     bool recentHolds = false;
     for (QAction* action : Range(MenuViewSyntax, 2)) {
@@ -316,7 +377,7 @@ void TFormZyqEd::UpdateMenuViewSyntax(int rebuild)
     ActionViewSyntaxNone->setCheckable(true);
     ActionViewSyntaxNone->setChecked(current.isEmpty());
     for (QAction* action : Range(MenuViewSyntaxAll, 1)) {
-        const RSyntax* named = FindSyntax(action->text());
+        const RSyntax* named = R_SyntaxList().FindSyntaxForEntry(action->text());
         action->setEnabled(has);
         action->setChecked(has && named && document->GetSyntaxID() == named->fID);
     }

@@ -16,6 +16,7 @@
 #include "RTabWidgetStack.h"
 #include "RUtilFile.h"
 #include "RWorkspace.h"
+#include "RSyntaxList.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>
@@ -159,7 +160,7 @@ void TFormZyqEd::LoadWorkspace(RWorkspace* workspace)
             int id = -1;
             if (entry.syntax == QLatin1String("Plain"))
                 id = 0;
-            else if (const RSyntax* syntax = FindSyntax(entry.syntax))
+            else if (const RSyntax* syntax = R_SyntaxList().FindSyntaxForEntry(entry.syntax))
                 id = syntax->fID;
             if (id >= 0)
                 edit->SetSyntaxID(id, 1);

@@ -34,9 +34,10 @@ void RMainFormatHost::HideFloatingFileBar()
     fWindow->EnsureFormFileBarHidden();
 }
 
-void RMainFormatHost::ActivateSyntax(const QString& name, int chosen)
+void RMainFormatHost::SyntaxChanged(int rebuild)
 {
-    fWindow->ActivateSyntax(name, chosen);
+    fWindow->UpdateMenuViewSyntax(rebuild);
+    fWindow->UpdateStatusBarSyntax();
 }
 
 QString RMainFormatHost::SuggestedSyntax()

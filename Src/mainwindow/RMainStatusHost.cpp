@@ -13,6 +13,7 @@
 #include "RSyntax.h"
 #include "RToolsCommands.h"
 #include "RUtilPath.h"
+#include "RSyntaxList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -109,7 +110,7 @@ QString RMainStatusHost::FieldShortcut(int field)
 
 QString RMainStatusHost::SyntaxName(int id)
 {
-    const RSyntax* syntax = fWindow->FindSyntax(id);
+    const RSyntax* syntax = R_SyntaxList().FindSyntax(id);
     return syntax ? R_RemoveAmpersand(syntax->fName) : QString();
 }
 

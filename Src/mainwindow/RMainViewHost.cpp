@@ -71,13 +71,15 @@ void RMainViewHost::UpdateStatus(StatusFields fields)
         fWindow->UpdateStatusBarTabs();
     else if (fields == kStatusCharSet)
         fWindow->UpdateStatusBarCharSet();
+    else if (fields == kStatusProfile)
+        fWindow->UpdateStatusBarInterface();
     else
         fWindow->Status()->UpdateStatusBar();
 }
 
 void RMainViewHost::ApplyProfile(RInterface* profile, int invalidate)
 {
-    fWindow->ApplyInterface(profile, invalidate);
+    fWindow->ViewCommands()->ApplyProfileToDocuments(profile, invalidate);
 }
 
 void RMainViewHost::CheckProfile(TFormEdit* document)

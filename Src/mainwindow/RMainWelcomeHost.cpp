@@ -12,7 +12,7 @@ void RMainWelcomeHost::ApplyTheme()
 
 void RMainWelcomeHost::ApplyInterface(RInterface* profile)
 {
-    fWindow->ApplyInterface(profile, 0);
+    fWindow->ViewCommands()->ApplyProfileToDocuments(profile, 0);
 }
 
 void RMainWelcomeHost::UpdateTabsLocation()

@@ -851,7 +851,7 @@ TEST_F(ViewSyntax, ChoosingAndClearing)
     TFormEdit* text = OpenText();
     ASSERT_NE(text, nullptr);
     text->SetActiveTemplate(QStringLiteral("/t/a.bt"));
-    fWindow->ActivateSyntax(QStringLiteral("C"), 1);
+    fWindow->FormatCommands()->ActivateSyntax(QStringLiteral("C"), 1);
     EXPECT_EQ(text->GetSyntaxID(), 1001);
     EXPECT_EQ(text->GetActiveTemplate(), QStringLiteral("/t/a.bt"));
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).value(2), QStringLiteral("C"));
@@ -913,7 +913,7 @@ TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
     EXPECT_TRUE(fWindow->MenuViewSyntaxAll->actions().value(1)->isEnabled());
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 4), (QStringList{"C/C++", "HTML", "PHP", "XML"}));
 
-    fWindow->ActivateSyntax(QStringLiteral("&Go"), 1);
+    fWindow->FormatCommands()->ActivateSyntax(QStringLiteral("&Go"), 1);
     EXPECT_EQ(fWindow->Status()->GetStatusLabel(RStatusBar::kStatusSyntax)->text(), QStringLiteral("Go"));
     // The recent entries keep the list's order, not the order of use.
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 5), (QStringList{"C/C++", "Go", "HTML", "PHP", "XML"}));
