@@ -56,7 +56,6 @@ class RFile;
 class RInterface;
 class RCharSet;
 class RMainViewHost; // view commands
-class RMainThemeHost; // theme and font commands
 class RTabBar;
 class TFormEdit;
 class QStackedWidget;
@@ -70,6 +69,7 @@ class RMainProjectHost;
 class RMainEditHost;
 class RMainToolsHost;
 class RMainFormatHost;
+class RMainThemeHost;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
 class RSyntax; // new documents

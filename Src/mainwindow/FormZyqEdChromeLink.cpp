@@ -6,8 +6,8 @@
 #include "RHelp.h"
 #include "RInterface.h"
 #include "RSyntax.h"
-#include "RUtilPath.h"
 #include "RSyntaxList.h"
+#include "RUtilPath.h"
 
 #include <QAction>
 

@@ -200,11 +200,12 @@ void TFormZyqEd::ApplyThemeToMenuBar()
         return;
     }
     using namespace RSlot;
-    bar->setStyleSheet(
-        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack) +
-        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::Item"), MenuBarFore, MenuBarBack) +
-        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:selected"), MenuBarHighlightedFore, MenuBarHighlightedBack) +
-        RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:pressed"), MenuBarSelectedFore, MenuBarSelectedBack));
+    bar->setStyleSheet(RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack) +
+                       RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::Item"), MenuBarFore, MenuBarBack) +
+                       RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:selected"),
+                                                       MenuBarHighlightedFore, MenuBarHighlightedBack) +
+                       RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:pressed"), MenuBarSelectedFore,
+                                                       MenuBarSelectedBack));
 }
 
 void TFormZyqEd::ApplyThemeToToolButtons()

@@ -13,10 +13,10 @@
 #include "RMessages.h"
 #include "RProject.h"
 #include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RTabWidgetStack.h"
 #include "RUtilFile.h"
 #include "RWorkspace.h"
-#include "RSyntaxList.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>

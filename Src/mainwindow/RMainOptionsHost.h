@@ -7,7 +7,8 @@
 
 class TFormZyqEd;
 
-// The main window as the options dialog and the commands that open it reach it. Registered by the window for its lifetime. Main thread only.
+// The main window as the options dialog and the commands that open it reach it. Registered by the window for its
+// lifetime. Main thread only.
 class RMainOptionsHost : public ROptionsHost,
                          public ROptionsThemeHost,
                          public RInstalledRecordViewer,

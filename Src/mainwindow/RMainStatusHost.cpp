@@ -11,9 +11,9 @@
 #include "RRecoveryManager.h"
 #include "RStatusBar.h"
 #include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RToolsCommands.h"
 #include "RUtilPath.h"
-#include "RSyntaxList.h"
 
 #include <QAction>
 #include <QMenu>

@@ -28,8 +28,8 @@
 #include "RMainGlobals.h"
 #include "RRangeList.h"
 #include "RStatusBar.h"
-#include "RThemeCommands.h"
 #include "RTheme.h"
+#include "RThemeCommands.h"
 #include "RThemeSlotNames.h"
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
@@ -86,8 +86,8 @@ QList<QToolBar*> RMainThemeHost::ToolBars()
 QList<QWidget*> RMainThemeHost::AppBars()
 {
     QList<QWidget*> bars;
-    for (QWidget* bar : {static_cast<QWidget*>(FormFindBar), static_cast<QWidget*>(FormGotoBar),
-                         static_cast<QWidget*>(FormSelectBar)})
+    for (QWidget* bar :
+         {static_cast<QWidget*>(FormFindBar), static_cast<QWidget*>(FormGotoBar), static_cast<QWidget*>(FormSelectBar)})
         if (bar)
             bars << bar;
     return bars;
