@@ -69,6 +69,7 @@
 #include "RMainFindHost.h"
 #include "RMainFormatHost.h"
 #include "RMainGlobals.h"
+#include "RMainListMenus.h"
 #include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
 #include "RMainPrintHost.h"
@@ -98,6 +99,7 @@
 #include "RScriptClipboard.h"
 #include "RStatusBar.h"
 #include "RSyntaxCache.h"
+#include "RSyntaxMenuList.h"
 #include "RTabToolTip.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -106,11 +108,13 @@
 #include "RTemplateView.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
+#include "RThemeMenuList.h"
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
 #include "RToolBarList.h"
 #include "RTreeWorkspace.h"
 #include "RUtilCore.h"
+#include "RViewLists.h"
 #include "RWindowPlacement.h"
 #include "RWorkspace.h"
 
@@ -188,6 +192,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
     fThemeHost = std::make_unique<RMainThemeHost>(this);
     fThemeCommands = std::make_unique<RThemeCommands>(*fThemeHost);
+    MakeViewLists();
     fProjectHost = std::make_unique<RMainProjectHost>(this);
     fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
     fToolsHost = std::make_unique<RMainToolsHost>(this);

@@ -70,6 +70,10 @@ class RMainEditHost;
 class RMainToolsHost;
 class RMainFormatHost;
 class RMainThemeHost;
+class RMainListMenus;
+class RSyntaxMenuList;
+class RThemeMenuList;
+class RViewLists;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
 class RSyntax; // new documents
@@ -683,26 +687,24 @@ public slots:
     void On_ActionViewMenuSyntax_triggered();
     // ---- end of the profiles block ----
 
-    // ---- View menu lists (FormZyqEdViewLists.cpp) ----
+    // ---- View menu lists: RViewLists (Src/document), RSyntaxMenuList (Src/syntax) and RThemeMenuList (Src/look),
+    // written through RMainListMenus (FormZyqEdViewLists.cpp) ----
 public:
-    // menu null: MenuCharacterSet from position 0.
-    void UpdateMenuViewCharSets(int rebuild, QMenu* menu = nullptr, int start = 0);
-    void UpdateMenuViewInterfaces(int rebuild);
-    void UpdateMenuViewInterfacesList(int rebuild, QMenu* menu, int start);
-    void UpdateMenuViewHighlights(int rebuild);
-    void UpdateMenuViewSyntax(int rebuild);
-    void UpdateMenuViewThemes(int rebuild);
-    // The drop-down menu of the toolbar's new-file button: the new-file types, a separator, new script and
-    // template. File > New holds the same entries up to the separator.
-    QMenu* GetNewFileMenu();
+    RViewLists* ViewLists() const { return fViewLists.get(); }
+    RSyntaxMenuList* SyntaxMenuList() const { return fSyntaxMenuList.get(); }
+    RThemeMenuList* ThemeMenuList() const { return fThemeMenuList.get(); }
 
 public slots:
     // An entry of the older themes' list: its place in the list names the theme.
     void On_ActionViewThemeOlder_triggered();
 
 private:
-    // Parentless, as the window's other pop-up menus: the window's QMenu children are the form's menus alone.
-    std::unique_ptr<QMenu> fNewFileMenu;
+    // The lists over the form's menus.
+    void MakeViewLists();
+    std::unique_ptr<RMainListMenus> fListMenus;
+    std::unique_ptr<RViewLists> fViewLists;
+    std::unique_ptr<RSyntaxMenuList> fSyntaxMenuList;
+    std::unique_ptr<RThemeMenuList> fThemeMenuList;
     // ---- end of the View menu lists block ----
 
     // ---- Toolbars: the built-in toolbars' contents, user toolbars and the Tool Bars list (FormZyqEdToolbars.cpp) ----

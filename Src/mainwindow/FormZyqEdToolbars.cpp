@@ -7,6 +7,7 @@
 #include "RToolBar.h"
 #include "RToolBarList.h"
 #include "RToolButton.h"
+#include "RViewLists.h"
 
 #include <QMenuBar>
 #include <QStyle>
@@ -103,7 +104,7 @@ QToolButton* TFormZyqEd::CreateToolbarButton(const QString& name, int connectSpe
             button->setMenu(menu);
     };
     if (is("ButtonFileNew")) {
-        dropDown(ActionFileNew, QToolButton::MenuButtonPopup, GetNewFileMenu());
+        dropDown(ActionFileNew, QToolButton::MenuButtonPopup, fViewLists->NewFileMenu());
     } else if (is("ButtonFileOpen")) {
         dropDown(ActionFileOpen, QToolButton::MenuButtonPopup, GetOpenFileMenu());
     } else if (is("ButtonOperations")) {

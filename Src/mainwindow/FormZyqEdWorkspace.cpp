@@ -14,6 +14,7 @@
 #include "RProject.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
+#include "RSyntaxMenuList.h"
 #include "RTabWidgetStack.h"
 #include "RUtilFile.h"
 #include "RWorkspace.h"
@@ -165,7 +166,7 @@ void TFormZyqEd::LoadWorkspace(RWorkspace* workspace)
             if (id >= 0)
                 edit->SetSyntaxID(id, 1);
             if (edit->GetSyntaxID() != before) {
-                UpdateMenuViewSyntax(1);
+                fSyntaxMenuList->Update(1);
                 UpdateStatusBarSyntax();
             }
         }

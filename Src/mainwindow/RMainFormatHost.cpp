@@ -7,6 +7,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
+#include "RSyntaxMenuList.h"
 
 TFormEdit* RMainFormatHost::ActiveDocument()
 {
@@ -36,7 +37,7 @@ void RMainFormatHost::HideFloatingFileBar()
 
 void RMainFormatHost::SyntaxChanged(int rebuild)
 {
-    fWindow->UpdateMenuViewSyntax(rebuild);
+    fWindow->SyntaxMenuList()->Update(rebuild);
     fWindow->UpdateStatusBarSyntax();
 }
 

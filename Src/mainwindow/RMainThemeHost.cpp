@@ -30,6 +30,7 @@
 #include "RStatusBar.h"
 #include "RTheme.h"
 #include "RThemeCommands.h"
+#include "RThemeMenuList.h"
 #include "RThemeSlotNames.h"
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
@@ -107,7 +108,7 @@ void RMainThemeHost::ReturnFocus()
 
 void RMainThemeHost::UpdateThemeMenu()
 {
-    fWindow->UpdateMenuViewThemes(0);
+    fWindow->ThemeMenuList()->Update(0);
 }
 
 void RMainThemeHost::ApplyThemeToMenuBar()

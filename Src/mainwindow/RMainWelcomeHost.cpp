@@ -2,12 +2,13 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RThemeMenuList.h"
 
 void RMainWelcomeHost::ApplyTheme()
 {
     fWindow->ThemeCommands()->ApplyTheme(1);
     // The View > Themes entries follow, as after a choice there.
-    fWindow->UpdateMenuViewThemes(0);
+    fWindow->ThemeMenuList()->Update(0);
 }
 
 void RMainWelcomeHost::ApplyInterface(RInterface* profile)

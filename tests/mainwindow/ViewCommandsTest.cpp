@@ -11,8 +11,10 @@
 #include "RLinefeeds.h"
 #include "RStatusBar.h"
 #include "RStatusLabel.h"
+#include "RSyntaxMenuList.h"
 #include "RTemplate.h"
 #include "RTheme.h"
+#include "RViewLists.h"
 #include "ScopedSyntaxes.h"
 #include "ViewCommandsFixture.h"
 
@@ -645,7 +647,7 @@ TEST_F(ViewCharSets, ChosenSetMovesToTheRecentTop)
         }
     EXPECT_EQ(Texts(fWindow->MenuCharacterSet).count(top->fName), 1);
     gConfig->fCharSetsRecent = 0;
-    fWindow->UpdateMenuViewCharSets(1);
+    fWindow->ViewLists()->UpdateCharSets(1);
     EXPECT_EQ(Texts(fWindow->MenuCharacterSet).value(2), QStringLiteral("-"));
 }
 
@@ -893,7 +895,7 @@ TEST_F(ViewSyntax, RefreshAndPrintMessages)
 TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
 {
     R_SyntaxList().CreateDefaultSyntaxes();
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     EXPECT_FALSE(fWindow->MenuViewSyntaxAll->actions().value(1)->isEnabled()) << "no document open";
     const auto fieldAfterOpening = [this](const char* name) {
         TFormEdit* window = OpenAs(QString::fromLatin1(name), QByteArray("x = 1\n"), QStringLiteral("&Text"));
@@ -904,7 +906,7 @@ TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
     EXPECT_EQ(fieldAfterOpening("a.py"), QStringLiteral("Python"));
     EXPECT_EQ(fieldAfterOpening("Makefile"), QStringLiteral("Make"));
     EXPECT_EQ(fieldAfterOpening("x.json5"), QStringLiteral("Plain"));
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     const QStringList all = Texts(fWindow->MenuViewSyntaxAll, 1);
     ASSERT_GE(all.size(), 47);
     EXPECT_EQ(all.value(0), QStringLiteral("&Zyq"));
@@ -932,7 +934,7 @@ TEST_F(ViewSyntax, ListsFollowTheSwitchAndTemplates)
     TFormEdit* text = OpenText();
     ASSERT_NE(text, nullptr);
     text->SetSyntaxTemplate(templ->GetFullFilename());
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     EXPECT_EQ(Texts(fWindow->MenuViewSyntaxAll, 1).value(0), QStringLiteral("Shown"));
     EXPECT_FALSE(Texts(fWindow->MenuViewSyntaxAll).contains(QStringLiteral("Hidden")));
     EXPECT_EQ(fWindow->ActionViewSyntaxCurrent->text(), QStringLiteral("PNG (Template)"));
@@ -941,7 +943,7 @@ TEST_F(ViewSyntax, ListsFollowTheSwitchAndTemplates)
     EXPECT_TRUE(fWindow->MenuViewSyntaxTemplates->actions().value(1)->isChecked());
 
     gConfig->fSyntaxHighlighting = 0;
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     EXPECT_EQ(Texts(fWindow->MenuViewSyntaxAll, 1).value(0), QStringLiteral("-"));
     EXPECT_FALSE(fWindow->ActionViewSyntaxAllNone->isVisible());
     EXPECT_EQ(Texts(fWindow->MenuViewSyntaxTemplates, 1).value(0), QStringLiteral("PNG"));
@@ -990,7 +992,7 @@ TEST_F(ViewLists, EntriesEnabledExactlyWithAProfile)
 TEST_F(ViewLists, NewFileMenuAndThemes)
 {
     fWindow->UpdateMenus(1);
-    QMenu* drop = fWindow->GetNewFileMenu();
+    QMenu* drop = fWindow->ViewLists()->NewFileMenu();
     const QList<QAction*> entries = drop->actions();
     ASSERT_GE(entries.size(), 3);
     EXPECT_EQ(entries[entries.size() - 1], fWindow->ActionTemplateNew);

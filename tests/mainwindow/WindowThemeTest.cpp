@@ -9,6 +9,7 @@
 #include "RFrameCentralWidget.h"
 #include "RTableView.h"
 #include "RTheme.h"
+#include "RThemeMenuList.h"
 #include "RThemeSlotNames.h"
 
 #include <QApplication>
@@ -140,7 +141,7 @@ TEST_P(WindowThemeQuestion, AsksOnlyAboutModifiedColours)
         gTheme->SetColor(EditorBack, kMine);
         gTheme->SetModified(EditorBack, 1);
     }
-    fWindow->UpdateMenuViewThemes(1);
+    fWindow->ThemeMenuList()->Update(1);
     fAnswer = c.answer;
     fTickCheck = c.tick;
 
@@ -202,7 +203,7 @@ TEST_F(WindowTheme, TickedAnswerHoldsForLaterChangesAlsoAfterARestart)
 
 TEST_F(WindowTheme, UnknownOlderThemeActionChangesNothing)
 {
-    fWindow->UpdateMenuViewThemes(1);
+    fWindow->ThemeMenuList()->Update(1);
     QAction foreign(QStringLiteral("Bright Sky"));
     QObject::connect(&foreign, &QAction::triggered, fWindow, &TFormZyqEd::On_ActionViewThemeOlder_triggered);
     const RColor before = gTheme->GetColor(AppBack);
