@@ -97,7 +97,7 @@ void Switch(benchmark::State& state, Rint64 size)
     }
     int i = 0;
     for (auto _ : state) {
-        c.window->ChangeTheme(i++ % 2 ? QStringLiteral("Starry Sky") : QStringLiteral("Bright Sky"));
+        c.window->ThemeCommands()->ChangeTheme(i++ % 2 ? QStringLiteral("Starry Sky") : QStringLiteral("Bright Sky"));
         if (gEdit)
             gEdit->GetMainEditor()->repaint();
     }
