@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <iterator>
+#include <vector>
 
 namespace {
 
