@@ -1,5 +1,10 @@
 #pragma once
 
+#include "RThemeCommands.h"
+
+#include <array>
+#include <iterator>
+
 class QAction;
 class QMenu;
 class RListMenuWriter;
@@ -9,21 +14,20 @@ class RListMenuWriter;
 class RThemeMenuList
 {
 public:
-    // The entries of the form the list lives in.
-    struct Menus
-    {
-        // In the order of RThemeCommands::kBuiltInThemes.
-        QAction* builtIn[4] = {};
-        QAction* custom = nullptr;
-        QMenu* older = nullptr;
-    };
+    // In the order of RThemeCommands::kBuiltInThemes.
+    using BuiltIn = std::array<QAction*, std::size(RThemeCommands::kBuiltInThemes)>;
 
-    RThemeMenuList(RListMenuWriter& writer, const Menus& menus) : fWriter(writer), fMenus(menus) {}
+    RThemeMenuList(RListMenuWriter& writer, const BuiltIn& builtIn, QAction* custom, QMenu* older)
+        : fWriter(writer), fBuiltIn(builtIn), fCustom(custom), fOlder(older)
+    {
+    }
 
     // rebuild 1 makes the older themes' entries again, else only the checks follow the theme.
     void Update(int rebuild);
 
 private:
     RListMenuWriter& fWriter;
-    Menus fMenus;
+    BuiltIn fBuiltIn;
+    QAction* fCustom;
+    QMenu* fOlder;
 };

@@ -110,25 +110,23 @@ void TFormZyqEd::MakeViewLists()
     view.syntaxLines = ActionViewSyntaxLines;
     fViewLists = std::make_unique<RViewLists>(*fListMenus, view);
 
-    RSyntaxMenuList::Menus syntax;
-    syntax.syntax = MenuViewSyntax;
-    syntax.all = MenuViewSyntaxAll;
-    syntax.templates = MenuViewSyntaxTemplates;
-    syntax.none = ActionViewSyntaxNone;
-    syntax.current = ActionViewSyntaxCurrent;
-    syntax.allNone = ActionViewSyntaxAllNone;
-    syntax.templateNone = ActionViewSyntaxTemplateNone;
-    syntax.autoIndent = ActionViewAutoIndent;
-    syntax.matchBraces = ActionViewMatchBraces;
-    syntax.tree = ActionViewSyntaxTree;
-    syntax.run = ActionViewSyntaxRun;
-    fSyntaxMenuList = std::make_unique<RSyntaxMenuList>(*fListMenus, syntax);
-
-    fThemeMenuList = std::make_unique<RThemeMenuList>(
-        *fListMenus, RThemeMenuList::Menus{
-                         {ActionViewThemeDark1, ActionViewThemeDark2, ActionViewThemeLight1, ActionViewThemeLight2},
-                         ActionViewThemeCustom,
-                         MenuViewThemeOlder});
+    fSyntaxMenuList = std::make_unique<RSyntaxMenuList>(
+        *fListMenus, RSyntaxMenuList::Menus{.syntax = MenuViewSyntax,
+                                            .all = MenuViewSyntaxAll,
+                                            .templates = MenuViewSyntaxTemplates,
+                                            .none = ActionViewSyntaxNone,
+                                            .current = ActionViewSyntaxCurrent,
+                                            .allNone = ActionViewSyntaxAllNone,
+                                            .templateNone = ActionViewSyntaxTemplateNone,
+                                            .autoIndent = ActionViewAutoIndent,
+                                            .matchBraces = ActionViewMatchBraces,
+                                            .tree = ActionViewSyntaxTree,
+                                            .run = ActionViewSyntaxRun});
+    fThemeMenuList =
+        std::make_unique<RThemeMenuList>(*fListMenus,
+                                         RThemeMenuList::BuiltIn{ActionViewThemeDark1, ActionViewThemeDark2,
+                                                                 ActionViewThemeLight1, ActionViewThemeLight2},
+                                         ActionViewThemeCustom, MenuViewThemeOlder);
 }
 
 void TFormZyqEd::On_StatusBar_InterfacesAboutToShow()

@@ -69,19 +69,18 @@ protected:
     void SetUp() override
     {
         ThemeFixture::SetUp();
-        for (QAction*& action : fMenus.builtIn)
+        for (QAction*& action : fBuiltIn)
             action = fOwner.addAction(QString());
-        fMenus.custom = fOwner.addAction(QString());
-        fMenus.older = &fOlder;
-        fList = std::make_unique<RThemeMenuList>(fWriter, fMenus);
+        fCustom = fOwner.addAction(QString());
+        fList = std::make_unique<RThemeMenuList>(fWriter, fBuiltIn, fCustom, &fOlder);
     }
 
     // The built-in entries that are checked, by their place.
     std::vector<int> CheckedBuiltIns() const
     {
         std::vector<int> checked;
-        for (int i = 0; i < int(std::size(fMenus.builtIn)); ++i)
-            if (fMenus.builtIn[i]->isChecked())
+        for (int i = 0; i < int(fBuiltIn.size()); ++i)
+            if (fBuiltIn[i]->isChecked())
                 checked.push_back(i);
         return checked;
     }
@@ -91,7 +90,8 @@ protected:
     FakeListWriter fWriter;
     QMenu fOwner;
     QMenu fOlder;
-    RThemeMenuList::Menus fMenus;
+    RThemeMenuList::BuiltIn fBuiltIn{};
+    QAction* fCustom = nullptr;
     std::unique_ptr<RThemeMenuList> fList;
 };
 
@@ -142,7 +142,7 @@ TEST_F(ThemeCommandsRoom, TheOlderListIsFilledOnRebuildAndTheCustomEntryShowsOnl
     fList->Update(1);
     EXPECT_EQ(fWriter.fFilled, QList<RListMenuWriter::List>{RListMenuWriter::kOlderThemes});
     EXPECT_EQ(fOlder.actions().size(), theme().GetThemeList(0, 0, 1, 0).size());
-    EXPECT_FALSE(fMenus.custom->isVisible());
+    EXPECT_FALSE(fCustom->isVisible());
     const int applies = fHost.fApplies;
     fCommands.UseCustomTheme();
     EXPECT_EQ(fHost.fApplies, applies);
@@ -150,8 +150,8 @@ TEST_F(ThemeCommandsRoom, TheOlderListIsFilledOnRebuildAndTheCustomEntryShowsOnl
     theme().fCustomName = QStringLiteral("Ocean");
     fList->Update(0);
     EXPECT_EQ(fWriter.fFilled.size(), 1);
-    EXPECT_TRUE(fMenus.custom->isVisible());
-    EXPECT_EQ(fMenus.custom->text(), QStringLiteral("Custom (Ocean)"));
+    EXPECT_TRUE(fCustom->isVisible());
+    EXPECT_EQ(fCustom->text(), QStringLiteral("Custom (Ocean)"));
     fCommands.UseCustomTheme();
     EXPECT_EQ(fHost.fApplies, applies + 1);
 }
