@@ -43,7 +43,7 @@ struct Context
         frame->setGeometry(50, 50, 1200, 800);
         frame->show();
         gTheme->ChangeTheme(QStringLiteral("Starry Sky"), 1, 0);
-        window->ApplyTheme(0);
+        window->ThemeCommands()->ApplyTheme(0);
     }
 
     // Replaces the open documents by kDocuments over files of that size (sparse: only the size is written).
@@ -97,7 +97,7 @@ void Switch(benchmark::State& state, Rint64 size)
     }
     int i = 0;
     for (auto _ : state) {
-        c.window->ChangeTheme(i++ % 2 ? QStringLiteral("Starry Sky") : QStringLiteral("Bright Sky"));
+        c.window->ThemeCommands()->ChangeTheme(i++ % 2 ? QStringLiteral("Starry Sky") : QStringLiteral("Bright Sky"));
         if (gEdit)
             gEdit->GetMainEditor()->repaint();
     }

@@ -44,7 +44,7 @@ struct Context
             window->ActionViewInterfacesCustom->trigger();
             for (TFormEdit* document : huge)
                 document->SetInterface(huge[0]->GetInterface(), 0);
-            window->ApplyInterface(nullptr, 1);
+            window->ViewCommands()->ApplyProfileToDocuments(nullptr, 1);
         }
     }
 

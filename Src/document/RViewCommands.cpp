@@ -797,3 +797,17 @@ void RViewCommands::ToggleTemplatePanel()
         document->ShowTemplatePanel(document->IsTemplateVisible(1) ? 0 : 1);
     fHost.UpdateViewMenu(0);
 }
+
+void RViewCommands::ApplyProfileToDocuments(RInterface* profile, int invalidate)
+{
+    // By index, counting again each pass: applying may run events that open or close documents.
+    for (int i = 0; i < gEditList.size(); ++i) {
+        TFormEdit* document = gEditList[i];
+        if (profile && document->GetInterface() != profile)
+            continue;
+        document->ApplyInterface(invalidate);
+        fHost.CheckProfile(document);
+    }
+    fHost.UpdateStatus(RViewCommandsHost::kStatusProfile);
+    fHost.UpdateViewMenu(0);
+}

@@ -98,6 +98,9 @@ public:
     void ToggleMiniMap();
     void ShowMiniMapOptions();
     void ToggleTemplatePanel();
+    // Every document shown through the profile (all when null) applies it again and is checked against it; then the
+    // status bar's profile field and the View menu follow once.
+    void ApplyProfileToDocuments(RInterface* profile, int invalidate);
 
     // Fonts and file bars.
     void SetUseDefaultFont(bool checked);

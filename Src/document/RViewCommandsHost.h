@@ -22,7 +22,8 @@ public:
         kStatusAll = 0,
         kStatusPosition = 1,
         kStatusTabs = 2,
-        kStatusCharSet = 3
+        kStatusCharSet = 3,
+        kStatusProfile = 4
     };
     // The menu parts that follow a profile's switches: the View menu's lists, the Format menu, and the entries
     // that clear highlights.

@@ -75,6 +75,7 @@
 #include "RMainHelpHost.h"
 #include "RMainNavigationHost.h"
 #include "RMainImportExportHost.h"
+#include "RMainListMenus.h"
 #include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
 #include "RMainPrintHost.h"
@@ -89,6 +90,7 @@
 #include "RMainStatusHost.h"
 #include "RMainSyntaxDocuments.h"
 #include "RMainTemplateHost.h"
+#include "RMainThemeHost.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
 #include "RMainToolsHost.h"
@@ -104,6 +106,7 @@
 #include "RScriptClipboard.h"
 #include "RStatusBar.h"
 #include "RSyntaxCache.h"
+#include "RSyntaxMenuList.h"
 #include "RTabToolTip.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -112,11 +115,13 @@
 #include "RTemplateView.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
+#include "RThemeMenuList.h"
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
 #include "RToolBarList.h"
 #include "RTreeWorkspace.h"
 #include "RUtilCore.h"
+#include "RViewLists.h"
 #include "RWindowPlacement.h"
 #include "RWorkspace.h"
 
@@ -196,6 +201,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
     fViewHost = std::make_unique<RMainViewHost>(this);
     fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
+    fThemeHost = std::make_unique<RMainThemeHost>(this);
+    fThemeCommands = std::make_unique<RThemeCommands>(*fThemeHost);
+    MakeViewLists();
     fProjectHost = std::make_unique<RMainProjectHost>(this);
     fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
     fToolsHost = std::make_unique<RMainToolsHost>(this);
@@ -245,8 +253,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     CreateRepository();
     ReadRepository();
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
-    for (RTextColor*& color : fLastThemeColors)
-        color = new RTextColor;
 
     fClipboard = RClipboardFactory::NewClipboard(this);
     R_SetScriptClipboard(fClipboard);
@@ -503,10 +509,6 @@ TFormZyqEd::~TFormZyqEd()
     fTabContextMenu = nullptr;
     delete fBackgroundContextMenu;
     fBackgroundContextMenu = nullptr;
-    for (RTextColor*& color : fLastThemeColors) {
-        delete color;
-        color = nullptr;
-    }
     for (int i = 0; i < fFloatingDockWidgets.GetCount(); ++i)
         delete static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(i))->Window();
     fFloatingDockWidgets.Clear();
@@ -666,9 +668,9 @@ void TFormZyqEd::InitializeApplication()
     // Theme and fonts reach every part of the window; then the menus, first with the user's keys, then the hints
     // that show those keys.
     fStatus->UpdateStatusBar();
-    ApplyTheme(0);
-    ApplyFonts();
-    ApplyTitleBarHeight(nullptr);
+    fThemeCommands->ApplyTheme(0);
+    fThemeCommands->ApplyFonts();
+    fThemeCommands->ApplyTitleBarHeight(nullptr);
     ApplyHotkeys();
     ApplyToolbars(1);
     ApplyCustomMenus(1);

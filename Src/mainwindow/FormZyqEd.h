@@ -73,6 +73,11 @@ class RMainProjectHost;
 class RMainEditHost;
 class RMainToolsHost;
 class RMainFormatHost;
+class RMainThemeHost;
+class RMainListMenus;
+class RSyntaxMenuList;
+class RThemeMenuList;
+class RViewLists;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
 class RSyntax; // new documents
@@ -596,57 +601,35 @@ private:
     std::unique_ptr<RMainViewHost> fViewHost;
     // ---- end of the View commands ----
 
-    // ---- View commands: profiles, character sets, highlights and syntax (FormZyqEdViewProfiles.cpp) ----
-public:
-    // Every document of the profile (all when null) re-applies it, then the View menu follows once.
-    void ApplyInterface(RInterface* profile, int invalidate);
-    void ActivateHighlight(const QString& name) { fViewCommands->ToggleHighlight(name); }
-    void ActivateSyntax(const QString& name, int chosen);
-    // The syntax registered by that name (menu name, then without "&"), or null.
-    RSyntax* FindSyntax(const QString& name) const;
-    RSyntax* FindSyntax(int id) const;
-
+    // ---- View commands: profiles, character sets, highlights and syntax (FormZyqEdViewLists.cpp) ----
 public slots:
+    // The entries of the View menu's lists and of the status bar's menus: the entry's text names the item.
     void On_ActionViewMenuInterface_triggered();
     void On_ActionViewMenuCharSet_triggered();
     // The status bar's "Convert to" entries: the document's bytes move into the named set.
     void On_ActionViewMenuCharSetConvert_triggered();
     void On_ActionViewMenuHighlight_triggered();
-    void on_ActionViewHighlightEdit_triggered();
-    // The options dialog at the Edit As page, on the current document's profile; and at the Character Sets page.
-    void on_ActionViewInterfacesEdit_triggered();
-    void on_ActionViewCharSetCustomize_triggered();
-    void on_ActionCustomizeToolBar_triggered();
-    void on_ActionCustomizeEditorMenu_triggered();
-    void on_ActionHelpHotkeyList_triggered();
-    // The options dialog at the Templates or Scripts page.
-    void on_ActionTemplateEditList_triggered();
-    void on_ActionViewSyntaxTemplatesList_triggered();
-    void on_ActionViewSyntaxList_triggered();
-    void on_ActionScriptEditList_triggered();
-    // The options dialog at the entry of an installed script (script set) or template, found by its file.
-    void ShowInstalledRecord(int script, const QString& fileName);
-    // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
-    void on_ActionViewHighlightAdd_triggered();
     void On_ActionViewMenuSyntax_triggered();
     // ---- end of the profiles block ----
 
-    // ---- View menu lists (FormZyqEdViewLists.cpp) ----
+    // ---- View menu lists: RViewLists (Src/document), RSyntaxMenuList (Src/syntax) and RThemeMenuList (Src/look),
+    // written through RMainListMenus (FormZyqEdViewLists.cpp) ----
 public:
-    // menu null: MenuCharacterSet from position 0.
-    void UpdateMenuViewCharSets(int rebuild, QMenu* menu = nullptr, int start = 0);
-    void UpdateMenuViewInterfaces(int rebuild);
-    void UpdateMenuViewInterfacesList(int rebuild, QMenu* menu, int start);
-    void UpdateMenuViewHighlights(int rebuild);
-    void UpdateMenuViewSyntax(int rebuild);
-    void UpdateMenuViewThemes(int rebuild);
-    // The drop-down menu of the toolbar's new-file button: the new-file types, a separator, new script and
-    // template. File > New holds the same entries up to the separator.
-    QMenu* GetNewFileMenu();
+    RViewLists* ViewLists() const { return fViewLists.get(); }
+    RSyntaxMenuList* SyntaxMenuList() const { return fSyntaxMenuList.get(); }
+    RThemeMenuList* ThemeMenuList() const { return fThemeMenuList.get(); }
+
+public slots:
+    // An entry of the older themes' list: its place in the list names the theme.
+    void On_ActionViewThemeOlder_triggered();
 
 private:
-    // Parentless, as the window's other pop-up menus: the window's QMenu children are the form's menus alone.
-    std::unique_ptr<QMenu> fNewFileMenu;
+    // The lists over the form's menus.
+    void MakeViewLists();
+    std::unique_ptr<RMainListMenus> fListMenus;
+    std::unique_ptr<RViewLists> fViewLists;
+    std::unique_ptr<RSyntaxMenuList> fSyntaxMenuList;
+    std::unique_ptr<RThemeMenuList> fThemeMenuList;
     // ---- end of the View menu lists block ----
 
     // ---- Toolbars: the built-in toolbars' contents, user toolbars and the Tool Bars list (FormZyqEdToolbars.cpp) ----
@@ -737,7 +720,6 @@ public:
     // command.
     QMenu* fStatusMenus[kNumStatusMenus] = {};
     QMenu* fFloatingMenu = nullptr;
-    RTextColor* fLastThemeColors[3] = {};
     RAbstractNativeEventFilter* fNativeEventFilter = nullptr;
 
     // ---- Opening documents (FormZyqEdOpen.cpp) ----
@@ -1513,36 +1495,9 @@ private:
     std::unique_ptr<RMainNavigationHost> fNavigationHost;
     // ---- end of the navigation block ----
 
-    // ---- Themes, fonts and title bars (FormZyqEdTheme.cpp). Main thread only. ----
-public:
-    // Carries gTheme to every part of the window; repaint != 0 repaints the window and each dock at once.
-    void ApplyTheme(int repaint);
-    // 1 switched, 0 the user cancelled the keep-or-reset question (nothing changed then).
-    int ChangeTheme(const QString& name);
-    // One style-sheet rule in the two slots' colours; empty when both are none.
-    QString BuildStyleSheet(const QString& selector, int foreSlot, int backSlot) const;
-    void ApplyThemeToAppBar(QWidget* bar);
-    // null: the main frame and every floating window.
-    void ApplyThemeToTitleBar(RFloatingDockWidget* floating);
-    void ApplyThemeToFloatingDockWidget(RFloatingDockWidget* floating);
-    void ApplyThemeToFloatingDockWidgets();
-    void ApplyTitleBarHeight(RFloatingDockWidget* floating);
-    // 1 for the main stack, a floating stack's window visibility, else 0.
-    int IsTabWidgetStackVisible(RTabWidgetStack* stack) const;
-    void ApplyFonts();
-    // The six title-bar colours in the order the frame takes them: background, text, icons, icon background, icon
-    // hover and close hover (the hovers blended over the background by their opacity slots).
-    static QList<QColor> BuildTitleBarColors(const RTheme& theme);
-
-public slots:
-    void on_ActionViewThemeDark1_triggered();
-    void on_ActionViewThemeDark2_triggered();
-    void on_ActionViewThemeLight1_triggered();
-    void on_ActionViewThemeLight2_triggered();
-    void on_ActionViewThemeCustom_triggered();
-    void on_ActionViewThemeCustomize_triggered();
-    void On_ActionViewThemeOlder_triggered();
-    void On_TitleMaskChanged();
+    // ---- Themes, fonts and title bars: RThemeCommands (TFormZyqEdRoomSlots) ----
+private:
+    std::unique_ptr<RMainThemeHost> fThemeHost;
     // ---- end of the themes block ----
 
     // ---- Window and project commands (FormZyqEdWindowCommands.cpp) ----

@@ -7,6 +7,7 @@
 #include "RInterface.h"
 #include "RNavigationCommands.h"
 #include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RUtilPath.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ bool TFormZyqEd::CloseDocument(TFormEdit* document)
 
 QString TFormZyqEd::GetSyntaxName(int id) const
 {
-    const RSyntax* syntax = FindSyntax(id);
+    const RSyntax* syntax = R_SyntaxList().FindSyntax(id);
     return syntax ? R_RemoveAmpersand(syntax->fName) : QString();
 }
 
@@ -95,4 +96,26 @@ void TFormZyqEd::on_ActionHelpTopics_triggered()
     if (FormFunctions && FormFunctions->ContextSensitiveHelp())
         return;
     RHelp::ShowContents();
+}
+
+void TFormZyqEd::ApplyInterface(RInterface* profile)
+{
+    fViewCommands->ApplyProfileToDocuments(profile, 1);
+}
+
+void TFormZyqEd::ResizeAllMiniMaps(RInterface* profile)
+{
+    for (int i = 0; i < gEditList.size(); ++i)
+        if (!profile || gEditList[i]->GetInterface() == profile)
+            gEditList[i]->ResizeMiniMaps();
+}
+
+void TFormZyqEd::ActivateSyntax(TFormEdit* document, const QString& name, int chosen)
+{
+    fFormatCommands->ActivateSyntax(document, name, chosen);
+}
+
+void TFormZyqEd::RefreshSyntax(const QString& fileName)
+{
+    fFormatCommands->RefreshSyntax(fileName);
 }

@@ -167,9 +167,9 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
 void TFormZyqEd::ApplyOptions(int full)
 {
     UpdateMenus(1);
-    ApplyFonts();
-    ApplyTitleBarHeight(nullptr);
-    ApplyTheme(0);
+    fThemeCommands->ApplyFonts();
+    fThemeCommands->ApplyTitleBarHeight(nullptr);
+    fThemeCommands->ApplyTheme(0);
     if (FormInspector)
         FormInspector->RefreshIfVisible();
     RestoreFocus(1);

@@ -93,5 +93,5 @@ void TFormZyqEd::ApplyAllInterfaces()
     // A copy: applying a profile may run events that open or close documents.
     for (TFormEdit* document : std::as_const(gEditList))
         document->CheckSplitterPositions();
-    ApplyInterface(nullptr, 1);
+    fViewCommands->ApplyProfileToDocuments(nullptr, 1);
 }

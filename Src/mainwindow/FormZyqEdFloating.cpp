@@ -91,9 +91,7 @@ RFloatingDockWidget* TFormZyqEd::AddFloatingDockWidget(int x, int y, int width, 
 
 void TFormZyqEd::ApplyThemeToNewFloatingWindow(RFloatingDockWidget* floating)
 {
-    ApplyThemeToFloatingDockWidget(floating);
-    ApplyThemeToTitleBar(floating);
-    ApplyTitleBarHeight(floating);
+    fThemeCommands->ApplyThemeToNewFloatingWindow(floating);
 }
 
 void TFormZyqEd::TearOffTab(const QPoint& topLeft)

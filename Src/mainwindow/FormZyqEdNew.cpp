@@ -448,7 +448,7 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
             if (syntaxID == -1 || !rememberSyntax)
                 syntaxID = AutoDetectSyntax(file, charSet != -1 ? charSet : window->GetCharSetIDValue(),
                                             endian != -1 ? endian : window->GetEndian());
-            if (const RSyntax* syntax = syntaxID > 0 && !profile ? FindSyntax(syntaxID) : nullptr)
+            if (const RSyntax* syntax = syntaxID > 0 && !profile ? R_SyntaxList().FindSyntax(syntaxID) : nullptr)
                 profile = gConfig->FindInterface(syntax->fEditAs);
             step = profile ? Step::Wrap : Step::Default;
         } else {
@@ -484,7 +484,7 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
         if (syntaxID == -1 && window->HasTaggedInterface())
             syntaxID = kTaggedSyntax;
         window->SetSyntaxID(syntaxID, syntaxRemembered ? 1 : 0);
-        if (RSyntax* syntax = syntaxID > 0 ? FindSyntax(syntaxID) : nullptr)
+        if (RSyntax* syntax = syntaxID > 0 ? R_SyntaxList().FindSyntax(syntaxID) : nullptr)
             syntax->InstallSyntax();
     }
 

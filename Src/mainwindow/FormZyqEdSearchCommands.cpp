@@ -35,7 +35,7 @@ void TFormZyqEd::ShowAppBar(QWidget* bar)
         return;
     if (fAppBar && fAppBar != bar)
         fAppBar->hide();
-    ApplyThemeToAppBar(bar);
+    fThemeCommands->ApplyThemeToAppBar(bar);
     fAppBar = bar;
 
     QWidget* container = fTabWidgetStack;

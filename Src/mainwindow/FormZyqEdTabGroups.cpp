@@ -74,7 +74,8 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
         connect(partner, &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered);
         connect(partner, &RTabBar::currentChanged, this, &TFormZyqEd::On_TabBarChanged);
         connect(partner, &RTabBar::dragTab, this, &TFormZyqEd::On_TabDragged);
-        connect(partner, &RTabBar::titleMaskChanged, this, &TFormZyqEd::On_TitleMaskChanged);
+        connect(partner, &RTabBar::titleMaskChanged, this,
+                [this, partner] { fThemeCommands->UpdateTitleMask(partner); });
         titleTabs->SynchronizeSplitterSizes(stack, 1);
         // Groups one above the other each keep their own bar; side by side they share the title bar.
         const bool stacked = stack->GetNumTabWidgets() > 1 && stack->IsTabsHorizontal();

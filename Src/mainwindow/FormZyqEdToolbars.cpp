@@ -7,6 +7,7 @@
 #include "RToolBar.h"
 #include "RToolBarList.h"
 #include "RToolButton.h"
+#include "RViewLists.h"
 
 #include <QMenuBar>
 #include <QStyle>
@@ -103,7 +104,7 @@ QToolButton* TFormZyqEd::CreateToolbarButton(const QString& name, int connectSpe
             button->setMenu(menu);
     };
     if (is("ButtonFileNew")) {
-        dropDown(ActionFileNew, QToolButton::MenuButtonPopup, GetNewFileMenu());
+        dropDown(ActionFileNew, QToolButton::MenuButtonPopup, fViewLists->NewFileMenu());
     } else if (is("ButtonFileOpen")) {
         dropDown(ActionFileOpen, QToolButton::MenuButtonPopup, GetOpenFileMenu());
     } else if (is("ButtonOperations")) {
@@ -142,7 +143,7 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     if (rest("External", &item))
         RToolsCommands::ActivateExternal(item);
     else if (rest("Highlight", &item))
-        ActivateHighlight(item);
+        fViewCommands->ToggleHighlight(item);
     else if (rest("Interface", &item))
         ViewCommands()->UseProfile(item);
     else if (rest("Script", &item))
@@ -150,7 +151,7 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     else if (rest("Template", &item))
         ActivateTemplate(item, 0);
     else if (rest("Syntax", &item))
-        ActivateSyntax(item, 1);
+        fFormatCommands->ActivateSyntax(item, 1);
     else if (rest("New File Type", &item))
         ActivateNewFile(item);
     else
@@ -200,11 +201,12 @@ void TFormZyqEd::ApplyThemeToMenuBar()
         return;
     }
     using namespace RSlot;
-    bar->setStyleSheet(
-        BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack) +
-        BuildStyleSheet(QStringLiteral("QMenuBar::Item"), MenuBarFore, MenuBarBack) +
-        BuildStyleSheet(QStringLiteral("QMenuBar::item:selected"), MenuBarHighlightedFore, MenuBarHighlightedBack) +
-        BuildStyleSheet(QStringLiteral("QMenuBar::item:pressed"), MenuBarSelectedFore, MenuBarSelectedBack));
+    bar->setStyleSheet(RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack) +
+                       RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::Item"), MenuBarFore, MenuBarBack) +
+                       RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:selected"),
+                                                       MenuBarHighlightedFore, MenuBarHighlightedBack) +
+                       RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar::item:pressed"), MenuBarSelectedFore,
+                                                       MenuBarSelectedBack));
 }
 
 void TFormZyqEd::ApplyThemeToToolButtons()

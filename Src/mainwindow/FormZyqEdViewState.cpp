@@ -13,6 +13,9 @@
 #include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RStatusBar.h"
+#include "RSyntaxMenuList.h"
+#include "RThemeMenuList.h"
+#include "RViewLists.h"
 
 #include <QDockWidget>
 #include <QMenu>
@@ -218,11 +221,11 @@ void TFormZyqEd::UpdateMenuView(int rebuild)
     Check(ActionViewRulerShowArrows, has && profile->fRulerShowArrows != 0);
 
     // The lists inside the View menu, then the panels.
-    UpdateMenuViewCharSets(rebuild);
-    UpdateMenuViewInterfaces(rebuild);
-    UpdateMenuViewHighlights(rebuild);
-    UpdateMenuViewSyntax(rebuild);
-    UpdateMenuViewThemes(rebuild);
+    fViewLists->UpdateCharSets(rebuild);
+    fViewLists->UpdateProfiles(rebuild);
+    fViewLists->UpdateHighlights(rebuild);
+    fSyntaxMenuList->Update(rebuild);
+    fThemeMenuList->Update(rebuild);
     UpdateMenuViewWindows(rebuild);
     UpdateMenuViewToolBars(rebuild);
 

@@ -13,6 +13,8 @@
 #include "RMessages.h"
 #include "RProject.h"
 #include "RSyntax.h"
+#include "RSyntaxList.h"
+#include "RSyntaxMenuList.h"
 #include "RTabWidgetStack.h"
 #include "RUtilFile.h"
 #include "RWorkspace.h"
@@ -159,12 +161,12 @@ void TFormZyqEd::LoadWorkspace(RWorkspace* workspace)
             int id = -1;
             if (entry.syntax == QLatin1String("Plain"))
                 id = 0;
-            else if (const RSyntax* syntax = FindSyntax(entry.syntax))
+            else if (const RSyntax* syntax = R_SyntaxList().FindSyntaxForEntry(entry.syntax))
                 id = syntax->fID;
             if (id >= 0)
                 edit->SetSyntaxID(id, 1);
             if (edit->GetSyntaxID() != before) {
-                UpdateMenuViewSyntax(1);
+                fSyntaxMenuList->Update(1);
                 UpdateStatusBarSyntax();
             }
         }

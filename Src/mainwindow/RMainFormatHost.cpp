@@ -7,6 +7,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
+#include "RSyntaxMenuList.h"
 
 TFormEdit* RMainFormatHost::ActiveDocument()
 {
@@ -34,9 +35,10 @@ void RMainFormatHost::HideFloatingFileBar()
     fWindow->EnsureFormFileBarHidden();
 }
 
-void RMainFormatHost::ActivateSyntax(const QString& name, int chosen)
+void RMainFormatHost::SyntaxChanged(int rebuild)
 {
-    fWindow->ActivateSyntax(name, chosen);
+    fWindow->SyntaxMenuList()->Update(rebuild);
+    fWindow->UpdateStatusBarSyntax();
 }
 
 QString RMainFormatHost::SuggestedSyntax()

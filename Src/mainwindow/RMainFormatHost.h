@@ -15,7 +15,7 @@ public:
     void ReturnFocus() override;
     TFormBeautify* MakeBeautifyDialog() override;
     void HideFloatingFileBar() override;
-    void ActivateSyntax(const QString& name, int chosen) override;
+    void SyntaxChanged(int rebuild) override;
     QString SuggestedSyntax() override;
     void SelectDocument(TFormEdit* document) override;
     void OpenDocument(const QString& fileName) override;

@@ -1,8 +1,11 @@
 #include "RMainOptionsHost.h"
 
 #include "FormAsk.h"
+#include "FormEdit.h"
 #include "FormOptions.h"
 #include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RMainGlobals.h"
 #include "RStartupFlags.h"
 
 void RMainOptionsHost::ClearCustomScaleFactors()
@@ -17,7 +20,7 @@ void RMainOptionsHost::CheckValidInterface(TFormEdit* document)
 
 void RMainOptionsHost::ApplyTheme(int repaint)
 {
-    fWindow->ApplyTheme(repaint);
+    fWindow->ThemeCommands()->ApplyTheme(repaint);
 }
 
 void RMainOptionsHost::ApplySyntaxStyles()
@@ -27,7 +30,7 @@ void RMainOptionsHost::ApplySyntaxStyles()
 
 int RMainOptionsHost::ChangeTheme(const QString& name)
 {
-    return fWindow->ChangeTheme(name);
+    return fWindow->ThemeCommands()->ChangeTheme(name);
 }
 
 void RMainOptionsHost::SaveAppWorkspace()
@@ -75,5 +78,26 @@ QString RMainOptionsHost::GetListFileFilter(int kind)
 
 void RMainOptionsHost::ShowInstalledRecord(int type, const QString& filename)
 {
-    fWindow->ShowInstalledRecord(type == 1, filename);
+    fWindow->OptionsCommands()->ShowInstalledRecord(type == 1, filename);
+}
+
+void RMainOptionsHost::ShowOptionsPage(int page, const QString& subgroup, const QString& highlighter,
+                                       int highlighterFlags)
+{
+    fWindow->ShowOptions(page, subgroup, highlighter, highlighterFlags);
+}
+
+TFormEdit* RMainOptionsHost::ActiveDocument()
+{
+    return gEdit;
+}
+
+QWidget* RMainOptionsHost::DialogParent()
+{
+    return FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : fWindow;
+}
+
+void RMainOptionsHost::SwitchOnHighlight(const QString& name)
+{
+    fWindow->ViewCommands()->ToggleHighlight(name);
 }

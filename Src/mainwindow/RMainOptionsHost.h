@@ -1,13 +1,18 @@
 #pragma once
 
 #include "RInstalledRecordViewer.h"
+#include "ROptionsCommandsHost.h"
 #include "ROptionsHost.h"
 #include "ROptionsThemeHost.h"
 
 class TFormZyqEd;
 
-// The main window as the options dialog reaches it. Registered by the window for its lifetime. Main thread only.
-class RMainOptionsHost : public ROptionsHost, public ROptionsThemeHost, public RInstalledRecordViewer
+// The main window as the options dialog and the commands that open it reach it. Registered by the window for its
+// lifetime. Main thread only.
+class RMainOptionsHost : public ROptionsHost,
+                         public ROptionsThemeHost,
+                         public RInstalledRecordViewer,
+                         public ROptionsCommandsHost
 {
 public:
     explicit RMainOptionsHost(TFormZyqEd* window) : fWindow(window) {}
@@ -33,6 +38,11 @@ public:
     void ApplySyntaxStyles() override;
     int ChangeTheme(const QString& name) override;
     void SaveAppWorkspace() override;
+
+    void ShowOptionsPage(int page, const QString& subgroup, const QString& highlighter, int highlighterFlags) override;
+    TFormEdit* ActiveDocument() override;
+    QWidget* DialogParent() override;
+    void SwitchOnHighlight(const QString& name) override;
 
 private:
     TFormZyqEd* fWindow;

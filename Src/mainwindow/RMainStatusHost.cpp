@@ -11,6 +11,7 @@
 #include "RRecoveryManager.h"
 #include "RStatusBar.h"
 #include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RToolsCommands.h"
 #include "RUtilPath.h"
 
@@ -109,7 +110,7 @@ QString RMainStatusHost::FieldShortcut(int field)
 
 QString RMainStatusHost::SyntaxName(int id)
 {
-    const RSyntax* syntax = fWindow->FindSyntax(id);
+    const RSyntax* syntax = R_SyntaxList().FindSyntax(id);
     return syntax ? R_RemoveAmpersand(syntax->fName) : QString();
 }
 

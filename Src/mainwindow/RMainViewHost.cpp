@@ -10,7 +10,9 @@
 #include "RConfig.h"
 #include "RMainGlobals.h"
 #include "RStatusBar.h"
+#include "RSyntaxMenuList.h"
 #include "RTemplateView.h"
+#include "RViewLists.h"
 
 #include <QApplication>
 
@@ -50,8 +52,8 @@ void RMainViewHost::UpdateMenuPart(MenuParts part)
 {
     // In the order of MenuParts.
     static void (*const kUpdates[])(TFormZyqEd*) = {
-        [](TFormZyqEd* window) { window->UpdateMenuViewSyntax(0); },
-        [](TFormZyqEd* window) { window->UpdateMenuViewHighlights(0); },
+        [](TFormZyqEd* window) { window->SyntaxMenuList()->Update(0); },
+        [](TFormZyqEd* window) { window->ViewLists()->UpdateHighlights(0); },
         [](TFormZyqEd* window) { window->UpdateMenuFormat(); },
         [](TFormZyqEd* window) { window->UpdateClearActions(); },
     };
@@ -60,7 +62,7 @@ void RMainViewHost::UpdateMenuPart(MenuParts part)
 
 void RMainViewHost::UpdateCharSetList(int rebuild)
 {
-    fWindow->UpdateMenuViewCharSets(rebuild);
+    fWindow->ViewLists()->UpdateCharSets(rebuild);
 }
 
 void RMainViewHost::UpdateStatus(StatusFields fields)
@@ -71,13 +73,15 @@ void RMainViewHost::UpdateStatus(StatusFields fields)
         fWindow->UpdateStatusBarTabs();
     else if (fields == kStatusCharSet)
         fWindow->UpdateStatusBarCharSet();
+    else if (fields == kStatusProfile)
+        fWindow->UpdateStatusBarInterface();
     else
         fWindow->Status()->UpdateStatusBar();
 }
 
 void RMainViewHost::ApplyProfile(RInterface* profile, int invalidate)
 {
-    fWindow->ApplyInterface(profile, invalidate);
+    fWindow->ViewCommands()->ApplyProfileToDocuments(profile, invalidate);
 }
 
 void RMainViewHost::CheckProfile(TFormEdit* document)

@@ -2,17 +2,18 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RThemeMenuList.h"
 
 void RMainWelcomeHost::ApplyTheme()
 {
-    fWindow->ApplyTheme(1);
+    fWindow->ThemeCommands()->ApplyTheme(1);
     // The View > Themes entries follow, as after a choice there.
-    fWindow->UpdateMenuViewThemes(0);
+    fWindow->ThemeMenuList()->Update(0);
 }
 
 void RMainWelcomeHost::ApplyInterface(RInterface* profile)
 {
-    fWindow->ApplyInterface(profile, 0);
+    fWindow->ViewCommands()->ApplyProfileToDocuments(profile, 0);
 }
 
 void RMainWelcomeHost::UpdateTabsLocation()

@@ -197,15 +197,37 @@ void RFormatCommands::BeautifyAgain()
 
 // ---- View > Syntax ----
 
+void RFormatCommands::ActivateSyntax(TFormEdit* document, const QString& name, int chosen)
+{
+    if (!document)
+        return;
+    if (name.isEmpty()) {
+        document->SetSyntaxID(0, chosen);
+        document->SetSyntaxTemplate(QString());
+        document->SetActiveTemplate(QString());
+        document->ClearTemplate();
+        fHost.SyntaxChanged(0);
+        return;
+    }
+    if (RSyntax* syntax = R_SyntaxList().FindSyntaxForEntry(name)) {
+        document->SetSyntaxID(syntax->fID, chosen);
+        document->SetSyntaxTemplate(QString());
+        R_SyntaxList().MoveSyntaxToRecentTop(syntax);
+        // A language without a shipped grammar says so now rather than staying plain without a word.
+        syntax->InstallSyntax();
+    }
+    fHost.SyntaxChanged(1);
+}
+
 void RFormatCommands::ClearSyntax()
 {
-    fHost.ActivateSyntax(QString(), 1);
+    ActivateSyntax(QString(), 1);
     fHost.ReturnFocus();
 }
 
 void RFormatCommands::UseSuggestedSyntax()
 {
-    fHost.ActivateSyntax(fHost.SuggestedSyntax(), 1);
+    ActivateSyntax(fHost.SuggestedSyntax(), 1);
     fHost.ReturnFocus();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "RFormatCommandsHost.h"
+
 class QString;
-class RFormatCommandsHost;
+class TFormEdit;
 
 // The Format menu's commands: each hands the host's active document to the text formatter or to one of its own
 // edits, which report in the status bar themselves. Commands that only make sense on text do nothing in a hex view.
@@ -36,6 +38,9 @@ public:
     // Makes the dialog now, as the first Beautify would (a benchmark leaves its making out of its figures).
     void AllocateBeautifyDialog();
 
+    // The document shows the syntax a View menu entry names (none when empty); chosen 1 when the user picked it.
+    void ActivateSyntax(TFormEdit* document, const QString& name, int chosen);
+    void ActivateSyntax(const QString& name, int chosen) { ActivateSyntax(fHost.ActiveDocument(), name, chosen); }
     void ClearSyntax();
     void UseSuggestedSyntax();
     // Builds the active document's syntax again from its grammar file (the document's own file when it is one).

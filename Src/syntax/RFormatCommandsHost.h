@@ -20,8 +20,9 @@ public:
 
     // Hides the floating file bar a toolbar command may have been clicked on.
     virtual void HideFloatingFileBar() = 0;
-    // The active document shows the syntax of that name (none when empty); chosen 1 when the user picked it.
-    virtual void ActivateSyntax(const QString& name, int chosen) = 0;
+    // A document took another syntax: the View menu's syntax list (rebuild 1 makes it again, the recent syntaxes
+    // first) and the status bar's syntax field follow the active document.
+    virtual void SyntaxChanged(int rebuild) = 0;
     // The syntax the View > Syntax menu suggests for the active document's file.
     virtual QString SuggestedSyntax() = 0;
     // Brings an open document to the front, or opens the file as a new one.

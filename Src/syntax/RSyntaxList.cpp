@@ -65,6 +65,20 @@ RSyntax* RSyntaxList::FindSyntax(const QString& name) const
     return nullptr;
 }
 
+RSyntax* RSyntaxList::FindSyntaxForEntry(const QString& text) const
+{
+    if (text.isEmpty())
+        return nullptr;
+    for (const auto& syntax : fSyntaxes)
+        if (syntax->fName == text)
+            return syntax.get();
+    const QString plain = R_RemoveAmpersand(text);
+    for (const auto& syntax : fSyntaxes)
+        if (R_RemoveAmpersand(syntax->fName) == plain)
+            return syntax.get();
+    return nullptr;
+}
+
 int RSyntaxList::FindSyntaxIndex(int id) const
 {
     for (int i = 0; i < GetCount(); ++i)

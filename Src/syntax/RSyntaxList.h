@@ -38,6 +38,9 @@ public:
     // The first definition named exactly so, else the first whose name without "&" is the name; null when none. An
     // empty name finds a definition whose name is empty or only ampersands.
     RSyntax* FindSyntax(const QString& name) const;
+    // The definition a menu entry or a saved name means: the first named exactly so, else the first whose name is
+    // the same with the "&"s of both left out; null for an empty text.
+    RSyntax* FindSyntaxForEntry(const QString& text) const;
     // The index of the first definition of the id; -1 when none.
     int FindSyntaxIndex(int id) const;
     // The id of the first definition injected under exactly that name; 0 when none (or the name is empty).

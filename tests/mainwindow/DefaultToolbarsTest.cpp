@@ -9,6 +9,7 @@
 #include "RToolBar.h"
 #include "RToolBarList.h"
 #include "RToolButton.h"
+#include "RViewLists.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -106,7 +107,7 @@ TEST_F(DefaultToolbars, DropDownButtonsCarryTheirActionsAndMenus)
         QToolButton::ToolButtonPopupMode mode;
         QMenu* menu;
     } cases[] = {
-        {"ButtonFileNew", fWindow->ActionFileNew, QToolButton::MenuButtonPopup, fWindow->GetNewFileMenu()},
+        {"ButtonFileNew", fWindow->ActionFileNew, QToolButton::MenuButtonPopup, fWindow->ViewLists()->NewFileMenu()},
         {"ButtonFileOpen", fWindow->ActionFileOpen, QToolButton::MenuButtonPopup, fWindow->GetOpenFileMenu()},
         {"ButtonOperations", fWindow->ActionToolsOperations, QToolButton::InstantPopup, fWindow->MenuOperations},
         {"ButtonViewHighlight", fWindow->ActionViewHighlight, QToolButton::InstantPopup, fWindow->MenuHighlight},
@@ -121,7 +122,8 @@ TEST_F(DefaultToolbars, DropDownButtonsCarryTheirActionsAndMenus)
     }
     EXPECT_EQ(MenuNames(fWindow->GetOpenFileMenu()), QStringList({"ActionFileOpenDrive", "ActionFileOpenProcess", "---",
                                                                   "ActionScriptOpen", "ActionTemplateOpen"}));
-    EXPECT_EQ(MenuNames(fWindow->GetNewFileMenu()).mid(MenuNames(fWindow->GetNewFileMenu()).indexOf("---")),
+    EXPECT_EQ(MenuNames(fWindow->ViewLists()->NewFileMenu())
+                  .mid(MenuNames(fWindow->ViewLists()->NewFileMenu()).indexOf("---")),
               QStringList({"---", "ActionScriptNew", "ActionTemplateNew"}));
 
     // The main part of the new-file button runs New.
@@ -230,7 +232,7 @@ TEST_F(DefaultToolbarsApply, AtStartUntouchedToolbarsKeepTheirContentsWhileOther
               QStringList({"ButtonFileNew", "ButtonFileOpen", "ActionFileSave"}));
     EXPECT_EQ(
         qobject_cast<QToolButton*>(fWindow->ToolBarFile->widgetForAction(fWindow->ToolBarFile->actions()[0]))->menu(),
-        fWindow->GetNewFileMenu());
+        fWindow->ViewLists()->NewFileMenu());
 }
 
 TEST_F(DefaultToolbarsApply, DeletedToolbarsGoWithTheirRecordsWhateverTheFlag)
@@ -272,13 +274,13 @@ TEST_F(DefaultToolbarsApply, MenuBarFollowsTheNativeSwitch)
     gTheme->SetColor(RSlot::MenuBarFore, 0x112233);
     gTheme->SetColor(RSlot::MenuBarBack, 0x445566);
     gTheme->SetNative(1, 0);
-    fWindow->ApplyTheme(0);
+    fWindow->ThemeCommands()->ApplyTheme(0);
     const QString sheet = fWindow->menuBar()->styleSheet();
     EXPECT_TRUE(sheet.startsWith(QStringLiteral("QMenuBar { "))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("QMenuBar::Item { "))) << sheet.toStdString();
 
     gTheme->SetNative(1, 1);
-    fWindow->ApplyTheme(0);
+    fWindow->ThemeCommands()->ApplyTheme(0);
     EXPECT_TRUE(fWindow->menuBar()->styleSheet().isEmpty());
     fWindow->ApplyThemeToMenuBar();
     EXPECT_TRUE(fWindow->menuBar()->styleSheet().isEmpty());

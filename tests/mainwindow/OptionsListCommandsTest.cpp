@@ -56,9 +56,9 @@ TEST_F(OptionsListCommands, TheListCommandsOpenTheirPagesAndAnInstalledFileItsEn
     EXPECT_EQ(Shown([this] { fWindow->ActionScriptEditList->trigger(); }), Page(TFormOptions::kPageScripts, 0));
     EXPECT_EQ(Shown([this] { fWindow->ActionViewSyntaxTemplatesList->trigger(); }),
               Page(TFormOptions::kPageTemplates, 0));
-    EXPECT_EQ(Shown([this] { fWindow->ShowInstalledRecord(1, QStringLiteral("/s/Second.zsc")); }),
+    EXPECT_EQ(Shown([this] { fWindow->OptionsCommands()->ShowInstalledRecord(1, QStringLiteral("/s/Second.zsc")); }),
               Page(TFormOptions::kPageScripts, 1));
-    EXPECT_EQ(Shown([this] { fWindow->ShowInstalledRecord(0, QStringLiteral("/t/Second.bt")); }),
+    EXPECT_EQ(Shown([this] { fWindow->OptionsCommands()->ShowInstalledRecord(0, QStringLiteral("/t/Second.bt")); }),
               Page(TFormOptions::kPageTemplates, 1));
 }
 

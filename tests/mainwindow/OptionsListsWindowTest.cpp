@@ -128,7 +128,7 @@ TEST_F(OptionsHighlightsInWindow, ARuleThatDoesNotParseColoursNothing)
     RHighlight* rule = gConfig->FindHighlight(QStringLiteral("Broken"));
     ASSERT_NE(rule, nullptr);
     EXPECT_EQ(rule->GetRanges(), QStringLiteral("0x1G..."));
-    fWindow->ActivateHighlight(rule->fName);
+    fWindow->ViewCommands()->ToggleHighlight(rule->fName);
     // The editor paints the bytes without the rule's colour, and without falling over.
     (void)gEdit->grab();
     const QByteArray bytes(64, 'A');

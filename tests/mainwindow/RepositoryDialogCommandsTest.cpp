@@ -184,17 +184,17 @@ TEST_F(RepoDialogCommands, ThemeAndOfferRefreshReachTheDialog)
     fWindow->ShowRepositoryDialog(0, nullptr, 0);
     const int native = gTheme->fNative;
     gTheme->fNative = 0;
-    fWindow->ApplyTheme(0);
+    fWindow->ThemeCommands()->ApplyTheme(0);
     const auto background = [] {
         return FormRepository->TreeTemplates->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color();
     };
     ASSERT_EQ(FormRepository->TreeTemplates->model()->index(0, 0).data().toString(), "Image");
     EXPECT_EQ(background(), gTheme->GetQColor(226));
     gTheme->fNative = RTheme::kNativeDialogs;
-    fWindow->ApplyTheme(0);
+    fWindow->ThemeCommands()->ApplyTheme(0);
     EXPECT_EQ(background(), QColor(235, 235, 235));
     gTheme->fNative = native;
-    fWindow->ApplyTheme(0);
+    fWindow->ThemeCommands()->ApplyTheme(0);
 
     // The offer's refresh (after an install from the offer) reads the catalogue into the shown dialog.
     Write("<template><id>1</id><filename>BMP.bt</filename><version>1.0</version><category>Image</category>"

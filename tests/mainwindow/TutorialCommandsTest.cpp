@@ -114,7 +114,7 @@ TEST_F(TutorialIntroCommands, ThemeChangesReachTheOpenTutorials)
     fWindow->ActionHelpTutorialRepository->trigger();
     for (const char* theme : {"Starry Sky", "Bright Sky"}) {
         gTheme->ChangeTheme(QLatin1String(theme), 1, 1);
-        fWindow->ApplyTheme(0);
+        fWindow->ThemeCommands()->ApplyTheme(0);
         const bool dark = gTheme->IsDark();
         EXPECT_EQ(FormTutorial->LabelIntro->text().contains(QLatin1String("refresh_dark_10.png")), dark) << theme;
         EXPECT_EQ(FormTutorialRepository->LabelMenu->text().contains(QLatin1String("TutRepositoryMenuDark.png")), dark)

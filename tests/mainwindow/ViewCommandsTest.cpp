@@ -11,8 +11,10 @@
 #include "RLinefeeds.h"
 #include "RStatusBar.h"
 #include "RStatusLabel.h"
+#include "RSyntaxMenuList.h"
 #include "RTemplate.h"
 #include "RTheme.h"
+#include "RViewLists.h"
 #include "ScopedSyntaxes.h"
 #include "ViewCommandsFixture.h"
 
@@ -645,7 +647,7 @@ TEST_F(ViewCharSets, ChosenSetMovesToTheRecentTop)
         }
     EXPECT_EQ(Texts(fWindow->MenuCharacterSet).count(top->fName), 1);
     gConfig->fCharSetsRecent = 0;
-    fWindow->UpdateMenuViewCharSets(1);
+    fWindow->ViewLists()->UpdateCharSets(1);
     EXPECT_EQ(Texts(fWindow->MenuCharacterSet).value(2), QStringLiteral("-"));
 }
 
@@ -819,21 +821,21 @@ TEST_F(ViewHighlights, ScopeDecidesWhichListGetsTheRule)
     // A scope-0 rule also among the profile's rules goes out of both lists.
     profile->AddHighlight(fileRule->fID);
     a->AddFileHighlight(fileRule->fID);
-    fWindow->ActivateHighlight(fileRule->fName);
+    fWindow->ViewCommands()->ToggleHighlight(fileRule->fName);
     EXPECT_EQ(profile->FindHighlight(fileRule->fID), -1);
     EXPECT_EQ(a->FindFileHighlight(fileRule->fID), -1);
-    fWindow->ActivateHighlight(fileRule->fName);
+    fWindow->ViewCommands()->ToggleHighlight(fileRule->fName);
     EXPECT_EQ(profile->FindHighlight(fileRule->fID), -1);
     EXPECT_NE(a->FindFileHighlight(fileRule->fID), -1);
 
-    fWindow->ActivateHighlight(profileRule->fName);
+    fWindow->ViewCommands()->ToggleHighlight(profileRule->fName);
     EXPECT_NE(profile->FindHighlight(profileRule->fID), -1);
     fWindow->ActionViewHighlightClear->trigger();
     EXPECT_EQ(a->GetNumFileHighlights(), 0);
     EXPECT_NE(profile->FindHighlight(profileRule->fID), -1);
 
     const int count = profile->GetNumHighlights();
-    fWindow->ActivateHighlight(QStringLiteral("no such rule"));
+    fWindow->ViewCommands()->ToggleHighlight(QStringLiteral("no such rule"));
     EXPECT_EQ(profile->GetNumHighlights(), count);
 }
 
@@ -851,7 +853,7 @@ TEST_F(ViewSyntax, ChoosingAndClearing)
     TFormEdit* text = OpenText();
     ASSERT_NE(text, nullptr);
     text->SetActiveTemplate(QStringLiteral("/t/a.bt"));
-    fWindow->ActivateSyntax(QStringLiteral("C"), 1);
+    fWindow->FormatCommands()->ActivateSyntax(QStringLiteral("C"), 1);
     EXPECT_EQ(text->GetSyntaxID(), 1001);
     EXPECT_EQ(text->GetActiveTemplate(), QStringLiteral("/t/a.bt"));
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).value(2), QStringLiteral("C"));
@@ -893,7 +895,7 @@ TEST_F(ViewSyntax, RefreshAndPrintMessages)
 TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
 {
     R_SyntaxList().CreateDefaultSyntaxes();
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     EXPECT_FALSE(fWindow->MenuViewSyntaxAll->actions().value(1)->isEnabled()) << "no document open";
     const auto fieldAfterOpening = [this](const char* name) {
         TFormEdit* window = OpenAs(QString::fromLatin1(name), QByteArray("x = 1\n"), QStringLiteral("&Text"));
@@ -904,7 +906,7 @@ TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
     EXPECT_EQ(fieldAfterOpening("a.py"), QStringLiteral("Python"));
     EXPECT_EQ(fieldAfterOpening("Makefile"), QStringLiteral("Make"));
     EXPECT_EQ(fieldAfterOpening("x.json5"), QStringLiteral("Plain"));
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     const QStringList all = Texts(fWindow->MenuViewSyntaxAll, 1);
     ASSERT_GE(all.size(), 47);
     EXPECT_EQ(all.value(0), QStringLiteral("&Zyq"));
@@ -913,7 +915,7 @@ TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
     EXPECT_TRUE(fWindow->MenuViewSyntaxAll->actions().value(1)->isEnabled());
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 4), (QStringList{"C/C++", "HTML", "PHP", "XML"}));
 
-    fWindow->ActivateSyntax(QStringLiteral("&Go"), 1);
+    fWindow->FormatCommands()->ActivateSyntax(QStringLiteral("&Go"), 1);
     EXPECT_EQ(fWindow->Status()->GetStatusLabel(RStatusBar::kStatusSyntax)->text(), QStringLiteral("Go"));
     // The recent entries keep the list's order, not the order of use.
     EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 5), (QStringList{"C/C++", "Go", "HTML", "PHP", "XML"}));
@@ -932,7 +934,7 @@ TEST_F(ViewSyntax, ListsFollowTheSwitchAndTemplates)
     TFormEdit* text = OpenText();
     ASSERT_NE(text, nullptr);
     text->SetSyntaxTemplate(templ->GetFullFilename());
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     EXPECT_EQ(Texts(fWindow->MenuViewSyntaxAll, 1).value(0), QStringLiteral("Shown"));
     EXPECT_FALSE(Texts(fWindow->MenuViewSyntaxAll).contains(QStringLiteral("Hidden")));
     EXPECT_EQ(fWindow->ActionViewSyntaxCurrent->text(), QStringLiteral("PNG (Template)"));
@@ -941,7 +943,7 @@ TEST_F(ViewSyntax, ListsFollowTheSwitchAndTemplates)
     EXPECT_TRUE(fWindow->MenuViewSyntaxTemplates->actions().value(1)->isChecked());
 
     gConfig->fSyntaxHighlighting = 0;
-    fWindow->UpdateMenuViewSyntax(1);
+    fWindow->SyntaxMenuList()->Update(1);
     EXPECT_EQ(Texts(fWindow->MenuViewSyntaxAll, 1).value(0), QStringLiteral("-"));
     EXPECT_FALSE(fWindow->ActionViewSyntaxAllNone->isVisible());
     EXPECT_EQ(Texts(fWindow->MenuViewSyntaxTemplates, 1).value(0), QStringLiteral("PNG"));
@@ -990,7 +992,7 @@ TEST_F(ViewLists, EntriesEnabledExactlyWithAProfile)
 TEST_F(ViewLists, NewFileMenuAndThemes)
 {
     fWindow->UpdateMenus(1);
-    QMenu* drop = fWindow->GetNewFileMenu();
+    QMenu* drop = fWindow->ViewLists()->NewFileMenu();
     const QList<QAction*> entries = drop->actions();
     ASSERT_GE(entries.size(), 3);
     EXPECT_EQ(entries[entries.size() - 1], fWindow->ActionTemplateNew);

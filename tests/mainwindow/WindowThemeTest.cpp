@@ -9,6 +9,7 @@
 #include "RFrameCentralWidget.h"
 #include "RTableView.h"
 #include "RTheme.h"
+#include "RThemeMenuList.h"
 #include "RThemeSlotNames.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ protected:
         MenuWindowFixture::SetUp();
         gTheme->ChangeTheme(QStringLiteral("Starry Sky"), 1, 0);
         // The colours last applied are the theme's own from here on.
-        fWindow->ApplyTheme(0);
+        fWindow->ThemeCommands()->ApplyTheme(0);
     }
     // The process's font and palette are the application's: a later test's window would lay out in the ones set
     // here (a larger font overflows its menu bar).
@@ -76,7 +77,7 @@ TEST_P(WindowThemeStyleSheet, BuildsOneRuleFromTheTwoSlots)
     if (c.back != gColorNone)
         gTheme->SetColor(MenuBarBack, c.back);
     gTheme->SetRounded(4, c.rounded);
-    EXPECT_EQ(fWindow->BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack),
+    EXPECT_EQ(RThemeCommands::BuildStyleSheet(QStringLiteral("QMenuBar"), MenuBarFore, MenuBarBack),
               QString::fromUtf8(c.expected));
 }
 
@@ -106,7 +107,7 @@ TEST_F(WindowTheme, FindHitsInTheOldFindColourTakeTheNewOneOthersKeepTheirs)
     ASSERT_EQ(ranges->AddRange(4, 1, scripted), 0);
     const RTextColor oldModified = gTheme->GetModifiedColor();
 
-    ASSERT_EQ(fWindow->ChangeTheme(QStringLiteral("Bright Sky")), 1);
+    ASSERT_EQ(fWindow->ThemeCommands()->ChangeTheme(QStringLiteral("Bright Sky")), 1);
     const RTextColor newFind = gTheme->GetFindColor();
     ASSERT_FALSE(newFind == oldFind);
     const RFindRecord* record = ranges->GetRecord(0);
@@ -140,11 +141,11 @@ TEST_P(WindowThemeQuestion, AsksOnlyAboutModifiedColours)
         gTheme->SetColor(EditorBack, kMine);
         gTheme->SetModified(EditorBack, 1);
     }
-    fWindow->UpdateMenuViewThemes(1);
+    fWindow->ThemeMenuList()->Update(1);
     fAnswer = c.answer;
     fTickCheck = c.tick;
 
-    EXPECT_EQ(fWindow->ChangeTheme(QStringLiteral("Bright Sky")), c.result);
+    EXPECT_EQ(fWindow->ThemeCommands()->ChangeTheme(QStringLiteral("Bright Sky")), c.result);
     ASSERT_EQ(int(fQuestions.size()), c.asked);
     if (c.asked) {
         EXPECT_EQ(fQuestions[0].text,
@@ -178,7 +179,7 @@ TEST_F(WindowTheme, TickedAnswerHoldsForLaterChangesAlsoAfterARestart)
     modify();
     fAnswer = QMessageBox::NoRole;
     fTickCheck = true;
-    ASSERT_EQ(fWindow->ChangeTheme(QStringLiteral("Bright Sky")), 1);
+    ASSERT_EQ(fWindow->ThemeCommands()->ChangeTheme(QStringLiteral("Bright Sky")), 1);
     ASSERT_EQ(fQuestions.size(), 1u);
 
     // The answer travels with the theme record, as at the next start.
@@ -194,7 +195,7 @@ TEST_F(WindowTheme, TickedAnswerHoldsForLaterChangesAlsoAfterARestart)
     fAnswer = QMessageBox::RejectRole;
     fTickCheck = false;
     modify();
-    ASSERT_EQ(fWindow->ChangeTheme(QStringLiteral("Starry Sky")), 1);
+    ASSERT_EQ(fWindow->ThemeCommands()->ChangeTheme(QStringLiteral("Starry Sky")), 1);
     EXPECT_EQ(fQuestions.size(), 1u);
     // Kept, as answered the first time.
     EXPECT_EQ(gTheme->GetColor(EditorBack), 0x123456);
@@ -202,7 +203,7 @@ TEST_F(WindowTheme, TickedAnswerHoldsForLaterChangesAlsoAfterARestart)
 
 TEST_F(WindowTheme, UnknownOlderThemeActionChangesNothing)
 {
-    fWindow->UpdateMenuViewThemes(1);
+    fWindow->ThemeMenuList()->Update(1);
     QAction foreign(QStringLiteral("Bright Sky"));
     QObject::connect(&foreign, &QAction::triggered, fWindow, &TFormZyqEd::On_ActionViewThemeOlder_triggered);
     const RColor before = gTheme->GetColor(AppBack);
@@ -233,7 +234,7 @@ TEST_F(WindowTheme, GridLinesFollowTheSlotInEveryTableOfEveryDock)
 
     for (RColor grid : {gColorNone, RColor(0x808080), gColorNone}) {
         gTheme->SetColor(TableGridLinesFore, grid);
-        fWindow->ApplyTheme(1);
+        fWindow->ThemeCommands()->ApplyTheme(1);
         EXPECT_EQ(plain->showGrid(), grid != gColorNone);
         EXPECT_EQ(own->showGrid(), grid != gColorNone);
     }
@@ -249,7 +250,7 @@ TEST_F(WindowTheme, TallerTabsMakeTheTitleBarsTaller)
     } cases[] = {{1, 36}, {0, 30}, {1, 36}};
     for (const auto& c : cases) {
         gTheme->SetRounded(32, c.taller);
-        fWindow->ApplyTitleBarHeight(nullptr);
+        fWindow->ThemeCommands()->ApplyTitleBarHeight(nullptr);
         EXPECT_GE(fFrame->CentralFrame()->titleBarHeight(), c.atLeast) << c.taller;
         for (int i = 0; i < fWindow->GetNumFloatingDockWidgets(); ++i)
             EXPECT_EQ(fWindow->GetFloatingDockWidget(i)->Window()->CentralFrame()->titleBarHeight(),
@@ -269,7 +270,7 @@ TEST_F(WindowTheme, TitleBarColoursGoInTheirOrderWithBlendedHovers)
     // Full opacity gives the hover colour, none the background.
     gTheme->SetColor(TitleBarIconHoverBackAlpha, 255);
     gTheme->SetColor(TitleBarCloseHoverBackAlpha, 0);
-    fWindow->ApplyThemeToTitleBar(nullptr);
+    fWindow->ThemeCommands()->ApplyThemeToTitleBar(nullptr);
     const QList<QColor> expected = {Rgb(0x000010), Rgb(0x000020), Rgb(0x000030),
                                     Rgb(0x000040), Rgb(0x0000F0), Rgb(0x000010)};
     EXPECT_EQ(fFrame->CentralFrame()->TitleBarColors(), expected);
@@ -281,7 +282,7 @@ TEST_F(WindowTheme, SwitchingReachesStatusBarFloatingWindowsAndTitleBars)
     fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
     RFloatingDockWindow* floating = fWindow->GetFloatingDockWidget(0)->Window();
     for (const char* name : {"Bright Sky", "Starry Sky"}) {
-        ASSERT_EQ(fWindow->ChangeTheme(QString::fromUtf8(name)), 1);
+        ASSERT_EQ(fWindow->ThemeCommands()->ChangeTheme(QString::fromUtf8(name)), 1);
         EXPECT_EQ(fWindow->statusBar()->palette().color(QPalette::Window), gTheme->GetQColor(StatusBarBack)) << name;
         EXPECT_TRUE(fWindow->statusBar()->autoFillBackground());
         EXPECT_EQ(fWindow->palette().color(QPalette::Window), gTheme->GetQColor(AppBack));
@@ -304,7 +305,7 @@ TEST_F(WindowTheme, FontsReachTheFrameMenuBarFloatingFramesAndDockHeaders)
     gConfig->fApplicationFont = application;
     gConfig->fDockHeaderFont = dockHeader;
 
-    fWindow->ApplyFonts();
+    fWindow->ThemeCommands()->ApplyFonts();
     EXPECT_EQ(QApplication::font(), application);
     EXPECT_EQ(fFrame->font(), application);
     EXPECT_EQ(fWindow->menuBar()->font(), application);

@@ -62,6 +62,28 @@ TEST_F(SyntaxListLookups, ByNameAnExactMatchWinsOverAnEarlierAcceleratorMatch)
         EXPECT_EQ(IdOf(QString::fromUtf8(c.name)), c.id) << c.name;
 }
 
+TEST_F(SyntaxListLookups, AMenuEntryFindsItsSyntaxWithTheAcceleratorsOfBothSidesLeftOut)
+{
+    Fill({{"G&o", 1}, {"Go", 2}, {"&Rust", 3}, {"&&", 4}, {"C&&", 5}});
+    const struct
+    {
+        const char* text;
+        int id;
+    } cases[] = {
+        {"Go", 2},    // exact, though "G&o" comes first
+        {"G&o", 1},   // exact
+        {"&Go", 1},   // neither exact: the first that is "Go" without its "&"
+        {"R&ust", 3}, // the entry's accelerator sits elsewhere
+        {"&C", 5},    // doubled ampersands go too
+        {"", 0},      // an empty entry names nothing, not the ampersands-only syntax
+        {"rust", 0},  // case counts
+    };
+    for (const auto& c : cases) {
+        const RSyntax* found = fList.FindSyntaxForEntry(QString::fromUtf8(c.text));
+        EXPECT_EQ(found ? found->fID : 0, c.id) << c.text;
+    }
+}
+
 TEST_F(SyntaxListLookups, AnEmptyNameFindsAnEmptyNameFirst)
 {
     Fill({{"C", 1}, {"", 2}, {"&", 3}});

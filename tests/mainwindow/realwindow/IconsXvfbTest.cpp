@@ -298,7 +298,7 @@ TEST_F(IconsXvfbLooks, ToolbarImagesFollowTheLook)
     for (const char* look : {"Bright Sky", "Sunset Sky"}) {
         SCOPED_TRACE(look);
         const bool dark = std::string_view(look) == "Sunset Sky";
-        fTwin.Window()->ChangeTheme(QLatin1String(look));
+        fTwin.Window()->ThemeCommands()->ChangeTheme(QLatin1String(look));
         gConfig->fFirstRun = 0;
         gConfig->Write();
         QTest::qWait(200);
