@@ -71,8 +71,10 @@ public:
     std::vector<TSRange> fIncluded;
     // The installed tree's wide nodes, made with it by the parse thread; guarded by fLock like the tree.
     std::unique_ptr<RWideNodes> fWideNodes;
-    // The parse a time-out interrupted (edit count, old tree), so that a parse of anything else starts afresh.
+    // The parse a time slice interrupted (edit count, old tree), so that a parse of anything else starts afresh,
+    // and the processor time it has taken so far. Parse thread only.
     int32_t fInterruptedEditCount = -1;
+    uint64_t fInterruptedMicros = 0;
     // Non-zero while the main thread stops this piece's parse (RThreadParse::StopParsing): the runtime reads it
     // atomically between steps and gives the parse up, so that closing a document never waits for its parse.
     size_t fCancelParse = 0;

@@ -10,9 +10,22 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 RThreadParse* gThreadParse = nullptr;
+
+namespace {
+
+// The calling thread's processor time.
+uint64_t ThreadMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+}
+
+} // namespace
 
 const char* SyntaxReadFunc(void* payload, uint32_t offset, TSPoint, uint32_t* bytesRead)
 {
@@ -112,9 +125,11 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
     if (RSyntax* syntax = range->fSyntax)
         syntax->CreateMaps(0);
     int32_t editCount = 0;
+    bool sameWindow = false;
     RTreeCopy copy;
     {
         std::shared_lock lock(*range->fLock);
+        sameWindow = range->fParseStart == range->fStart && range->fParseSize == range->fSize;
         range->fParseStart = range->fStart;
         range->fParseSize = range->fSize;
         editCount = range->fEditCount;
@@ -128,24 +143,37 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         ts_parser_reset(range->fParser);
     };
 
-    // Resuming an interrupted parse is only sound for the same old tree and bytes; anything else starts afresh.
-    if (range->fInterruptedEditCount >= 0 && range->fInterruptedEditCount != editCount)
+    // Resuming an interrupted parse is only sound for the same old tree and bytes; anything else starts afresh. A
+    // resumed parse keeps the old tree and the input end it began with (the runtime ignores the tree passed now).
+    const bool resuming = range->fInterruptedEditCount >= 0 && range->fInterruptedEditCount == editCount && sameWindow;
+    if (range->fInterruptedEditCount >= 0 && !resuming)
         resetParser();
     range->fInterruptedEditCount = -1;
-    // A tree of a cut input says nothing of the bytes after the cut: parse afresh.
-    const bool wasCut = range->fInputCut;
-    range->fOwner->LimitNesting(range);
-    range->fInputCut = range->fInputEnd < range->fParseSize;
-    if (copy && (wasCut || range->fInputCut)) {
-        copy.reset();
-        resetParser();
+    if (!resuming) {
+        range->fInterruptedMicros = 0;
+        // A tree of a cut input says nothing of the bytes after the cut: parse afresh.
+        const bool wasCut = range->fInputCut;
+        range->fOwner->LimitNesting(range);
+        range->fInputCut = range->fInputEnd < range->fParseSize;
+        if (copy && (wasCut || range->fInputCut)) {
+            copy.reset();
+            resetParser();
+        }
     }
-    ts_parser_set_timeout_micros(range->fParser, fTimeout);
+    const uint64_t slice = fTimeout == 0 ? 0 : std::min(fTimeout, fSlice);
+    ts_parser_set_timeout_micros(range->fParser, slice);
     ts_parser_set_cancellation_flag(range->fParser, &range->fCancelParse);
     TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16LE : TSInputEncodingUTF8, nullptr};
+    const uint64_t before = ThreadMicros();
     RTreeCopy result(ts_parser_parse(range->fParser, copy.get(), input), RTreeDelete{&range->fFreeLock});
     if (!result) {
         range->fInterruptedEditCount = editCount;
+        range->fInterruptedMicros += ThreadMicros() - before;
+        // A slice ran out: the parse goes on after the newer requests, until it has had its time. A stop (the piece
+        // is being freed) is never put back: the queue sees to that.
+        const bool stopping = std::atomic_ref<size_t>(range->fCancelParse).load() != 0;
+        if (!stopping && slice != 0 && range->fInterruptedMicros < fTimeout)
+            Again();
         return 1;
     }
     bool edited = false;

@@ -36,9 +36,14 @@ public:
     // The input callback's buffer: one parse reads at a time, on this thread.
     unsigned char* GetBuffer() { return fBuffer.get(); }
     static constexpr int kBufferSize = 0x10000;
-    // Microseconds a parse may take before it is given up; 0 for no limit.
+    // Microseconds of this thread's processor time a parse may take before it is given up; 0 for no limit. A parse
+    // runs in slices (kSliceMicros of wall time): between them the newer requests are served, and a loaded machine,
+    // which stretches a slice's wall time, does not bring the give-up nearer.
     void SetTimeout(uint64_t micros) { fTimeout = micros; }
     static constexpr uint64_t kDefaultTimeout = 8000000;
+    // The wall time of a slice (tests make it tiny, so that every parse is cut and resumed).
+    void SetSlice(uint64_t micros) { fSlice = micros; }
+    static constexpr uint64_t kSliceMicros = 250000;
     // Called before each parse (a test's seam to hold a parse while it changes the piece).
     void SetBeforeParseHook(std::function<void(RSyntaxRange*)> hook) { fBeforeParse = std::move(hook); }
     // Takes a deleted piece's tree, parser and wide nodes (any may be null) and frees them on this thread. Their memory
@@ -72,6 +77,7 @@ private:
     // Guarded by fDiscardLock.
     std::vector<Discarded> fDiscarded;
     uint64_t fTimeout = kDefaultTimeout;
+    uint64_t fSlice = kSliceMicros;
     std::function<void(RSyntaxRange*)> fBeforeParse;
 };
 

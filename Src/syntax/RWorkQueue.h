@@ -27,19 +27,26 @@ public:
         fServing = true;
         return begin;
     }
-    // Drops item from the queue and waits while it is being processed.
+    // Drops item from the queue and waits while it is being processed; an item removed while processed is not put
+    // back by Take.
     void Remove(T* item)
     {
         std::unique_lock lock(fMutex);
         fItems.erase(std::remove(fItems.begin(), fItems.end(), item), fItems.end());
+        if (fCurrent == item)
+            fCurrentRemoved = true;
         fIdle.wait(lock, [&] { return fCurrent != item; });
     }
     // The newest item, now current; null when the queue is empty, which ends the run (checked under the mutex, so
-    // that a request queued after it starts a new run).
-    T* Take()
+    // that a request queued after it starts a new run). With again, the item processed last goes back as the oldest,
+    // unless it was removed or queued anew meanwhile: decided under the mutex, so that Remove never races it.
+    T* Take(bool again = false)
     {
         std::lock_guard lock(fMutex);
+        if (again && fCurrent && !fCurrentRemoved && std::find(fItems.begin(), fItems.end(), fCurrent) == fItems.end())
+            fItems.insert(fItems.begin(), fCurrent);
         fCurrent = nullptr;
+        fCurrentRemoved = false;
         fIdle.notify_all();
         if (fItems.empty()) {
             fServing = false;
@@ -66,6 +73,7 @@ private:
     std::condition_variable fIdle;
     std::vector<T*> fItems;
     T* fCurrent = nullptr;
+    bool fCurrentRemoved = false;
     bool fServing = false;
 };
 
@@ -95,12 +103,20 @@ public:
 
 protected:
     virtual void Process(T* item) = 0;
+    // Called by Process: the item is not done and goes back as the oldest request, behind every newer one.
+    void Again() { fAgain = true; }
     void run() override
     {
-        while (T* item = fQueue.Take())
+        bool again = false;
+        while (T* item = fQueue.Take(again)) {
+            fAgain = false;
             Process(item);
+            again = fAgain;
+        }
     }
 
 private:
     RWorkQueue<T> fQueue;
+    // Set by Again during Process; this thread only.
+    bool fAgain = false;
 };

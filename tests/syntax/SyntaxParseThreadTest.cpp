@@ -1,4 +1,5 @@
 #include "EventWait.h"
+#include "RWorkQueue.h"
 #include "SyntaxTreeFixture.h"
 
 #include <QDeadlineTimer>
@@ -6,11 +7,21 @@
 #include <QThread>
 #include <atomic>
 #include <future>
+#include <limits>
 #include <thread>
 
 namespace {
 
 const QByteArray kSource = "int f(int a) {\n  return a + 1;\n}\n";
+
+// The source repeated to at least size bytes.
+QByteArray Repeated(qsizetype size)
+{
+    QByteArray text;
+    while (text.size() < size)
+        text += kSource;
+    return text;
+}
 
 } // namespace
 
@@ -105,12 +116,7 @@ TEST_F(SyntaxParseThread, APieceDeletedWhileBeingParsedIsWaitedForAndNeverParsed
 TEST_F(SyntaxParseThread, AParseThatTimesOutKeepsTheOldTreeAndTheNextParseStartsAfresh)
 {
     fHoldFirst = false;
-    const QByteArray big = []() {
-        QByteArray text;
-        while (text.size() < 400000)
-            text += kSource;
-        return text;
-    }();
+    const QByteArray big = Repeated(400000);
     gThreadParse->SetTimeout(1);
     RSyntaxTree* tree = TreeOver(OpenBytes(big), fC);
     RSyntaxRange* piece = PieceOf(tree);
@@ -123,6 +129,61 @@ TEST_F(SyntaxParseThread, AParseThatTimesOutKeepsTheOldTreeAndTheNextParseStarts
     Settle();
     EXPECT_EQ(piece->fNeedsParse, 0);
     EXPECT_EQ(TreeText(piece), ParseDirectly(fC, big));
+}
+
+// Slices of a microsecond cut every parse many times: each goes on where it stopped, and the tree at the end is the
+// one a parse in one go gives.
+TEST_F(SyntaxParseThread, AParseCutIntoSlicesResumesAndEndsWithTheWholeTree)
+{
+    fHoldFirst = false;
+    const QByteArray big = Repeated(400000);
+    gThreadParse->SetTimeout(std::numeric_limits<uint64_t>::max());
+    gThreadParse->SetSlice(1);
+    RSyntaxRange* piece = PieceOf(TreeOver(OpenBytes(big), fC));
+    Settle();
+    EXPECT_GT(fOrder.size(), 1u) << "the parse was never cut";
+    EXPECT_EQ(piece->fNeedsParse, 0);
+    EXPECT_EQ(TreeText(piece), ParseDirectly(fC, big));
+}
+
+// A request made while a long parse runs (the view jumped elsewhere) is served at the end of the slice, not of the
+// whole parse; the long one then goes on.
+TEST_F(SyntaxParseThread, ANewerRequestIsServedBetweenTheSlicesOfALongParse)
+{
+    gThreadParse->SetTimeout(std::numeric_limits<uint64_t>::max());
+    gThreadParse->SetSlice(1);
+    RSyntaxRange* longer = PieceOf(TreeOver(OpenBytes(Repeated(400000)), fC));
+    fEntered.acquire();
+    RSyntaxRange* newer = PieceOf(TreeOver(OpenBytes(kSource), fC));
+    fRelease.release();
+    Settle();
+    ASSERT_GE(fOrder.size(), 3u);
+    EXPECT_EQ(fOrder[0], longer);
+    EXPECT_EQ(fOrder[1], newer) << "the long parse kept the thread past its slice";
+    EXPECT_EQ(newer->fNeedsParse, 0);
+    EXPECT_EQ(longer->fNeedsParse, 0);
+}
+
+// The queue under the slices: an item put back goes behind every newer request, and one queued anew while it was
+// processed is not put back twice.
+TEST(SyntaxWorkQueue, AnItemPutBackIsTheOldestAndNeverTwiceInTheQueue)
+{
+    int a = 0, b = 0, c = 0;
+    RWorkQueue<int> queue;
+    queue.Push(&a);
+    ASSERT_EQ(queue.Take(), &a);
+    queue.Push(&b);
+    queue.Push(&c);
+    EXPECT_EQ(queue.Take(true), &c);
+    EXPECT_EQ(queue.Take(), &b);
+    EXPECT_EQ(queue.Take(), &a);
+    EXPECT_EQ(queue.Take(), nullptr);
+
+    queue.Push(&a);
+    ASSERT_EQ(queue.Take(), &a);
+    queue.Push(&a);
+    EXPECT_EQ(queue.Take(true), &a);
+    EXPECT_EQ(queue.Take(), nullptr) << "queued twice";
 }
 
 // A page's parse that ends while another thread builds the page's maps waits for them and finds its script: nothing

@@ -57,8 +57,10 @@ protected:
         gConfig = fSavedConfig;
         delete gSyntaxCache;
         gSyntaxCache = fSavedCache;
-        if (gThreadParse)
-            gThreadParse->SetTimeout(8000000);
+        if (gThreadParse) {
+            gThreadParse->SetTimeout(RThreadParse::kDefaultTimeout);
+            gThreadParse->SetSlice(RThreadParse::kSliceMicros);
+        }
         fFiles.clear();
         if (fOwnProgress)
             RProgress::DestroyProgress();

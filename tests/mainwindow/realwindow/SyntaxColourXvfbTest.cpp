@@ -27,8 +27,8 @@ using namespace realwindow;
 // Repeated so that the file is many functions; "return" and the literal sit on fixed lines of each. A block comment
 // needs its "*/" to be one: the line comment after each "return" closes the one typed above it. It closes inside the
 // function: a comment that took the function's "}" would leave every later function of the piece inside this one,
-// and the reparse of such a piece, and of its undo, each a recovery from errors to the piece's end, came near the
-// parse thread's time-out in a sanitized build on a loaded machine; past it, the colours stay as they were.
+// and the reparse of such a piece, and of its undo, each a recovery from errors to the piece's end, is slow work in a
+// sanitized build on a loaded machine.
 constexpr char kFunction[] = "int f(int x)\n{\n    const char *s = \"text\";\n    return x + 1;\n    // end */\n}\n";
 constexpr int kFunctionLines = 6;
 constexpr int kStringLine = 2;
@@ -265,12 +265,14 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
         return WordRect(returnPos, 6).isValid() && WordRect(stringPos, 6).isValid();
     })) << "the twin does not show the middle function";
 
-    // How soon the first screen is coloured is bench_syntax's figure; here it only has to come.
+    // How soon the first screen is coloured is bench_syntax's figure; here it only has to come. It comes with the
+    // first parse of the piece around the middle, as long as a reparse of it.
     Keys(fDisplay, keys);
     const auto coloured = [&](const QImage& shot) {
         return Near(shot, returnRect, keywordColour) > 0 && Near(shot, stringRect, stringColour) > 0;
     };
-    QImage shot = ShotUntil([&] { return place(Grab(QStringLiteral("syntax-colour-middle.png"))); }, coloured);
+    QImage shot =
+        ShotUntil([&] { return place(Grab(QStringLiteral("syntax-colour-middle.png"))); }, coloured, kReparseMs);
     // The twin's own picture beside the program's, to tell a twin that shows another place from a missing colour.
     if (!coloured(shot))
         fTwin.Frame()->grab().save(GrabDir() + QStringLiteral("/syntax-colour-middle-twin.png"));
