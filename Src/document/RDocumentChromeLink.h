@@ -10,8 +10,8 @@ class TFormEdit;
 
 // What the chrome around a document (file bar, floating buttons, mini-map options, list pop-up) asks of the main
 // window, apart from the frame link's run and selection calls. Every call is pure; the main window answers all of
-// them and registers itself at start-up, tests register doubles. Without one the chrome does its own part only.
-// Main thread only.
+// them through an object it registers at start-up, tests register doubles. Without one the chrome does its own part
+// only. Main thread only.
 class RDocumentChromeLink
 {
 public:

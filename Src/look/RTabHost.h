@@ -10,8 +10,8 @@ class RTabWidget;
 class RTabWidgetStack;
 
 // What the tab groups, title-bar tabs, floating windows and tab drags need of the main window, which lives in a
-// higher layer and registers itself here (tests register a recording fake). Unregistered, these calls do nothing.
-// Main thread only.
+// higher layer and registers its host object here (tests register a recording fake). Unregistered, these calls do
+// nothing. Main thread only.
 class RTabHost
 {
 public:

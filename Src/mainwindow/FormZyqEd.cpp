@@ -63,7 +63,9 @@
 #include "RFloatingDockWindow.h"
 #include "RImport.h"
 #include "RImportExportFiles.h"
+#include "RMainBridgeLink.h"
 #include "RMainChangeHost.h"
+#include "RMainChromeLink.h"
 #include "RMainCommandLineHost.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
@@ -89,6 +91,7 @@
 #include "RMainStartPageHost.h"
 #include "RMainStatusHost.h"
 #include "RMainSyntaxDocuments.h"
+#include "RMainTabHost.h"
 #include "RMainTemplateHost.h"
 #include "RMainThemeHost.h"
 #include "RMainThreadBridge.h"
@@ -152,7 +155,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     setAutoFillBackground(true);
     R_SetMainWindowLink(this);
     R_SetDocumentFrameLink(this);
-    R_SetTabHost(this);
+    fTabHost = std::make_unique<RMainTabHost>(this);
+    R_SetTabHost(fTabHost.get());
     fSyntaxDocuments = std::make_unique<RMainSyntaxDocuments>(this);
     R_SetSyntaxDocuments(fSyntaxDocuments.get());
     // Crash recovery: files tell the manager when they close, so it outlives every document.
@@ -173,7 +177,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     RImport::Install();
     RExport::Install();
     // The grids ask before opening a huge array through this window's ask dialog.
-    RTemplateView::SetWindowLink(this);
+    fBridgeLink = std::make_unique<RMainBridgeLink>(this);
+    RTemplateView::SetWindowLink(fBridgeLink.get());
 
     // The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();
@@ -391,12 +396,13 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // A tab dropped outside every window arrives once its drag has ended.
     if (gApplication)
         connect(gApplication, &RApplication::tabTearOff, this, &TFormZyqEd::On_TabTearOff, Qt::QueuedConnection);
-    fRunControl = this;
     fTemplateHost = std::make_unique<RMainTemplateHost>(this);
     fTemplateCommands = std::make_unique<RTemplateCommands>(*fTemplateHost);
-    InstallChromeHooks();
+    fChromeLink = std::make_unique<RMainChromeLink>(this);
+    fChromeLink->Install();
     fRunHost = std::make_unique<RMainRunHost>(this);
     fRunEngine = std::make_unique<RRunEngine>(*fRunHost, *fDebugCommands, *fTemplateCommands);
+    fRunControl = fRunEngine.get();
     // The result panels' refresh requests, from whichever thread changed the results.
     ConnectSearchRelays();
 
@@ -406,6 +412,16 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         if (progress)
             progress->ConnectToMainWindow();
     }
+}
+
+RCompileWindowLink* TFormZyqEd::BridgeLink() const
+{
+    return fBridgeLink.get();
+}
+
+RTabHost* TFormZyqEd::TabHost() const
+{
+    return fTabHost.get();
 }
 
 TFormZyqEd::~TFormZyqEd()
@@ -469,10 +485,9 @@ TFormZyqEd::~TFormZyqEd()
     // them, as a closed document's do.
     if (R_GetDocumentFrameLink() == this)
         R_SetDocumentFrameLink(nullptr);
-    if (R_GetDocumentChromeLink() == this)
-        R_SetDocumentChromeLink(nullptr);
-    TFormFileBarList::fButtonAction = nullptr;
-    if (R_GetTabHost() == this)
+    if (fChromeLink)
+        fChromeLink->Uninstall();
+    if (R_GetTabHost() == fTabHost.get())
         R_SetTabHost(nullptr);
     ReleaseDocuments();
     // With the documents gone nothing asks the window's factory for results any more.

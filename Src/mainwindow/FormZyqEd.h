@@ -2,16 +2,12 @@
 
 #include "FormZyqEdRoomSlots.h"
 #include "RCommandLine.h"
-#include "RCompileWindowLink.h"
-#include "RDocumentChromeLink.h"
 #include "RDocumentFrameLink.h"
 #include "RFind.h"
 #include "RImport.h"
 #include "RList.h"
 #include "RMainWindowLink.h"
-#include "RRunControl.h"
 #include "RRunEngine.h"
-#include "RTabHost.h"
 #include "RWindowList.h"
 #include "ui_FormZyqEd.h"
 
@@ -32,6 +28,8 @@
 
 class QDockWidget;
 class QTabBar;
+class RCompileWindowLink;
+class RTabHost;
 class RDockHeader;
 class RCompileThread;   // running templates and scripts
 class RTemplateCache;   // running templates and scripts
@@ -117,6 +115,9 @@ class RTheme;
 struct RProjectRecord;
 class RMainDebugHost;     // debugger commands
 class RMainRunHost;       // running templates and scripts
+class RMainBridgeLink;    // the bridge's window requests
+class RMainChromeLink;    // the documents' chrome
+class RMainTabHost;       // the tab groups' host
 class RBreakpointControl; // debugger commands
 class RBreakpointManager; // debugger commands
 class RBreakpoints;       // debugger commands
@@ -124,14 +125,7 @@ class RBreakpoints;       // debugger commands
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
 // Main thread only.
-class TFormZyqEd : public TFormZyqEdRoomSlots,
-                   public Ui_FormZyqEd,
-                   public RMainWindowLink,
-                   public RDocumentFrameLink,
-                   public RDocumentChromeLink,
-                   public RTabHost,
-                   public RCompileWindowLink,
-                   public RRunControl
+class TFormZyqEd : public TFormZyqEdRoomSlots, public Ui_FormZyqEd, public RMainWindowLink, public RDocumentFrameLink
 {
     Q_OBJECT
 
@@ -177,7 +171,7 @@ public:
     int ProcessCommandLine(const QString& argument) { return fCommandLine->Process(argument); }
 
     // Tab groups, docks and floating tab-group windows.
-    RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active) override;
+    RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active);
     RFloatingDockWidget* AddFloatingDockWidget(int x, int y, int width, int height);
     RFloatingDockWidget* GetFloatingDockWidget() const;
     void SetupDockingPanels();
@@ -294,16 +288,17 @@ public:
 
     // ---- Insert, import and export of files: RImportExportCommands' (Src/tools), asking RMainImportExportHost ----
     // The bridge's requests forward there too; Print, Print Preview and Page Setup forward to RPrintCommands.
-    int InsertFile(TFormEdit* window, const QString& fileName, Rint64 position, int overwrite) override
+    int InsertFile(TFormEdit* window, const QString& fileName, Rint64 position, int overwrite)
     {
         return fImportExportCommands->InsertFile(window, fileName, position, overwrite);
     }
-    int ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut) override
+    // Virtual, as ProjectOpen, so that a test answers what the command line asks.
+    virtual int ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut)
     {
         return fImportExportCommands->ImportFile(fileName, type, showErrors, editOut);
     }
     int ExportFile(int format, const QString& fileName, RFile* file, TFormEdit* edit, Rint64 start, Rint64 size,
-                   Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds) override
+                   Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds)
     {
         return fImportExportCommands->ExportFile(format, fileName, file, edit, start, size, address, bytesPerRow,
                                                  writeWords, hexSpaces, hexLinefeeds);
@@ -354,14 +349,18 @@ public:
     void HideFloatingTabWidgetIfVisible(RFloatingDockWidget* floating);
     // Brings a top-level window forward and selects the current page of its first group.
     void ActivateWindow(QWidget* window);
-    // RTabHost; its drops are handled in FormZyqEdDrop.cpp.
-    void DragEnterEvent(QDragEnterEvent* event) override;
-    void DropEvent(QDropEvent* event, RFloatingDockWidget* floating) override;
-    void ActivateWindow() override;
-    QWidget* GetMainWindow() override;
-    QMenuBar* GetMenuBar() override;
-    void TearOffTab(const QPoint& topLeft) override;
-    bool CloseFloatingDocuments(RFloatingDockWidget* floating) override;
+    // Drops on a window or title bar (FormZyqEdDrop.cpp), a tab torn off, a floating window closed.
+    void DragEnterEvent(QDragEnterEvent* event);
+    void DropEvent(QDropEvent* event, RFloatingDockWidget* floating);
+    void TearOffTab(const QPoint& topLeft);
+    bool CloseFloatingDocuments(RFloatingDockWidget* floating);
+    // What the tab groups and drags ask of the window, registered from its construction on.
+    RTabHost* TabHost() const;
+
+private:
+    std::unique_ptr<RMainTabHost> fTabHost;
+
+public:
     // RMainWindowLink's focus pair.
     void SaveFocus() override;
     void RestoreFocus(int again) override;
@@ -815,7 +814,7 @@ public:
     void SetEditorInterface(TFormEdit* window, RInterface* profile, int endian, int wordWrap, int columnMode,
                             int charSet, int dataWidth);
     int ChangeFileInterface(TFormEdit* window, RInterface* profile, int clearLineIndex, int checkBOM);
-    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex, int checkBOM) override;
+    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex, int checkBOM);
     // A text window without a usable line index falls back to hex.
     void CheckValidInterface(TFormEdit* window);
     void SaveLastUsedInterface(TFormEdit* window);
@@ -1047,10 +1046,10 @@ public:
     RProject* GetProject() const;
     void SetProject(RProject* project) { fProjectCommands->SetProject(project); }
     void SelectProjectNodes() { fProjectCommands->SelectProjectNodes(); }
-    int ProjectOpen(const QString& fileName) override { return fProjectCommands->Open(fileName); }
+    virtual int ProjectOpen(const QString& fileName) { return fProjectCommands->Open(fileName); }
     int ProjectSave(const QString& fileName) { return fProjectCommands->Save(fileName); }
     int ProjectSetModified(int modified, int autoSave) { return fProjectCommands->SetModified(modified, autoSave); }
-    int ProjectClose(int reloadAppWorkspace) override { return fProjectCommands->Close(reloadAppWorkspace); }
+    int ProjectClose(int reloadAppWorkspace) { return fProjectCommands->Close(reloadAppWorkspace); }
     int ProjectAddExistingFiles(RProject* project, RProjectRecord* folder);
     int ProjectAddCurrentFile(RProject* project, RProjectRecord* folder);
     int ProjectAddOpenFiles(RProject* project, RProjectRecord* folder);
@@ -1063,68 +1062,29 @@ public:
     // The Project menu's slots forward to RProjectCommands (TFormZyqEdRoomSlots).
     // ---- End of project block ----
 
-    // ---- Running templates and scripts: RRunEngine (Src/results) does the work; the bridge's window requests
-    // (FormZyqEdExecuteLinks.cpp) ----
-    // Main thread only. The interpreter thread reaches the window through its bridge, whose receiver calls the
-    // window links below on the main thread.
+    // ---- Running templates and scripts: RRunEngine (Src/results) does the work ----
+    // Main thread only. The interpreter thread reaches the window through its bridge, whose receiver asks
+    // RMainBridgeLink on the main thread; the documents' chrome asks RMainChromeLink.
 public:
     // The engine exists from the window's construction on; before it, nothing runs.
     RRunEngine* RunEngine() const { return fRunEngine.get(); }
     int IsCompileRunning() const { return fRunEngine ? fRunEngine->IsCompileRunning() : 0; }
     RCompileThread* GetCompileThread() const { return fRunEngine ? fRunEngine->GetCompileThread() : nullptr; }
 
-    // RDocumentChromeLink (FormZyqEdChromeLink.cpp).
-    void ApplyInterface(RInterface* profile) override;
-    void ResizeAllMiniMaps(RInterface* profile) override;
-    void ActivateSyntax(TFormEdit* document, const QString& name, int chosen) override;
-    void RefreshSyntax(const QString& name) override;
-    void UpdateAllFloatingFileBars() override;
-    void JumpToNavigationItem(const QString& value) override;
-    void EvaluateCalculator(TFormEdit* document) override;
-    void RunCalculator(TFormEdit* document, const QString& targetName, Rint64 firstLine) override;
-    int GetRunState() override;
-    int SaveDocument(TFormEdit* document) override;
-    bool CloseDocument(TFormEdit* document) override;
-    QAction* FindAction(const QString& objectName) override;
-    QString GetSyntaxName(int id) const override;
-    // Registers this window as the documents' chrome link and gives the file bar's list its command buttons.
-    void InstallChromeHooks();
+    // Every document places its floating buttons again (after a setting or run-state change).
+    void UpdateAllFloatingFileBars();
     // The program's window list for the run commands and Window List; tests put their own factory in instead.
     static void RegisterWindowListFactory();
     // Whether the thread's run is paused at a breakpoint: 1 or 0.
     int IsCompileStopped() const;
-    // RRunControl.
-    int ForceStopExecute() override { return fRunEngine->ForceStopExecute(); }
-    int ForceStopExecute(RCompile* compile) override { return fRunEngine->ForceStopExecute(compile); }
-    int RunScriptOnShutdown() override { return fRunEngine->RunScriptOnShutdown(); }
-
-    // RCompileWindowLink: the bridge's requests.
-    QWidget* GetDialogParent() override;
-    // The request's values in the open road's order: select, name, read-only, file kind, run templates, run
-    // scripts, process, then group index, duplicate mode, revert mode and whether to show errors.
-    int OpenFile(bool select, const QString& fileName, bool readOnly, int fileKind, bool runTemplates, bool runScripts,
-                 RProcess* process, int groupIndex, int duplicateMode, int revertMode, int showErrors,
-                 RDocumentLink** edit) override;
-    int SaveFile(TFormEdit* edit, const QString& fileName, int mode, bool force, Rint64 start, Rint64 size) override;
-    TFormEdit* CreateFileWithInterface(const QString& interfaceName, int flags) override;
-    void CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update) override;
-    int AddBookmark(TFormEdit* edit, Rint64 position, const QString& name, int typeIndex, Rint64 arraySize,
-                    int bigEndian, int foreground, int background, int moveWithCursor) override;
-    int RemoveBookmark(TFormEdit* edit, int index) override;
-    int OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c, int d,
-                    int e, int f, int g, int h, RDocumentLink** edit) override;
-    int Execute(int runType, TFormEdit* edit, const QString& fileName, int step, const QString& arguments,
-                int clearOutput, int* returnValue) override;
-    int MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
-                            const QString& button1, int role1, const QString& button2, int role2,
-                            const QString& button3, int role3, const QString& button4, int role4) override;
-    void EditorCopy(TFormEdit* edit, int mode) override;
-    void EditorCut(TFormEdit* edit, int mode) override;
-    void EditorPaste(TFormEdit* edit, int mode, int flags) override;
     // Everything that shows addresses follows a changed starting address.
-    void ApplyStartingAddress() override;
+    void ApplyStartingAddress();
+    // The bridge's window requests; the receivers and the results grids hold it from the window's construction on.
+    RCompileWindowLink* BridgeLink() const;
 
 private:
+    std::unique_ptr<RMainBridgeLink> fBridgeLink;
+    std::unique_ptr<RMainChromeLink> fChromeLink;
     std::unique_ptr<RMainRunHost> fRunHost;
     std::unique_ptr<RRunEngine> fRunEngine;
     // ---- end of the running block ----
@@ -1181,7 +1141,7 @@ public:
     {
         TemplateCommands()->ActivateScript(target, scriptWindow, fileName, chosen);
     }
-    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override
+    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName)
     {
         TemplateCommands()->UpdateActiveScriptTemplate(oldName, newName);
     }
@@ -1258,7 +1218,7 @@ public:
     void SetInsertMode(int mode, int hex);
     int GetProfileInsertMode(int textProfile) override { return GetInsertMode(textProfile ? 0 : 1); }
     // Makes slot 0 (the system clipboard) or 1 to 9 current.
-    void SetClipboardIndex(int index) override;
+    void SetClipboardIndex(int index);
     // Undo and Redo follow the active file's undo stack. Any thread: off the main thread it only emits
     // onEditorUpdate, which arrives queued.
     void UpdateMenuEditUndo() override;
@@ -1356,7 +1316,7 @@ public:
     void On_RefreshOutput(int index, int unused = 0);
     // The result panels that show the active document, after another document became active.
     void RefreshDocumentPanels();
-    int IsDebugEnabled() const override { return fDebugEnabled; }
+    int IsDebugEnabled() const { return fDebugEnabled; }
 
     // Retitles the dock widget when its title differs, its custom title bar with it.
     void RenameDockWidget(QWidget* widget, const QString& text);
@@ -1382,7 +1342,7 @@ private:
 public:
     void UpdateMenus(int rebuild);
     void UpdateMenuFile(int rebuild);
-    void UpdateMenuEdit() override;
+    void UpdateMenuEdit();
     // Cut, copy, paste and their sub-menus; the document's selection changes reach it through the frame link.
     void UpdateMenuEditCopy() override;
     void UpdateMenuSelect();
@@ -1516,16 +1476,6 @@ public:
     RBreakpointManager* GetBreakpointManager() const { return DebugCommands()->GetBreakpointManager(); }
     RBreakpointControl* GetBreakpointControl() const { return DebugCommands()->GetBreakpointControl(); }
     RCompile* GetDebugCompile(int onlyStopped) const { return DebugCommands()->GetDebugCompile(onlyStopped); }
-    // The results views ask for the run the debugger holds, paused or running to the next stop.
-    RCompile* GetDebugCompile() override { return GetDebugCompile(0); }
-    void On_BreakpointHit(const QString& fileName, int line) override
-    {
-        DebugCommands()->On_BreakpointHit(fileName, line);
-    }
-    void On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason) override
-    {
-        DebugCommands()->On_GotoLine(line, fileName, kind, checkModified, reason);
-    }
     void On_BreakpointToggle(Rint64 line, int setOnly) { DebugCommands()->On_BreakpointToggle(line, setOnly); }
 
 private:

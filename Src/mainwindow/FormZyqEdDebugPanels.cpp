@@ -16,10 +16,10 @@ void TFormZyqEd::CreateDebugPanels()
     DockCallStack->setWidget(FormCallStack);
     FormBreakpoints = new TFormBreakpoints(DockBreakpoints);
     DockBreakpoints->setWidget(FormBreakpoints);
-    // A frame's line opens like a stop's: the window's go-to-line answers both.
+    // A frame's line opens like a stop's: the debugger's go-to-line answers both.
     connect(FormCallStack, &TFormCallStack::onGotoLine, this,
             [this](int line, const QString& fileName, int kind, int checkModified, int reason) {
-                On_GotoLine(line, fileName, kind, checkModified, reason);
+                DebugCommands()->On_GotoLine(line, fileName, kind, checkModified, reason);
             });
     connect(FormBreakpoints, &TFormBreakpoints::onBreakpointsModified, this,
             [this] { DebugCommands()->On_BreakpointsModified(); });

@@ -55,20 +55,6 @@ void TFormZyqEd::ShowAppBar(QWidget* bar)
     bar->show();
 }
 
-// ---- Bookmarks ----
-
-int TFormZyqEd::AddBookmark(TFormEdit* edit, Rint64 position, const QString& name, int typeIndex, Rint64 arraySize,
-                            int bigEndian, int foreground, int background, int moveWithCursor)
-{
-    return AllocateBookmarkDialog()->AddBookmark(edit, position, name, typeIndex, arraySize, bigEndian, foreground,
-                                                 background, moveWithCursor);
-}
-
-int TFormZyqEd::RemoveBookmark(TFormEdit* edit, int index)
-{
-    return AllocateBookmarkDialog()->RemoveBookmark(edit, index);
-}
-
 // ---- Result panels ----
 
 void TFormZyqEd::On_ShowOutput(int index)

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -628,23 +627,6 @@ void TFormZyqEd::ActivateWindow(QWidget* window)
     RTabWidget* first = stack ? stack->GetTabWidget(0) : nullptr;
     if (first && first->currentIndex() >= 0)
         SelectFile(qobject_cast<REditPage*>(first->currentWidget()), 0);
-}
-
-void TFormZyqEd::ActivateWindow()
-{
-    QWidget* frame = window();
-    frame->raise();
-    frame->activateWindow();
-}
-
-QWidget* TFormZyqEd::GetMainWindow()
-{
-    return window();
-}
-
-QMenuBar* TFormZyqEd::GetMenuBar()
-{
-    return menuBar();
 }
 
 void TFormZyqEd::On_TitleBarClicked()

@@ -2,12 +2,13 @@
 
 #include "FormAbout.h"
 #include "FormZyqEd.h"
+#include "RCompileWindowLink.h"
 
 #include <memory>
 
 void RMainHelpHost::ShowAbout()
 {
-    auto about = std::make_unique<TFormAbout>(fWindow->GetDialogParent(),
+    auto about = std::make_unique<TFormAbout>(fWindow->BridgeLink()->GetDialogParent(),
                                               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     FormAbout = about.get();

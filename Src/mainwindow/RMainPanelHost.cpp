@@ -4,6 +4,7 @@
 #include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "RCompileThread.h"
+#include "RCompileWindowLink.h"
 #include "RFind.h"
 #include "RImportExportFiles.h"
 #include "RStatusBar.h"
@@ -113,8 +114,8 @@ int RMainPanelHost::IsDebugEnabled() const
 int RMainPanelHost::AskWithCheck(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* checked,
                                  const QString& button1, int role1, const QString& button2, int role2)
 {
-    return fWindow->MessageBoxWithCheck(int(icon), text, checkText, checked, button1, role1, button2, role2, QString(),
-                                        -1, QString(), -1);
+    return fWindow->BridgeLink()->MessageBoxWithCheck(int(icon), text, checkText, checked, button1, role1, button2,
+                                                      role2, QString(), -1, QString(), -1);
 }
 
 void RMainPanelHost::SelectFile(TFormEdit* document)

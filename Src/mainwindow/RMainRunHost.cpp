@@ -8,7 +8,7 @@
 
 RCompileWindowLink* RMainRunHost::WindowLink()
 {
-    return fWindow;
+    return fWindow->BridgeLink();
 }
 
 ROutputPanelLink* RMainRunHost::OutputPanel()

@@ -1,6 +1,7 @@
 #include "RMainStartPageHost.h"
 
 #include "FormZyqEd.h"
+#include "RCompileWindowLink.h"
 #include "RMainGlobals.h"
 #include "RTabWidgetStack.h"
 
@@ -45,7 +46,7 @@ QWidget* RMainStartPageHost::GetMainWindow()
 
 QWidget* RMainStartPageHost::DialogParent()
 {
-    return fWindow->GetDialogParent();
+    return fWindow->BridgeLink()->GetDialogParent();
 }
 
 QRect RMainStartPageHost::FrameGeometry()

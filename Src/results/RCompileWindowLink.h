@@ -12,8 +12,8 @@ class RProcess;
 class TFormEdit;
 
 // What the bridge asks of the main window: files, processes, projects, bookmarks, runs, menus, and the documents'
-// clipboard commands. The main window registers itself with the bridge's receiver. Statuses are those of the
-// main window's operations; an operation the window does not carry out answers -1 (or no document). Main thread
+// clipboard commands. The main window registers an object of its own with the bridge's receiver. Statuses are those of
+// the main window's operations; an operation the window does not carry out answers -1 (or no document). Main thread
 // only.
 class RCompileWindowLink
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RList.h"
+#include "RRunControl.h"
 #include "RTypes.h"
 
 #include <QObject>
@@ -21,7 +22,7 @@ class TFormEdit;
 // takes its head, the run at once on the calling thread, and what follows a run's end (results, status, the
 // documents and exit requests the run left). Main thread only: the interpreter thread reaches the windows
 // through its bridge, whose receiver serves the requests here on the main thread.
-class RRunEngine : public QObject
+class RRunEngine : public QObject, public RRunControl
 {
     Q_OBJECT
 
@@ -48,15 +49,17 @@ public:
     RCompile* GetQueuedCompile(int index) const;
     // Stops the running run and waits for its thread at most 3000 ms, serving its requests meanwhile: 0 nothing
     // runs or it ended, -1 it did not end in time (it keeps running).
-    int ForceStopExecute();
+    int ForceStopExecute() override;
     // Cancels one run: a waiting entry becomes null; the running one is stopped as above.
-    int ForceStopExecute(RCompile* compile);
+    int ForceStopExecute(RCompile* compile) override;
     // Queues the scripts marked to run at start-up, in list order: 0, or -1 at the first marked script whose name
     // does not expand (later ones do not run).
     int RunScriptOnStartup();
     // Runs the scripts marked to run at shut-down, one after the other: 0, or -1 when a marked script's name
     // could not be expanded (the others still run).
-    int RunScriptOnShutdown();
+    int RunScriptOnShutdown() override;
+    // Active templates, active scripts and run targets are the template commands' to follow.
+    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override;
     // Stops the thread and drops the queue and the cached runs before the window's parts go.
     void EndExecution();
 

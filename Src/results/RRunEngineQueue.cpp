@@ -14,6 +14,7 @@
 #include "RRunEngineHost.h"
 #include "RScript.h"
 #include "RTemplateCache.h"
+#include "RTemplateCommands.h"
 
 namespace {
 
@@ -306,6 +307,11 @@ int RRunEngine::RunScriptOnShutdown()
         Execute(1, nullptr, name, 0, QString(), 0, nullptr, 0, -1, -1, 0);
     gShutdownStarted = false;
     return complete ? 0 : -1;
+}
+
+void RRunEngine::UpdateActiveScriptTemplate(const QString& oldName, const QString& newName)
+{
+    fTemplates.UpdateActiveScriptTemplate(oldName, newName);
 }
 
 int RRunEngine::ForceStopExecute(RCompile* compile)

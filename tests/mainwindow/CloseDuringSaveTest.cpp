@@ -3,6 +3,7 @@
 // with the bytes it began with, and afterwards the same road closes the document as usual. (An exit says more:
 // ExitDuringSaveTest.cpp.)
 
+#include "RCompileWindowLink.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "SaveWindowFixture.h"
@@ -76,7 +77,7 @@ TEST_F(CloseDuringSave, EveryCloseRoadIsRefusedWhileTheSaveWrites)
          }},
         {"Close All", closing, [](TFormZyqEd* w, TFormEdit*) { w->ActionFileCloseAll->trigger(); }},
         {"a script's close", closing,
-         [](TFormZyqEd* w, TFormEdit* edit) { w->CloseFileRequest(edit, true, false, true); }},
+         [](TFormZyqEd* w, TFormEdit* edit) { w->BridgeLink()->CloseFileRequest(edit, true, false, true); }},
         {"a second start's -close", closing,
          [](TFormZyqEd* w, TFormEdit*) {
              w->CommandLine()->Run({QStringLiteral("zyq"), QStringLiteral("-close")});

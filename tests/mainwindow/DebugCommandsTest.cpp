@@ -372,7 +372,7 @@ TEST_F(DebugCommands, ForceStopEndsAStoppedRunInTime)
     ASSERT_EQ(NextStop(source), 4);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(fWindow->ForceStopExecute(), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(), 0);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(fWindow->IsCompileRunning());
 }
@@ -401,7 +401,7 @@ TEST_F(DebugCommands, AStopInAClosedFileOpensIt)
 {
     const QString path = Source(QStringLiteral("closed.bt"), "uchar a;\nuchar b;\n");
     ASSERT_EQ(fWindow->FindEditPtrFromFilename(path, 0), nullptr);
-    fWindow->On_BreakpointHit(path, 1);
+    fWindow->BridgeLink()->On_BreakpointHit(path, 1);
     TFormEdit* opened = fWindow->FindEditPtrFromFilename(path, 0);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(gEdit, opened);
@@ -413,12 +413,12 @@ TEST_F(DebugCommands, AJumpIntoAnEditedSourceWarns)
 {
     TFormEdit* source = Script();
     source->TagUndoStack();
-    fWindow->On_GotoLine(2, source->GetFilename(), 1, 1, 0);
+    fWindow->BridgeLink()->On_GotoLine(2, source->GetFilename(), 1, 1, 0);
     EXPECT_EQ(source->GetCursorLine(), 2);
     EXPECT_NE(Status(), QStringLiteral("Source has been modified. Line numbers may not match."));
 
     AppendText(source, "// edited\n");
-    fWindow->On_GotoLine(0, source->GetFilename(), 1, 1, 0);
+    fWindow->BridgeLink()->On_GotoLine(0, source->GetFilename(), 1, 1, 0);
     EXPECT_EQ(source->GetCursorLine(), 0);
     EXPECT_EQ(Status(), QStringLiteral("Source has been modified. Line numbers may not match."));
 }
@@ -484,7 +484,7 @@ TEST_F(DebugClearWhileHeld, ClearIsGreyedWhileTheDebuggerHoldsARun)
     ASSERT_TRUE(WaitIdle());
     auto* grid = static_cast<RTemplateView*>(data->GetGrid());
     ASSERT_TRUE(grid);
-    ASSERT_EQ(RTemplateView::GetWindowLink(), static_cast<RCompileWindowLink*>(fWindow));
+    ASSERT_EQ(RTemplateView::GetWindowLink(), fWindow->BridgeLink());
     // The document's right-click menu on its grid, as the user opens it.
     const auto clearInMenu = [&] {
         emit data->GridAuto->customContextMenuRequested(QPoint(2, 2));

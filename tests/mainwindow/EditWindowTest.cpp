@@ -1,7 +1,12 @@
 #include "EditWindowFixture.h"
+#include "FormFileBarList.h"
+#include "RCompileWindowLink.h"
 #include "RConfig.h"
+#include "RDocumentChromeLink.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RTabHost.h"
+#include "RTemplateView.h"
 
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -398,9 +403,34 @@ TEST_F(EditWindow, ApplyMaxLineLengthReachesOnlyTextWindowsThatDiffer)
     EXPECT_EQ(repaints, 1) << "a window already at that length does not repaint";
 }
 
+// The links the lower layers call are objects the window owns: each is in place while the window lives, answers
+// with the window's own commands, and is taken back before the window goes.
+TEST_F(EditWindow, TheWindowsLinksAreInPlaceUntilItGoes)
+{
+    RDocumentChromeLink* chrome = R_GetDocumentChromeLink();
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_EQ(chrome->FindAction(QStringLiteral("ActionTemplateRun")), fWindow->ActionTemplateRun);
+    EXPECT_EQ(chrome->FindAction(QStringLiteral("ActionNoSuchCommand")), nullptr);
+    ASSERT_TRUE(TFormFileBarList::fButtonAction);
+    EXPECT_EQ(TFormFileBarList::fButtonAction(2, 0, 0), fWindow->ActionTemplateNew);
+    EXPECT_EQ(TFormFileBarList::fButtonAction(3, 0, 1), fWindow->ActionFileOpenRunScript);
+    EXPECT_EQ(TFormFileBarList::fButtonAction(5, 0, 0), nullptr);
+    ASSERT_NE(fWindow->BridgeLink(), nullptr);
+    EXPECT_EQ(RTemplateView::GetWindowLink(), fWindow->BridgeLink());
+    EXPECT_EQ(fWindow->fRunControl, static_cast<RRunControl*>(fWindow->RunEngine()));
+    EXPECT_EQ(chrome->GetRunState(), 0);
+
+    delete fFrame;
+    fFrame = nullptr;
+    EXPECT_EQ(R_GetDocumentChromeLink(), nullptr);
+    EXPECT_FALSE(TFormFileBarList::fButtonAction);
+    EXPECT_EQ(RTemplateView::GetWindowLink(), nullptr);
+    EXPECT_EQ(R_GetTabHost(), nullptr);
+}
+
 TEST_F(EditWindow, TheWindowLeavesNoLinkOrCurrentDocumentBehind)
 {
-    ASSERT_EQ(R_GetTabHost(), fWindow);
+    ASSERT_EQ(R_GetTabHost(), fWindow->TabHost());
     const auto openFiles = [] {
         std::vector<RFile*> open;
         RFile::ForEachOpenFile([&open](RFile* file) {

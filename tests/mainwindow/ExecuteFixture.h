@@ -35,7 +35,7 @@ protected:
     {
         // A run still going ends before the documents it works on go.
         if (fWindow && fWindow->IsCompileRunning())
-            fWindow->ForceStopExecute();
+            fWindow->RunEngine()->ForceStopExecute();
         WaitIdle();
         OpenWindowFixture::TearDown();
     }

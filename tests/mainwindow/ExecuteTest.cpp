@@ -246,7 +246,7 @@ TEST_F(ExecuteRefusal, SameTemplateTwiceOnOneDocument)
     EXPECT_EQ(Status(), QStringLiteral("Could not execute template because a template or script is already running."));
     EXPECT_EQ(fWindow->RunEngine()->GetQueuedCompile(0), running);
     EXPECT_TRUE(running->running);
-    EXPECT_EQ(fWindow->ForceStopExecute(), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(), 0);
 }
 
 TEST_F(ExecuteRefusal, ScriptsWithoutTargetShareTheWindowsInterpreter)
@@ -260,7 +260,7 @@ TEST_F(ExecuteRefusal, ScriptsWithoutTargetShareTheWindowsInterpreter)
 
     EXPECT_EQ(Queue(1, nullptr, other), -1);
     EXPECT_EQ(Status(), QStringLiteral("Could not execute script because a template or script is already running."));
-    EXPECT_EQ(fWindow->ForceStopExecute(), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(), 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(Output().contains(QStringLiteral("other")));
 }
@@ -380,7 +380,7 @@ TEST_P(ExecuteTimer, StartsOnlyForTemplates)
         EXPECT_EQ(fWindow->RunEngine()->TemplateResultsUpdateTimer.interval(), 5000);
         EXPECT_TRUE(fWindow->RunEngine()->TemplateResultsUpdateTimer.isActive());
     }
-    EXPECT_EQ(fWindow->ForceStopExecute(), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(), 0);
     ASSERT_TRUE(WaitIdle());
     // With no run left the next tick stops it.
     fWindow->RunEngine()->On_TemplateResultsUpdateTimer_timeout();
@@ -431,7 +431,7 @@ TEST_F(ExecuteRefresh, RunningTemplateRowsGrow)
     EXPECT_LT(seen[1], seen[2]);
     EXPECT_LT(seen[2], 250);
 
-    EXPECT_EQ(fWindow->ForceStopExecute(), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(), 0);
     ASSERT_TRUE(WaitIdle());
 }
 
@@ -514,12 +514,12 @@ TEST_F(ExecuteStop, WaitingRunBecomesNullAndIsSkipped)
     RCompile* waiting = second->GetTemplate();
     ASSERT_EQ(fWindow->RunEngine()->GetQueuedCompile(1), waiting);
 
-    EXPECT_EQ(fWindow->ForceStopExecute(waiting), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(waiting), 0);
     EXPECT_EQ(fWindow->RunEngine()->GetQueuedCompile(1), nullptr);
     EXPECT_TRUE(fWindow->IsCompileQueued());
 
     // The running head stops; the null entry is dropped without running anything.
-    EXPECT_EQ(fWindow->ForceStopExecute(first->GetTemplate()), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(first->GetTemplate()), 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(Output().contains(QStringLiteral("second ran")));
 }
@@ -531,7 +531,7 @@ TEST_F(ExecuteStop, EndlessScriptStops)
     ASSERT_EQ(Queue(1, data, endless), 0);
     ASSERT_TRUE(WaitRunning(data->GetScript()));
     // 0 is a stop within the window's stop time; a run that did not see the stop would give -1.
-    EXPECT_EQ(fWindow->ForceStopExecute(), 0);
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(), 0);
     EXPECT_FALSE(fWindow->IsCompileRunning());
     ASSERT_TRUE(WaitIdle());
     // The stopped run's end is not processed: no success line.
@@ -552,7 +552,7 @@ TEST_F(ExecuteStop, RunIgnoringStopKeepsItsDocumentOpen)
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(fWindow->ForceStopExecute(), -1) << Output().toStdString();
+    EXPECT_EQ(fWindow->RunEngine()->ForceStopExecute(), -1) << Output().toStdString();
     EXPECT_GE(clock.elapsed(), 2900);
     EXPECT_TRUE(fWindow->IsCompileRunning());
 

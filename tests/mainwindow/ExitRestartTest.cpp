@@ -463,7 +463,7 @@ TEST_F(ExitRestartScripts, MarkedScriptsRunInOrderUpToTheFirstNameThatDoesNotExp
     EXPECT_FALSE(out.contains(QStringLiteral("unmarked")));
 
     FormOutput->ClearOutput();
-    EXPECT_EQ(fWindow->RunScriptOnShutdown(), -1);
+    EXPECT_EQ(fWindow->RunEngine()->RunScriptOnShutdown(), -1);
     EXPECT_FALSE(gShutdownStarted);
     ASSERT_TRUE(WaitIdle());
     out = Output();

@@ -442,7 +442,7 @@ TEST_F(MenuEntryContextEditRunning, WhileATemplateRunsTheShiftedEntryOpensItsFil
     ASSERT_TRUE(fWindow->GetMenuTemplatesPopup()->isVisible());
     EXPECT_EQ(fWindow->GetMenuContextFilename(), record->fFilename);
     fWindow->GetMenuTemplatesPopup()->hide();
-    fWindow->ForceStopExecute();
+    fWindow->RunEngine()->ForceStopExecute();
 }
 
 // ---- Output panels ----

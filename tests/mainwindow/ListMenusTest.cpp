@@ -172,7 +172,7 @@ TEST_F(ListMenus, StopEntryMovesTheScriptList)
     // Templates keep no stop entry while a script runs.
     EXPECT_FALSE(fWindow->MenuTemplates->actions().contains(fWindow->ActionDebugStop));
 
-    fWindow->ForceStopExecute();
+    fWindow->RunEngine()->ForceStopExecute();
     ASSERT_TRUE(WaitIdle());
     fWindow->UpdateMenuScripts(1);
     all = fWindow->MenuScripts->actions();

@@ -348,7 +348,7 @@ TEST_F(MenuState, DebugFollowsTheRun)
     fWindow->fDebugEnabled = 1;
 
     // The run's end is pushed to the menu.
-    fWindow->ForceStopExecute();
+    fWindow->RunEngine()->ForceStopExecute();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(fWindow->ActionDebugContinue->text(), QStringLiteral("St&art Debugging"));
     EXPECT_EQ(fWindow->ActionDebugStop->text(), QStringLiteral("&Stop Script/Template"));
@@ -365,7 +365,7 @@ TEST_F(MenuState, ScriptRunNamesTheScript)
     EXPECT_EQ(fWindow->ActionDebugStop->text(), QStringLiteral("&Stop Script"));
     // The hint keeps the key after the rename.
     EXPECT_TRUE(fWindow->ActionDebugStop->toolTip().startsWith(QStringLiteral("Stop Script")));
-    fWindow->ForceStopExecute();
+    fWindow->RunEngine()->ForceStopExecute();
     ASSERT_TRUE(WaitIdle());
 }
 

@@ -381,7 +381,7 @@ TEST_F(TemplateChoiceOffer, RunsUpdateTheirMenus)
     QCoreApplication::processEvents();
     EXPECT_EQ(fWindow->MenuTemplates->actions().value(4), fWindow->ActionDebugStop);
     EXPECT_FALSE(fWindow->ActionTemplateRun->isEnabled());
-    fWindow->ForceStopExecute();
+    fWindow->RunEngine()->ForceStopExecute();
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(fWindow->MenuTemplates->actions().contains(fWindow->ActionDebugStop));
     EXPECT_TRUE(fWindow->ActionTemplateRun->isEnabled());

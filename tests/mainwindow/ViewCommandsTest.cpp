@@ -5,6 +5,7 @@
 #include "RCharSet.h"
 #include "RCharSetList.h"
 #include "RConfig.h"
+#include "RDocumentChromeLink.h"
 #include "RFile.h"
 #include "RHighlight.h"
 #include "RInterface.h"
@@ -878,11 +879,11 @@ TEST_F(ViewSyntax, RefreshAndPrintMessages)
     RSyntax* second = fSyntaxes.AddNamed(1002, QStringLiteral("Second"), QStringLiteral("/x/s.syntaxzyq"));
     first->SetNeedRebuild(0);
     second->SetNeedRebuild(0);
-    fWindow->RefreshSyntax(QStringLiteral("/x/s.syntaxzyq"));
+    R_GetDocumentChromeLink()->RefreshSyntax(QStringLiteral("/x/s.syntaxzyq"));
     EXPECT_EQ(first->fNeedRebuild.load(), 1);
     EXPECT_EQ(second->fNeedRebuild.load(), 0);
     EXPECT_EQ(Status(), QStringLiteral("Refreshed syntax 'First' with syntax file 's.syntaxzyq'."));
-    fWindow->RefreshSyntax(QStringLiteral("/x/other.syntaxzyq"));
+    R_GetDocumentChromeLink()->RefreshSyntax(QStringLiteral("/x/other.syntaxzyq"));
     EXPECT_EQ(Status(), QStringLiteral("Error. No syntax installed that uses the file '/x/other.syntaxzyq'."));
     // A later warning takes the place of a held one.
     fWindow->ActionViewSyntaxRun->trigger();

@@ -4,9 +4,8 @@
 
 class RCompile;
 
-// What closing, saving and exiting ask of the template and script runs. The window's execution side registers
-// itself in TFormZyqEd::fRunControl; while none is registered nothing runs, so there is nothing to stop or re-point.
-// Main thread only.
+// What closing, saving and exiting ask of the template and script runs: the run engine answers, and tests put in
+// doubles that record. While none is given nothing runs, so there is nothing to stop or re-point. Main thread only.
 class RRunControl
 {
 public:
