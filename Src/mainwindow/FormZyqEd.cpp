@@ -85,6 +85,7 @@
 #include "RMainRepositoryFrame.h"
 #include "RMainRepositoryHost.h"
 #include "RMainResultFactory.h"
+#include "RMainResultRelaysHost.h"
 #include "RMainRunHost.h"
 #include "RMainStartPageHost.h"
 #include "RMainStatusHost.h"
@@ -103,6 +104,7 @@
 #include "RRecoveryManager.h"
 #include "RRepository.h"
 #include "RRepositoryDocumentLink.h"
+#include "RResultRelays.h"
 #include "RScriptClipboard.h"
 #include "RStatusBar.h"
 #include "RSyntaxCache.h"
@@ -199,6 +201,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fSelectCommands = std::make_unique<RSelectCommands>(*fEditHost);
     fFindHost = std::make_unique<RMainFindHost>(this);
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
+    MakeResultRelays();
     fViewHost = std::make_unique<RMainViewHost>(this);
     fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
     fThemeHost = std::make_unique<RMainThemeHost>(this);
@@ -218,8 +221,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fUpdateCommands = std::make_unique<RUpdateCommands>(*fUpdateHost, *fRepositoryCommands);
     fStartPageHost = std::make_unique<RMainStartPageHost>(this);
     fStartPageCommands = std::make_unique<RStartPageCommands>(*fStartPageHost, *fRepositoryCommands);
-    fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
-    fPropertiesDialogs = fDrivePropertiesDialogs.get();
+    fEditCommands->SetPropertiesDialogs(std::make_unique<RMainPropertiesDialogs>(this));
     TFormPageSetup::SetHost(fPrintHost.get());
     gConfig->RegisterHook(RConfigHook::ReadBookmarks, [](int) { gConfig->ReadBookmarksAtStartup(); });
     TFormFileList::RegisterOptions(*gConfig);
@@ -280,8 +282,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     if (!gProjectList)
         gProjectList = new RList;
 
-    fHexInsertMode = 0;
-    fTextInsertMode = 1;
     fMaximized = 0;
     fFullScreen = 0;
     // Popup menus of the window's own have no parent: the window's QMenu children are the form's menus alone.
@@ -294,8 +294,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fDebugCommands = std::make_unique<RDebugCommands>(*fDebugHost);
     fStatusHost = std::make_unique<RMainStatusHost>(this);
     fStatus = std::make_unique<RStatusBar>(statusBar(), *fStatusHost);
-    // Edits made on the interpreter thread refresh Undo and Redo through this, queued.
-    connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate);
+    // Edits made on the interpreter thread, or under a byte lock held elsewhere, refresh Undo and Redo through this.
+    connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate, Qt::QueuedConnection);
 
     setAcceptDrops(true);
 
@@ -397,8 +397,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     InstallChromeHooks();
     fRunHost = std::make_unique<RMainRunHost>(this);
     fRunEngine = std::make_unique<RRunEngine>(*fRunHost, *fDebugCommands, *fTemplateCommands);
-    // The result panels' refresh requests, from whichever thread changed the results.
-    ConnectSearchRelays();
 
     // The box signals are connected once, on the bridge itself; making it here puts it on this thread.
     RMainThreadBridge::Instance();
