@@ -394,6 +394,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fRunControl = this;
     fTemplateHost = std::make_unique<RMainTemplateHost>(this);
     fTemplateCommands = std::make_unique<RTemplateCommands>(*fTemplateHost);
+    fMenuEntryPopups = std::make_unique<RMenuEntryPopups>(*fTemplateHost);
+    fMenuEntryPopups->Install(this, MenuTemplates, ActionMenuTemplateEdit, MenuScripts, ActionMenuScriptEdit);
     InstallChromeHooks();
     fRunHost = std::make_unique<RMainRunHost>(this);
     fRunEngine = std::make_unique<RRunEngine>(*fRunHost, *fDebugCommands, *fTemplateCommands);

@@ -1242,37 +1242,17 @@ public slots:
     void on_ActionViewGotoDefinition_triggered();
     void on_ActionViewGotoDeclaration_triggered();
 
-    // ---- Small frame commands and the menu entries' edit pop-ups (FormZyqEdFrameCommands.cpp) ----
+    // ---- Small frame commands; the menu entries' edit pop-ups are RMenuEntryPopups' (TFormZyqEdRoomSlots) ----
 public slots:
-    void on_ActionViewRefresh_triggered();
-    void on_MenuView_aboutToShow();
-    // A right click at position in MenuTemplates or MenuScripts: the entry's edit pop-up, when the entry names a
-    // configured template or script.
-    void On_MenuTemplatesContextMenu(const QPoint& position);
-    void On_MenuScriptsContextMenu(const QPoint& position);
-    // Select the file the last edit pop-up was shown for, or open it.
-    void on_ActionMenuScriptEdit_triggered();
-    void on_ActionMenuTemplateEdit_triggered();
+    // Kept for the user's shortcuts and toolbars that name it; the window repaints itself.
+    void on_ActionViewRefresh_triggered() {}
+    // A mini map switched off through a document's own options pop-up changes no menu.
+    void on_MenuView_aboutToShow() { UpdateMenuView(0); }
 
 public:
     // The results header's offset buttons.
-    void TemplateChangeOffset() override;
-    void TemplateClearOffset() override;
-    QMenu* GetMenuTemplatesPopup() const { return fMenuTemplatesPopup; }
-    QMenu* GetMenuScriptsPopup() const { return fMenuScriptsPopup; }
-    QString GetMenuContextFilename() const { return fMenuContextFilename; }
-
-private:
-    void ConnectMenuEntryPopups();
-    // Makes the source menu's pop-up on first use and shows it for the entry at position when fileOfEntry knows
-    // the record the entry's tool tip names (its answer: the record's file name).
-    void ShowMenuEntryPopup(QMenu* source, QAction* edit, QMenu*& popup, const QPoint& position,
-                            const std::function<std::optional<QString>(const QString&)>& fileOfEntry);
-    void EditMenuContextFile();
-    QMenu* fMenuTemplatesPopup = nullptr;
-    QMenu* fMenuScriptsPopup = nullptr;
-    // One for both pop-ups: only one shows at a time.
-    QString fMenuContextFilename;
+    void TemplateChangeOffset() override { on_ActionTemplateChangeOffset_triggered(); }
+    void TemplateClearOffset() override { on_ActionTemplateClearOffset_triggered(); }
     // ---- end of the small frame commands block ----
 
 private:
