@@ -10,16 +10,19 @@
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RMessages.h"
+#include "RPropertiesDialogs.h"
 #include "RTableView.h"
 #include "RUndoStack.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QTextEdit>
+#include <QThread>
 #include <memory>
 #include <mutex>
 
@@ -82,6 +85,12 @@ bool IsDrive(const RFile* file)
 }
 
 } // namespace
+
+std::function<QDateTime()> REditCommands::fInsertClock;
+
+REditCommands::REditCommands(REditCommandsHost& host) : fHost(host) {}
+
+REditCommands::~REditCommands() = default;
 
 std::pair<TFormEdit*, RFile*> REditCommands::ActiveFile()
 {
@@ -231,7 +240,7 @@ void REditCommands::OverwriteBytes()
         const Rint64 changed = file->ChangeBytes(first, dialog->GetSize(), nullptr, dialog->GetValue(), 1);
         if (changed > 0) {
             NameNewestStep(file, kUndoOverwriteBytes);
-            fHost.UpdateUndoMenu();
+            UpdateUndoMenu();
             document->SetCursor(first, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
             document->SetSelection(first, changed, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
             fHost.ShowStatus(RFile::OpMessage("Overwrote", changed, 0));
@@ -266,14 +275,14 @@ void REditCommands::SetFileSize()
             if (inserted > 0) {
                 fHost.ShowStatus(RFile::OpMessage("Inserted", inserted, 0));
                 NameNewestStep(file, kUndoGrowFile);
-                fHost.UpdateUndoMenu();
+                UpdateUndoMenu();
             }
         } else if (size < current) {
             const Rint64 deleted = file->DeleteBytes(size, current - size, 1);
             if (deleted > 0) {
                 fHost.ShowStatus(RFile::OpMessage("Deleted", deleted, 0));
                 NameNewestStep(file, kUndoShrinkFile);
-                fHost.UpdateUndoMenu();
+                UpdateUndoMenu();
             }
         } else {
             fHost.ShowStatus(QStringLiteral("File size not changed."));
@@ -297,7 +306,8 @@ void REditCommands::InsertDateTime()
         return;
     const QString format = gConfig ? gConfig->fInsertDateFormat : QStringLiteral("h:mm AP M/d/yyyy");
     // The format's names (AM/PM, months, days) are the C locale's whatever the system's.
-    InsertText(document, fHost.Now().toString(format), kUndoInsertDate, kUndoOverwriteDate);
+    InsertText(document, (fInsertClock ? fInsertClock() : R_GetLocalTime()).toString(format), kUndoInsertDate,
+               kUndoOverwriteDate);
 }
 
 void REditCommands::InsertColor()
@@ -319,7 +329,21 @@ void REditCommands::InsertColor()
 
 void REditCommands::SetClipboard(int index)
 {
-    fHost.SetClipboardIndex(index);
+    if (index < 0 || index > 9)
+        return;
+    if (RClipboard* clipboards = fHost.Clipboards())
+        clipboards->SetCurrentSlot(index);
+    fClipboardIndex = index;
+    fHost.ShowClipboardSlot();
+    // Paste follows the slot too.
+    fHost.UpdateMenu();
+    fHost.ReturnFocus();
+}
+
+void REditCommands::UpdateClipboardChecks()
+{
+    for (int slot = 0; slot < 10; ++slot)
+        fHost.ClipboardAction(slot)->setChecked(slot == fClipboardIndex);
 }
 
 void REditCommands::ClearClipboards()
@@ -359,8 +383,68 @@ void REditCommands::ToggleInsertMode()
 {
     TFormEdit* document = fHost.ActiveDocument();
     const int hex = document && document->HasHexInterface() ? 1 : 0;
-    fHost.SetInsertMode(fHost.InsertMode(hex) ? 0 : 1, hex);
+    SetInsertMode(InsertMode(hex) ? 0 : 1, hex);
     fHost.ReturnFocus();
+}
+
+void REditCommands::SetInsertMode(int mode, int hex)
+{
+    int& stored = StoredInsertMode(hex);
+    if (stored == mode)
+        return;
+    stored = mode;
+    fHost.ShowInsertMode();
+    TFormEdit* active = fHost.ActiveDocument();
+    for (TFormEdit* document : gEditList)
+        if (document != active)
+            document->ApplyCursorSize();
+    if (active)
+        active->ApplyCursorSize();
+}
+
+// ---- The Undo and Redo texts ----
+
+void REditCommands::UpdateUndoMenu()
+{
+    // A script's edits arrive here on the interpreter thread: the widgets are left to the main thread.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        fHost.UpdateUndoMenuLater();
+        return;
+    }
+    QAction* undo = fHost.UndoAction();
+    QAction* redo = fHost.RedoAction();
+    RFile* file = FileOf(fHost.ActiveDocument());
+    if (!file || !file->GetUndoStack()) {
+        fHost.EnableAction(undo, false);
+        fHost.EnableAction(redo, false);
+        return;
+    }
+    // The lists belong to whichever thread edits under the byte lock; a run holding it now refreshes later.
+    std::unique_lock<std::recursive_mutex> lock(file->GetByteLock(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        fHost.UpdateUndoMenuLater();
+        return;
+    }
+    const RUndoStack* stack = file->GetUndoStack();
+    const int undoType = stack->GetUndoList() ? stack->GetLastUndoType() : 0;
+    const int redoType = stack->GetRedoList() ? stack->GetLastRedoType() : 0;
+    const bool canUndo = stack->GetUndoList() != nullptr;
+    const bool canRedo = stack->GetRedoList() != nullptr;
+    lock.unlock();
+
+    fHost.EnableAction(undo, canUndo);
+    fHost.EnableAction(redo, canRedo);
+    auto show = [](QAction* action, int type, int& shown, const QString& textStart, const QString& tipStart) {
+        if (type == shown)
+            return;
+        shown = type;
+        const QString name = RUndoStack::GetOpName(type);
+        action->setText(textStart + name);
+        action->setToolTip(tipStart + name + QStringLiteral(" (") +
+                           action->shortcut().toString(QKeySequence::PortableText) + QLatin1Char(')'));
+    };
+    show(undo, undoType, fLastUndoType, QStringLiteral("&Undo "), QStringLiteral("Undo "));
+    show(redo, redoType, fLastRedoType, QStringLiteral("&Redo "), QStringLiteral("Redo "));
 }
 
 // ---- The file's flags and properties ----
@@ -406,7 +490,25 @@ void REditCommands::ToggleKeepFileTime()
 
 void REditCommands::Properties()
 {
-    fHost.ShowProperties(fHost.ActiveDocument());
+    ShowFileProperties(fHost.ActiveDocument());
+}
+
+void REditCommands::ShowFileProperties(TFormEdit* view)
+{
+    RFile* file = FileOf(view);
+    if (!file || !fPropertiesDialogs)
+        return;
+    fHost.SaveFocus();
+    const int accepted = fPropertiesDialogs->ShowProperties(file, fHost.DialogParent());
+    // The file dialog may have changed the permissions on disk, which Read Only shows.
+    if (accepted == 1 && file->GetSourceKind() == RFile::kDiskFile)
+        fHost.UpdateMenu();
+    fHost.ReturnFocus();
+}
+
+void REditCommands::SetPropertiesDialogs(std::unique_ptr<RPropertiesDialogs> dialogs)
+{
+    fPropertiesDialogs = std::move(dialogs);
 }
 
 void REditCommands::PropertiesByKey()

@@ -1,22 +1,28 @@
 #pragma once
 
+#include <QDateTime>
+#include <functional>
+#include <memory>
 #include <utility>
 
 class QString;
 class REditCommandsHost;
 class RFile;
+class RPropertiesDialogs;
 class TFormEdit;
 class TFormPasteSpecial;
 class TFormSelect;
 
-// The Edit menu's commands: undo and redo, the clipboard commands and their formats and slots, inserting and
-// overwriting bytes, the file size, the date and colour inserts, the insert mode, the file's flags and properties,
-// and the navigation history's two moves. Those that act on the host's active document do nothing without one.
-// The window's command slots forward here (tools/catalogue/commands.tsv). Main thread only.
+// The Edit menu's commands and state: undo and redo and their texts, the clipboard commands and their formats, the
+// current clipboard slot, inserting and overwriting bytes, the file size, the date and colour inserts, the insert
+// modes, the file's flags and properties, and the navigation history's two moves. Those that act on the host's
+// active document do nothing without one. The window's command slots forward here (tools/catalogue/commands.tsv).
+// Main thread only, except UpdateUndoMenu.
 class REditCommands
 {
 public:
-    explicit REditCommands(REditCommandsHost& host) : fHost(host) {}
+    explicit REditCommands(REditCommandsHost& host);
+    ~REditCommands();
 
     void Undo();
     void Redo();
@@ -38,18 +44,36 @@ public:
     void InsertDateTime();
     void InsertColor();
 
-    // Makes slot 0 (the system clipboard) or 1 to 9 current.
+    // Makes slot 0 (the system clipboard) or 1 to 9 current; Paste and the status field follow.
     void SetClipboard(int index);
+    int ClipboardIndex() const { return fClipboardIndex; }
+    // The check marks of the clipboard slot actions.
+    void UpdateClipboardChecks();
     void ClearClipboards();
     void CopyFilePath();
     void CopySize();
     void CopyPosition();
     // Switches between insert and overwrite for the kind of view the active document shows.
     void ToggleInsertMode();
+    // The insert mode (1 insert, 0 overwrite) kept for hex views when hex is set, else for text views.
+    int InsertMode(int hex) const { return hex ? fHexInsertMode : fTextInsertMode; }
+    // Stores the mode for that kind of view; a change refreshes the status field and every document's cursor.
+    void SetInsertMode(int mode, int hex);
+    // The stored mode itself, for the window's configuration block to read and write as it is.
+    int& StoredInsertMode(int hex) { return hex ? fHexInsertMode : fTextInsertMode; }
+
+    // Undo and Redo follow the active file's undo stack. Any thread: off the main thread, or while another
+    // thread holds the file's bytes, the host asks again later on the main thread.
+    void UpdateUndoMenu();
 
     void ToggleReadOnly();
     void ToggleKeepFileTime();
     void Properties();
+    // Shows the properties of the view's file in the dialog of its source kind; nothing without a view or dialogs.
+    void ShowFileProperties(TFormEdit* view);
+    // The dialogs of Edit > Properties; null (and the command disabled) until the window installs them.
+    void SetPropertiesDialogs(std::unique_ptr<RPropertiesDialogs> dialogs);
+    bool HasPropertiesDialogs() const { return fPropertiesDialogs != nullptr; }
     // The hidden stand-in for Properties: it runs whichever action has Alt+Enter as its first key.
     void PropertiesByKey();
     // Insert Symbol is hidden; a user's key for it does nothing rather than fail.
@@ -60,6 +84,8 @@ public:
     TFormSelect* AllocateSelectDialog(int mode);
     // Names the file's newest undo step by an undo kind, under the file's byte lock, for the undo menu.
     static void NameNewestStep(RFile* file, int type);
+    // The clock of Insert Date/Time; null reads the local time. For tests.
+    static std::function<QDateTime()> fInsertClock;
 
 private:
     // The active document and its file; both null without a document.
@@ -69,4 +95,12 @@ private:
     void CopyStatusField(QString (REditCommandsHost::*field)());
 
     REditCommandsHost& fHost;
+    std::unique_ptr<RPropertiesDialogs> fPropertiesDialogs;
+    // A new window starts hex views in overwrite and text views in insert; the configuration keeps both.
+    int fHexInsertMode = 0;
+    int fTextInsertMode = 1;
+    int fClipboardIndex = 0;
+    // The operation kinds the Undo and Redo texts were last built for.
+    int fLastUndoType = 0;
+    int fLastRedoType = 0;
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-class QDateTime;
+class QAction;
 class QString;
 class QWidget;
 class RClipboard;
 class TFormEdit;
 
 // What the Edit and Select menus' commands need of the window that runs them, which lives in a higher layer and
-// hands itself over when it makes the commands. Main thread only.
+// hands itself over when it makes the commands. Main thread only, except UpdateUndoMenuLater.
 class REditCommandsHost
 {
 public:
@@ -25,26 +25,28 @@ public:
     virtual void SaveFocus() = 0;
     virtual void ReturnFocus() = 0;
     virtual void ShowStatus(const QString& text) = 0;
-    // The Edit menu's states: the undo and redo texts, or the whole menu.
-    virtual void UpdateUndoMenu() = 0;
+    // The whole Edit menu's states.
     virtual void UpdateMenu() = 0;
-    // The time Insert Date/Time writes.
-    virtual QDateTime Now() = 0;
+    // The Undo and Redo actions, and the clipboard slots' (0 the system clipboard, 1 to 9).
+    virtual QAction* UndoAction() = 0;
+    virtual QAction* RedoAction() = 0;
+    virtual QAction* ClipboardAction(int slot) = 0;
+    // The one way for menu updates to enable or disable an action.
+    virtual void EnableAction(QAction* action, bool enabled) = 0;
+    // Calls UpdateUndoMenu once the main thread runs its events; from any thread.
+    virtual void UpdateUndoMenuLater() = 0;
 
     // The numbered clipboards; null without them. Slot 0 is the system clipboard.
     virtual RClipboard* Clipboards() = 0;
-    virtual void SetClipboardIndex(int index) = 0;
     // The status bar's size and position fields as they read now.
     virtual QString SizeText() = 0;
     virtual QString PositionText() = 0;
-    // The insert mode (1 insert, 0 overwrite) of hex views when hex is set, else of text views.
-    virtual int InsertMode(int hex) = 0;
-    virtual void SetInsertMode(int mode, int hex) = 0;
+    // The status bar's clipboard and insert fields after the slot or a mode changed.
+    virtual void ShowClipboardSlot() = 0;
+    virtual void ShowInsertMode() = 0;
 
     // Asks for a file and inserts it at the active document's cursor, or writes it over the bytes there.
     virtual void InsertFile(int overwrite) = 0;
-    // The properties dialog of the document's source kind.
-    virtual void ShowProperties(TFormEdit* document) = 0;
     // Triggers the window's action whose first key is the one given.
     virtual void ActivateKey(const QString& key) = 0;
     // Shows the select bar over the active document.

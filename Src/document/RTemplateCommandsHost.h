@@ -29,6 +29,8 @@ public:
     virtual bool SelectFile(const QString& fileName) = 0;
     // Opens the file as kind; runTemplates lets the templates that choose themselves run on it. Negative failed.
     virtual int OpenFile(bool select, const QString& fileName, int kind, bool runTemplates) = 0;
+    // Opens the file as File > Open does: the templates and scripts that choose themselves run on it.
+    virtual void OpenFileAsFileOpen(const QString& fileName) = 0;
     // The open dialog for kind (0 any file): 0 when files were opened, else -1.
     virtual int OpenFileDialog(int kind) = 0;
     // A new empty document of kind, made current; null when it could not be made.

@@ -87,6 +87,7 @@
 #include "RMainRepositoryFrame.h"
 #include "RMainRepositoryHost.h"
 #include "RMainResultFactory.h"
+#include "RMainResultRelaysHost.h"
 #include "RMainRunHost.h"
 #include "RMainStartPageHost.h"
 #include "RMainStatusHost.h"
@@ -106,6 +107,7 @@
 #include "RRecoveryManager.h"
 #include "RRepository.h"
 #include "RRepositoryDocumentLink.h"
+#include "RResultRelays.h"
 #include "RScriptClipboard.h"
 #include "RStatusBar.h"
 #include "RSyntaxCache.h"
@@ -204,6 +206,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fSelectCommands = std::make_unique<RSelectCommands>(*fEditHost);
     fFindHost = std::make_unique<RMainFindHost>(this);
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
+    MakeResultRelays();
     fViewHost = std::make_unique<RMainViewHost>(this);
     fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
     fThemeHost = std::make_unique<RMainThemeHost>(this);
@@ -223,8 +226,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fUpdateCommands = std::make_unique<RUpdateCommands>(*fUpdateHost, *fRepositoryCommands);
     fStartPageHost = std::make_unique<RMainStartPageHost>(this);
     fStartPageCommands = std::make_unique<RStartPageCommands>(*fStartPageHost, *fRepositoryCommands);
-    fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
-    fPropertiesDialogs = fDrivePropertiesDialogs.get();
+    fEditCommands->SetPropertiesDialogs(std::make_unique<RMainPropertiesDialogs>(this));
     TFormPageSetup::SetHost(fPrintHost.get());
     gConfig->RegisterHook(RConfigHook::ReadBookmarks, [](int) { gConfig->ReadBookmarksAtStartup(); });
     TFormFileList::RegisterOptions(*gConfig);
@@ -285,8 +287,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     if (!gProjectList)
         gProjectList = new RList;
 
-    fHexInsertMode = 0;
-    fTextInsertMode = 1;
     fMaximized = 0;
     fFullScreen = 0;
     // Popup menus of the window's own have no parent: the window's QMenu children are the form's menus alone.
@@ -299,8 +299,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fDebugCommands = std::make_unique<RDebugCommands>(*fDebugHost);
     fStatusHost = std::make_unique<RMainStatusHost>(this);
     fStatus = std::make_unique<RStatusBar>(statusBar(), *fStatusHost);
-    // Edits made on the interpreter thread refresh Undo and Redo through this, queued.
-    connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate);
+    // Edits made on the interpreter thread, or under a byte lock held elsewhere, refresh Undo and Redo through this.
+    connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate, Qt::QueuedConnection);
 
     setAcceptDrops(true);
 
@@ -400,11 +400,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fTemplateCommands = std::make_unique<RTemplateCommands>(*fTemplateHost);
     fChromeLink = std::make_unique<RMainChromeLink>(this);
     fChromeLink->Install();
+    fMenuEntryPopups = std::make_unique<RMenuEntryPopups>(*fTemplateHost);
+    fMenuEntryPopups->Install(this, MenuTemplates, ActionMenuTemplateEdit, MenuScripts, ActionMenuScriptEdit);
     fRunHost = std::make_unique<RMainRunHost>(this);
     fRunEngine = std::make_unique<RRunEngine>(*fRunHost, *fDebugCommands, *fTemplateCommands);
     fRunControl = fRunEngine.get();
-    // The result panels' refresh requests, from whichever thread changed the results.
-    ConnectSearchRelays();
 
     // The box signals are connected once, on the bridge itself; making it here puts it on this thread.
     RMainThreadBridge::Instance();

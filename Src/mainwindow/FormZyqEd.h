@@ -89,16 +89,13 @@ class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
 class TFormModified;
-class RMainTemplateHost; // template commands
-class RFind;             // search commands
-class RFindRanges;       // search commands
-class TFormAddBookmark;  // search commands
-class TFormFindBar;      // search commands
-class TFormGotoBar;      // search commands
+class RMainTemplateHost;     // template commands
+class RFindRanges;           // search commands
+class RMainResultRelaysHost; // search commands
+class RResultRelays;         // search commands
 class RCharSet;
 class RCustomMenuHost; // user menus
 class TFormSelectBar;
-class RPropertiesDialogs;
 class RMainCompareHost;
 class RMainPanelHost; // tool panels
 class RMainToolBarHost;
@@ -577,8 +574,6 @@ public:
     void On_StatusBar_InterfacesAboutToShow();
     void On_StatusBar_CharSetsAboutToShow();
 
-    // The clipboard in use: 0 the system clipboard, 1 to 9 the numbered ones.
-    int fClipboardIndex = 0;
     // "&Convert to" of the character-set menu, made on its first show; parentless like the field menus.
     QMenu* fCharSetConvertMenu = nullptr;
 
@@ -695,8 +690,6 @@ public:
     int fMaximized = 0;
     int fFullScreen = 0;
     int fResetLayout = 0;
-    int fHexInsertMode = 0;
-    int fTextInsertMode = 1;
     int fSynchronize = 0;
     int fSynchronizeTemplate = 0;
     int fDebugEnabled = 1;
@@ -1162,78 +1155,41 @@ private:
     std::unique_ptr<RMainTemplateHost> fTemplateHost;
     // --- end of template commands ---
     // --- search commands ---
-    // The Search menu's bars and the result-panel relays (FormZyqEdSearchCommands.cpp); the commands are
-    // RFindCommands'. Main thread only; the three refresh signals may be emitted from any thread and arrive queued.
+    // The Search menu's bars (FormZyqEdSearchCommands.cpp); the commands are RFindCommands', the result panels
+    // follow through RResultRelays. Main thread only.
 public:
-    // The find object, bars and dialogs RFindCommands makes on first use.
-    RFind* GetFindObject() { return FindCommands()->FindObject(); }
-    TFormFindBar* AllocateFindDialog() { return FindCommands()->FindBar(); }
-    TFormGotoBar* AllocateGotoBar() { return FindCommands()->GotoBar(); }
     TFormSelectBar* AllocateSelectBar();
-    TFormAddBookmark* AllocateBookmarkDialog() { return FindCommands()->BookmarkDialog(); }
     // Shows a bar above or below the editors of the active document's stack (the start page, or the main stack,
     // without one); the bar shown before is hidden. It stays the current bar while hidden.
     void ShowAppBar(QWidget* bar);
-
-    void UpdateOutputFindResults();
-    void UpdateOutputFindInFilesResults();
-    void UpdateCompareResults();
-    void UpdateOutputFindPosition(Rint64 position);
-    void UpdateOutputComparePosition(Rint64 position);
-    void UpdateOutputProcessPosition(Rint64 position);
-    void UpdateInspectorBookmarks();
-    // 0 the Find in Files panel's results list, 1 its second list; null without the panel.
+    RResultRelays* ResultRelays() const { return fResultRelays.get(); }
+    // RDocumentFrameLink: a document's results moved after an edit; from any thread.
     RFindRanges* GetFindInFileRanges(int index) override;
-    void ClearFindInFileRanges(int index);
-    // RDocumentFrameLink: a document's results moved after an edit.
-    void RefreshFindResults() override { emit onUpdateOutputFindResults(); }
-    void RefreshFindInFiles() override { emit onUpdateOutputFindInFilesResults(); }
-    void RefreshCompare() override { emit onUpdateCompareResults(); }
-    void RefreshBookmarks() override { UpdateInspectorBookmarks(); }
-
-signals:
-    void onUpdateOutputFindResults();
-    void onUpdateOutputFindInFilesResults();
-    void onUpdateCompareResults();
+    void RefreshFindResults() override;
+    void RefreshFindInFiles() override;
+    void RefreshCompare() override;
+    void RefreshBookmarks() override;
 
 public slots:
-    // Shows and raises the output dock of that index (0 output, 1 find, 2 find in files, 3 compare, 4 histogram,
-    // 5 checksum, 6 process, 7 disassembly).
-    void On_ShowOutput(int index);
-
     // The Search menu's commands forward to RFindCommands (TFormZyqEdRoomSlots); showing the Bookmarks dock is the
     // frame's.
     void on_ActionViewBookmarks_triggered(bool checked) { ToggleDockVisible(DockBookmarks, checked, false); }
 
 private:
-    void ConnectSearchRelays();
+    void MakeResultRelays();
+    std::unique_ptr<RMainResultRelaysHost> fResultRelaysHost;
+    std::unique_ptr<RResultRelays> fResultRelays;
     // --- end of search commands ---
     // --- edit commands ---
-    // The Edit menu's state and the window's side of its commands (FormZyqEdEditCommands.cpp). Main thread only,
-    // except UpdateMenuEditUndo.
+    // The Edit menu's state and work are REditCommands'; what the document and script links ask of the window
+    // forwards there.
 public:
-    // The insert mode (1 insert, 0 overwrite) kept for hex views when hex is set, else for text views.
-    int GetInsertMode(int hex) const { return hex ? fHexInsertMode : fTextInsertMode; }
-    // Stores the mode for that kind of view; a change refreshes the status field and every document's cursor.
-    void SetInsertMode(int mode, int hex);
-    int GetProfileInsertMode(int textProfile) override { return GetInsertMode(textProfile ? 0 : 1); }
-    // Makes slot 0 (the system clipboard) or 1 to 9 current.
-    void SetClipboardIndex(int index);
-    // Undo and Redo follow the active file's undo stack. Any thread: off the main thread it only emits
-    // onEditorUpdate, which arrives queued.
-    void UpdateMenuEditUndo() override;
+    int GetProfileInsertMode(int textProfile) override { return EditCommands()->InsertMode(textProfile ? 0 : 1); }
+    void SetClipboardIndex(int index) { EditCommands()->SetClipboard(index); }
+    // Any thread: off the main thread the room asks again through onEditorUpdate, which arrives queued.
+    void UpdateMenuEditUndo() override { EditCommands()->UpdateUndoMenu(); }
     bool QueuesMenuEditUndo() const override { return true; }
     RClipboard* GetClipboard() override { return fClipboard; }
-    // The check marks of the clipboard slot actions.
-    void UpdateMenuEditClipboards();
-    // The properties dialogs of Edit > Properties; not owned, null (and the command disabled) while none is
-    // installed. The window installs its own at start-up (fDrivePropertiesDialogs).
-    RPropertiesDialogs* fPropertiesDialogs = nullptr;
-    std::unique_ptr<RPropertiesDialogs> fDrivePropertiesDialogs;
-    // Shows the properties of the view's file in the dialog of its source kind; nothing without a view.
-    void ShowFileProperties(TFormEdit* view);
-    // The clock of Insert Date/Time; null reads the local time. For tests.
-    static std::function<QDateTime()> fInsertClock;
 
 signals:
     void onEditorUpdate();
@@ -1246,45 +1202,22 @@ public slots:
     void on_ActionViewGotoDefinition_triggered();
     void on_ActionViewGotoDeclaration_triggered();
 
-    // ---- Small frame commands and the menu entries' edit pop-ups (FormZyqEdFrameCommands.cpp) ----
+    // ---- Small frame commands; the menu entries' edit pop-ups are RMenuEntryPopups' (TFormZyqEdRoomSlots) ----
 public slots:
-    void on_ActionViewRefresh_triggered();
-    void on_MenuView_aboutToShow();
-    // A right click at position in MenuTemplates or MenuScripts: the entry's edit pop-up, when the entry names a
-    // configured template or script.
-    void On_MenuTemplatesContextMenu(const QPoint& position);
-    void On_MenuScriptsContextMenu(const QPoint& position);
-    // Select the file the last edit pop-up was shown for, or open it.
-    void on_ActionMenuScriptEdit_triggered();
-    void on_ActionMenuTemplateEdit_triggered();
+    // Kept for the user's shortcuts and toolbars that name it; the window repaints itself.
+    void on_ActionViewRefresh_triggered() {}
+    // A mini map switched off through a document's own options pop-up changes no menu.
+    void on_MenuView_aboutToShow() { UpdateMenuView(0); }
 
 public:
     // The results header's offset buttons.
-    void TemplateChangeOffset() override;
-    void TemplateClearOffset() override;
-    QMenu* GetMenuTemplatesPopup() const { return fMenuTemplatesPopup; }
-    QMenu* GetMenuScriptsPopup() const { return fMenuScriptsPopup; }
-    QString GetMenuContextFilename() const { return fMenuContextFilename; }
-
-private:
-    void ConnectMenuEntryPopups();
-    // Makes the source menu's pop-up on first use and shows it for the entry at position when fileOfEntry knows
-    // the record the entry's tool tip names (its answer: the record's file name).
-    void ShowMenuEntryPopup(QMenu* source, QAction* edit, QMenu*& popup, const QPoint& position,
-                            const std::function<std::optional<QString>(const QString&)>& fileOfEntry);
-    void EditMenuContextFile();
-    QMenu* fMenuTemplatesPopup = nullptr;
-    QMenu* fMenuScriptsPopup = nullptr;
-    // One for both pop-ups: only one shows at a time.
-    QString fMenuContextFilename;
+    void TemplateChangeOffset() override { on_ActionTemplateChangeOffset_triggered(); }
+    void TemplateClearOffset() override { on_ActionTemplateClearOffset_triggered(); }
     // ---- end of the small frame commands block ----
 
 private:
     // What the Edit and Select menus' commands reach the window through.
     std::unique_ptr<RMainEditHost> fEditHost;
-    // The operation kinds the Undo and Redo texts were last built for.
-    int fLastUndoType = 0;
-    int fLastRedoType = 0;
     // --- end of edit commands ---
 
     // ---- Tool panels in their docks (FormZyqEdToolPanels.cpp) ----

@@ -101,10 +101,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionDebugQuickWatch, &TFormZyqEd::on_ActionDebugQuickWatch_triggered);
     join(ActionViewRefresh, &TFormZyqEd::on_ActionViewRefresh_triggered);
     join(ActionDebugViewWatches, &TFormZyqEd::on_ActionDebugViewWatches_triggered);
-    join(ActionMenuTemplateEdit, &TFormZyqEd::on_ActionMenuTemplateEdit_triggered);
-    join(ActionMenuScriptEdit, &TFormZyqEd::on_ActionMenuScriptEdit_triggered);
     connect(MenuView, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuView_aboutToShow);
-    ConnectMenuEntryPopups();
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
     connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
     connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);

@@ -243,9 +243,9 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
     else if (version <= kNoNavigationBarUpTo)
         insertToolBar(ToolBarView, ToolBarNavigation);
 
-    ok = R_ReadInt(&fHexInsertMode, file);
+    ok = R_ReadInt(&EditCommands()->StoredInsertMode(1), file);
     if (version > kTextInsertAfter)
-        ok = ok && R_ReadInt(&fTextInsertMode, file);
+        ok = ok && R_ReadInt(&EditCommands()->StoredInsertMode(0), file);
     int floatingDocking = 1;
     ok = ok && R_ReadInt(&floatingDocking, file);
     // A count the rest of the block cannot hold is damage, refused before anything is allocated for it.
@@ -276,8 +276,8 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
     const QRect rect =
         (maximized || fullScreen || minimized) && fNormalGeometry.isValid() ? fNormalGeometry : geometry();
     ok = ok && R_WriteRect(rect, file);
-    ok = ok && R_WriteInt(fHexInsertMode, file);
-    ok = ok && R_WriteInt(fTextInsertMode, file);
+    ok = ok && R_WriteInt(EditCommands()->InsertMode(1), file);
+    ok = ok && R_WriteInt(EditCommands()->InsertMode(0), file);
     RFloatingDockWidget* floating = GetFloatingDockWidget();
     R_DockWriteStatus(file, floating, 0);
     // Breakpoints come back at the next start only when they are persistent.

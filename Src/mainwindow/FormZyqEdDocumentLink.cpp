@@ -44,7 +44,7 @@ void TFormZyqEd::UpdateAllTemplateResults(int rebuild, QWidget* source)
 int TFormZyqEd::GetInsertMode()
 {
     // The modes are kept apart for hex and text views; the asking view is the current one.
-    return gEdit && gEdit->IsTextMode() ? fTextInsertMode : fHexInsertMode;
+    return EditCommands()->InsertMode(gEdit && gEdit->IsTextMode() ? 0 : 1);
 }
 
 void TFormZyqEd::SelectFile(TFormEdit* document)

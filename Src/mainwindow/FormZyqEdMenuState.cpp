@@ -89,7 +89,7 @@ void TFormZyqEd::UpdateMenuEdit()
                             ActionEditInsertSymbol, ActionEditInsertDateTime, ActionEditInsertLine,
                             ActionEditOverwriteFile, ActionEditOverwriteBytes, ActionEditSetFileSize})
         SetActionEnabled(action, document);
-    SetActionEnabled(ActionEditProperties, document && fPropertiesDialogs);
+    SetActionEnabled(ActionEditProperties, document && EditCommands()->HasPropertiesDialogs());
     RFile* file = document ? gEdit->GetFile() : nullptr;
     SetActionEnabled(ActionEditReadOnly, document);
     ActionEditReadOnly->setCheckable(true);
@@ -101,7 +101,7 @@ void TFormZyqEd::UpdateMenuEdit()
     SetActionEnabled(ActionEditGoForward, NavigationCommands()->CanGoForward());
     UpdateMenuEditCopy();
     UpdateMenuEditUndo();
-    UpdateMenuEditClipboards();
+    EditCommands()->UpdateClipboardChecks();
 }
 
 void TFormZyqEd::UpdateMenuEditCopy()
@@ -109,7 +109,7 @@ void TFormZyqEd::UpdateMenuEditCopy()
     const bool selection = gEdit && gEdit->GetSelSize() > 0;
     bool paste = false;
     if (gEdit) {
-        const int slot = fClipboard ? fClipboard->GetCurrentSlot() : fClipboardIndex;
+        const int slot = fClipboard ? fClipboard->GetCurrentSlot() : EditCommands()->ClipboardIndex();
         paste = slot == 0 || (fClipboard && fClipboard->GetSlotFile(slot) != nullptr);
     }
     for (QAction* action : {ActionEditCut, ActionEditDelete, ActionEditCopyAsHexText, MenuCopyAs->menuAction()})

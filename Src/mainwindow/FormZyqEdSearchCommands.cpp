@@ -1,30 +1,25 @@
-// The Search menu's bars in the frame, the bookmarks the interpreter asks for, and the relays that refresh the result
-// panels; the menu's commands are RFindCommands'.
+// The Search menu's bars in the frame, the bookmarks the interpreter asks for, and the window's side of the result
+// panels' relays; the menu's commands are RFindCommands'.
 
 #include "FormAddBookmark.h"
-#include "FormBookmarks.h"
 #include "FormEdit.h"
-#include "FormFindBar.h"
-#include "FormOutputCompare.h"
-#include "FormOutputFind.h"
-#include "FormOutputFindInFiles.h"
-#include "FormOutputProcess.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
-#include "RFindRanges.h"
+#include "RFindCommands.h"
+#include "RMainResultRelaysHost.h"
+#include "RResultRelays.h"
 #include "RTabWidgetStack.h"
 
 #include <QBoxLayout>
-#include <QDockWidget>
 #include <QStackedWidget>
-#include <iterator>
 
-void TFormZyqEd::ConnectSearchRelays()
+void TFormZyqEd::MakeResultRelays()
 {
-    // Emitted off the main thread, the signals arrive queued.
-    connect(this, &TFormZyqEd::onUpdateOutputFindResults, this, &TFormZyqEd::UpdateOutputFindResults);
-    connect(this, &TFormZyqEd::onUpdateOutputFindInFilesResults, this, &TFormZyqEd::UpdateOutputFindInFilesResults);
-    connect(this, &TFormZyqEd::onUpdateCompareResults, this, &TFormZyqEd::UpdateCompareResults);
+    fResultRelaysHost = std::make_unique<RMainResultRelaysHost>(this);
+    fResultRelays = std::make_unique<RResultRelays>(
+        *fResultRelaysHost,
+        RResultRelays::Docks{DockOutput, DockOutputFind, DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram,
+                             DockOutputChecksum, DockOutputProcess, DockOutputDisasm});
 }
 
 // ---- The bars' place ----
@@ -57,70 +52,33 @@ void TFormZyqEd::ShowAppBar(QWidget* bar)
 
 // ---- Result panels ----
 
-void TFormZyqEd::On_ShowOutput(int index)
-{
-    QDockWidget* const docks[] = {DockOutput,          DockOutputFind,     DockOutputFindInFiles, DockOutputCompare,
-                                  DockOutputHistogram, DockOutputChecksum, DockOutputProcess,     DockOutputDisasm};
-    if (index < 0 || index >= int(std::size(docks)))
-        return;
-    ShowDockWidget(docks[index]);
-}
-
-void TFormZyqEd::UpdateOutputFindResults()
-{
-    if (FormOutputFind)
-        FormOutputFind->RefreshIfVisible();
-}
-
-void TFormZyqEd::UpdateOutputFindInFilesResults()
-{
-    if (FormOutputFindInFiles)
-        FormOutputFindInFiles->RefreshIfVisible();
-}
-
-void TFormZyqEd::UpdateCompareResults()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->RefreshIfVisible();
-}
-
-void TFormZyqEd::UpdateOutputFindPosition(Rint64 position)
-{
-    if (FormOutputFind)
-        FormOutputFind->UpdateFindPositionIfVisible(position);
-}
-
-void TFormZyqEd::UpdateOutputComparePosition(Rint64 position)
-{
-    if (FormOutputCompare)
-        FormOutputCompare->UpdateComparePositionIfVisible(position);
-}
-
-void TFormZyqEd::UpdateOutputProcessPosition(Rint64 position)
-{
-    if (FormOutputProcess)
-        FormOutputProcess->UpdateProcessPositionIfVisible(position);
-}
-
-void TFormZyqEd::UpdateInspectorBookmarks()
-{
-    if (FormBookmarks)
-        FormBookmarks->RefreshIfVisible();
-}
+// Documents closed while the window goes ask too, after the relays went.
 
 RFindRanges* TFormZyqEd::GetFindInFileRanges(int index)
 {
-    return FormOutputFindInFiles ? FormOutputFindInFiles->GetFindInFilesRanges(index) : nullptr;
+    return fResultRelays ? fResultRelays->GetFindInFileRanges(index) : nullptr;
 }
 
-void TFormZyqEd::ClearFindInFileRanges(int index)
+void TFormZyqEd::RefreshFindResults()
 {
-    if (FormFindBar)
-        FormFindBar->CancelFindInFiles();
-    if (RFindRanges* ranges = GetFindInFileRanges(index))
-        ranges->Clear();
-    if (index == 0) {
-        for (TFormEdit* edit : gEditList)
-            edit->ClearFindInFilesRanges();
-    }
+    if (fResultRelays)
+        emit fResultRelays->onUpdateOutputFindResults();
+}
+
+void TFormZyqEd::RefreshFindInFiles()
+{
+    if (fResultRelays)
+        emit fResultRelays->onUpdateOutputFindInFilesResults();
+}
+
+void TFormZyqEd::RefreshCompare()
+{
+    if (fResultRelays)
+        emit fResultRelays->onUpdateCompareResults();
+}
+
+void TFormZyqEd::RefreshBookmarks()
+{
+    if (fResultRelays)
+        fResultRelays->UpdateInspectorBookmarks();
 }

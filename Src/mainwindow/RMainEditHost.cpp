@@ -6,10 +6,8 @@
 #include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
 #include "RStatusBar.h"
-#include "RUtilText.h"
 
 #include <QAction>
-#include <QDateTime>
 
 TFormEdit* RMainEditHost::ActiveDocument()
 {
@@ -43,14 +41,40 @@ void RMainEditHost::FollowUndo(TFormEdit* document)
     fWindow->RefreshResultsPanels();
 }
 
-void RMainEditHost::UpdateUndoMenu()
-{
-    fWindow->UpdateMenuEditUndo();
-}
-
 void RMainEditHost::UpdateMenu()
 {
     fWindow->UpdateMenuEdit();
+}
+
+QAction* RMainEditHost::UndoAction()
+{
+    return fWindow->ActionEditUndo;
+}
+
+QAction* RMainEditHost::RedoAction()
+{
+    return fWindow->ActionEditRedo;
+}
+
+QAction* RMainEditHost::ClipboardAction(int slot)
+{
+    QAction* const actions[] = {fWindow->ActionEditClipboardWindows, fWindow->ActionEditClipboard1,
+                                fWindow->ActionEditClipboard2,       fWindow->ActionEditClipboard3,
+                                fWindow->ActionEditClipboard4,       fWindow->ActionEditClipboard5,
+                                fWindow->ActionEditClipboard6,       fWindow->ActionEditClipboard7,
+                                fWindow->ActionEditClipboard8,       fWindow->ActionEditClipboard9};
+    return actions[slot];
+}
+
+void RMainEditHost::EnableAction(QAction* action, bool enabled)
+{
+    fWindow->SetActionEnabled(action, enabled);
+}
+
+void RMainEditHost::UpdateUndoMenuLater()
+{
+    // The window's connection is queued whichever thread emits.
+    emit fWindow->onEditorUpdate();
 }
 
 void RMainEditHost::ShowStatus(const QString& text)
@@ -58,19 +82,9 @@ void RMainEditHost::ShowStatus(const QString& text)
     fWindow->ShowStatusMessage(text, 0);
 }
 
-QDateTime RMainEditHost::Now()
-{
-    return TFormZyqEd::fInsertClock ? TFormZyqEd::fInsertClock() : R_GetLocalTime();
-}
-
 RClipboard* RMainEditHost::Clipboards()
 {
     return fWindow->GetClipboard();
-}
-
-void RMainEditHost::SetClipboardIndex(int index)
-{
-    fWindow->SetClipboardIndex(index);
 }
 
 QString RMainEditHost::SizeText()
@@ -84,24 +98,19 @@ QString RMainEditHost::PositionText()
     return RStatusBar::GetStatusBarPositionText(prefix);
 }
 
-int RMainEditHost::InsertMode(int hex)
+void RMainEditHost::ShowClipboardSlot()
 {
-    return fWindow->GetInsertMode(hex);
+    fWindow->Status()->UpdateStatusBarClipboard();
 }
 
-void RMainEditHost::SetInsertMode(int mode, int hex)
+void RMainEditHost::ShowInsertMode()
 {
-    fWindow->SetInsertMode(mode, hex);
+    fWindow->UpdateStatusBarInsert();
 }
 
 void RMainEditHost::InsertFile(int overwrite)
 {
     fWindow->ImportExportCommands()->InsertFile(overwrite);
-}
-
-void RMainEditHost::ShowProperties(TFormEdit* document)
-{
-    fWindow->ShowFileProperties(document);
 }
 
 void RMainEditHost::ActivateKey(const QString& key)

@@ -4,6 +4,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
+#include "RResultRelays.h"
 
 TFormEdit* RMainFindHost::ActiveDocument()
 {
@@ -47,5 +48,5 @@ void RMainFindHost::FocusDocument()
 
 void RMainFindHost::ShowOutput(int index)
 {
-    fWindow->On_ShowOutput(index);
+    fWindow->ResultRelays()->On_ShowOutput(index);
 }

@@ -7,6 +7,7 @@
 #include "RCompileWindowLink.h"
 #include "RFind.h"
 #include "RImportExportFiles.h"
+#include "RResultRelays.h"
 #include "RStatusBar.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ QString RMainPanelHost::GetTextExportFilename(const QString& defaultName)
 
 void RMainPanelHost::On_ShowOutput(int index)
 {
-    fWindow->On_ShowOutput(index);
+    fWindow->ResultRelays()->On_ShowOutput(index);
 }
 
 RFile* RMainPanelHost::FindFilePtr(const QString& fileName, int purpose)
@@ -141,7 +142,7 @@ void RMainPanelHost::UpdateClearActions()
 
 void RMainPanelHost::ClearFindInFileRanges(int index)
 {
-    fWindow->ClearFindInFileRanges(index);
+    fWindow->ResultRelays()->ClearFindInFileRanges(index);
 }
 
 QString RMainPanelHost::StatusValueToString(Rint64 value, int format)
@@ -153,12 +154,12 @@ QString RMainPanelHost::StatusValueToString(Rint64 value, int format)
 
 TFormAddBookmark* RMainPanelHost::AllocateBookmarkDialog()
 {
-    return fWindow->AllocateBookmarkDialog();
+    return fWindow->FindCommands()->BookmarkDialog();
 }
 
 RFind* RMainPanelHost::GetFindObject()
 {
-    return fWindow->GetFindObject();
+    return fWindow->FindCommands()->FindObject();
 }
 
 void RMainPanelHost::RunFindCommand()

@@ -9,6 +9,7 @@
 #include "RListUInt64.h"
 #include "RMainGlobals.h"
 #include "RRecoveryManager.h"
+#include "RResultRelays.h"
 #include "RStatusBar.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
@@ -116,20 +117,20 @@ QString RMainStatusHost::SyntaxName(int id)
 
 int RMainStatusHost::InsertMode(bool hex)
 {
-    return fWindow->GetInsertMode(hex ? 1 : 0);
+    return fWindow->EditCommands()->InsertMode(hex ? 1 : 0);
 }
 
 int RMainStatusHost::ClipboardIndex()
 {
-    return fWindow->fClipboardIndex;
+    return fWindow->EditCommands()->ClipboardIndex();
 }
 
 void RMainStatusHost::CursorShown(Rint64 position)
 {
     // The Find Results, compare and process grids follow the cursor to the row under it.
-    fWindow->UpdateOutputFindPosition(position);
-    fWindow->UpdateOutputComparePosition(position);
-    fWindow->UpdateOutputProcessPosition(position);
+    fWindow->ResultRelays()->UpdateOutputFindPosition(position);
+    fWindow->ResultRelays()->UpdateOutputComparePosition(position);
+    fWindow->ResultRelays()->UpdateOutputProcessPosition(position);
 }
 
 void RMainStatusHost::ProfileShown()

@@ -51,6 +51,11 @@ int RMainTemplateHost::OpenFile(bool select, const QString& fileName, int kind, 
     return fWindow->OpenFile(select, fileName, nullptr, false, kind, runTemplates, false);
 }
 
+void RMainTemplateHost::OpenFileAsFileOpen(const QString& fileName)
+{
+    fWindow->OpenFile(true, fileName);
+}
+
 int RMainTemplateHost::OpenFileDialog(int kind)
 {
     return fWindow->OpenFileDialog(kind, QString());

@@ -20,6 +20,7 @@ public:
     void SelectDocument(TFormEdit* document) override;
     bool SelectFile(const QString& fileName) override;
     int OpenFile(bool select, const QString& fileName, int kind, bool runTemplates) override;
+    void OpenFileAsFileOpen(const QString& fileName) override;
     int OpenFileDialog(int kind) override;
     TFormEdit* CreateFile(int kind) override;
     int AskOpenOrNew(const QString& text) override;

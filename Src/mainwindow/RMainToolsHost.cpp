@@ -5,6 +5,7 @@
 #include "RCharSet.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
+#include "RResultRelays.h"
 #include "RStatusBar.h"
 
 #include <QAction>
@@ -37,7 +38,7 @@ void RMainToolsHost::UpdateMenu()
 
 void RMainToolsHost::ShowOutput(int index)
 {
-    fWindow->On_ShowOutput(index);
+    fWindow->ResultRelays()->On_ShowOutput(index);
 }
 
 void RMainToolsHost::RefreshOutput(int index)

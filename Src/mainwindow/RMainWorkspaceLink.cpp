@@ -21,7 +21,7 @@ void RMainWorkspaceLink::SelectFile(TFormEdit* document)
 
 void RMainWorkspaceLink::ShowFileProperties(TFormEdit* document)
 {
-    fWindow->ShowFileProperties(document);
+    fWindow->EditCommands()->ShowFileProperties(document);
 }
 
 void RMainWorkspaceLink::CloseFile(TFormEdit* document)

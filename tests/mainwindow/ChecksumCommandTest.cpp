@@ -4,6 +4,7 @@
 #include "RChecksum.h"
 #include "RImportExportCommands.h"
 #include "RImportExportFiles.h"
+#include "RResultRelays.h"
 #include "RSettings.h"
 #include "RSettingsStream.h"
 
@@ -367,7 +368,7 @@ TEST_F(ChecksumPanel, EscInTheGridHidesTheDock)
     Open("data.bin", Counting(16));
     // Only a dock on screen is hidden; the main window is on screen through its frame.
     fFrame->show();
-    fWindow->On_ShowOutput(5);
+    fWindow->ResultRelays()->On_ShowOutput(5);
     QCoreApplication::processEvents();
     ASSERT_TRUE(fWindow->DockOutputChecksum->isVisible());
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

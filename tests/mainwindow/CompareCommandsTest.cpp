@@ -2,6 +2,7 @@
 #include "FormCompare.h"
 #include "FormOutputCompare.h"
 #include "RCompare.h"
+#include "RResultRelays.h"
 #include "RSettingsStream.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -706,7 +707,7 @@ TEST_F(ComparePanel, MovingTheCursorSelectsItsRowWhileThePanelShows)
     Run(fB, fA);
     fWindow->SelectFile(fA, 1);
     fFrame->show();
-    fWindow->On_ShowOutput(3);
+    fWindow->ResultRelays()->On_ShowOutput(3);
     ASSERT_TRUE(FormOutputCompare->isVisible());
     FormOutputCompare->Refresh();
     SetRow(0);

@@ -10,6 +10,7 @@
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RProgress.h"
+#include "RResultRelays.h"
 #include "StatusWindowFixture.h"
 
 #include <QDockWidget>
@@ -495,12 +496,12 @@ TEST_F(DebugPanelsInWindow, AStopGivesTheCallStackItsRunAndResumingTakesItBack)
 TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
 {
     for (int number : {-1, 8}) {
-        fWindow->On_ShowOutput(number);
+        fWindow->ResultRelays()->On_ShowOutput(number);
         fWindow->On_RefreshOutput(number);
     }
     Settle();
     EXPECT_EQ(VisibleCount(OutputGroup()), 0);
-    fWindow->On_ShowOutput(3);
+    fWindow->ResultRelays()->On_ShowOutput(3);
     Settle();
     EXPECT_EQ(VisibleCount(OutputGroup()), OutputGroup().size()) << "a hidden panel comes with its tab group";
     QDockWidget* front = nullptr;

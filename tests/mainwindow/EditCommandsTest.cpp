@@ -151,7 +151,7 @@ protected:
 
     void TearDown() override
     {
-        TFormZyqEd::fInsertClock = nullptr;
+        REditCommands::fInsertClock = nullptr;
         // The window deletes the files its documents show as it goes.
         for (std::unique_ptr<KindFile>& file : fOwnFiles) {
             if (!file->GetViews().empty())
@@ -278,8 +278,8 @@ class EditCommandsInsertMode : public EditCommandsFixture
 
 TEST_F(EditCommandsInsertMode, EachKindOfViewKeepsItsOwnMode)
 {
-    EXPECT_EQ(fWindow->GetInsertMode(1), 0);
-    EXPECT_EQ(fWindow->GetInsertMode(0), 1);
+    EXPECT_EQ(fWindow->EditCommands()->InsertMode(1), 0);
+    EXPECT_EQ(fWindow->EditCommands()->InsertMode(0), 1);
     TFormEdit* text = Open(QStringLiteral("a.txt"), QByteArray("some text\nmore\n"));
     TFormEdit* hex = Open(QStringLiteral("h.bin"), Counting(64));
     ASSERT_TRUE(text && hex);
@@ -288,23 +288,23 @@ TEST_F(EditCommandsInsertMode, EachKindOfViewKeepsItsOwnMode)
     EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("OVR"));
 
     Trigger(fWindow->ActionEditInsert);
-    EXPECT_EQ(fWindow->GetInsertMode(1), 1);
-    EXPECT_EQ(fWindow->GetInsertMode(0), 1);
+    EXPECT_EQ(fWindow->EditCommands()->InsertMode(1), 1);
+    EXPECT_EQ(fWindow->EditCommands()->InsertMode(0), 1);
     EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("INS"));
     EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 1);
 
     // The text view's toggle leaves the hex mode and the hex view's cursor alone.
     fWindow->SelectFile(text, 0);
     Trigger(fWindow->ActionEditInsert);
-    EXPECT_EQ(fWindow->GetInsertMode(0), 0);
-    EXPECT_EQ(fWindow->GetInsertMode(1), 1);
+    EXPECT_EQ(fWindow->EditCommands()->InsertMode(0), 0);
+    EXPECT_EQ(fWindow->EditCommands()->InsertMode(1), 1);
     EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("OVR"));
     EXPECT_EQ(text->GetMainEditor()->GetOptions().fInsertMode, 0);
     EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 1);
 
     fWindow->SelectFile(hex, 0);
     Trigger(fWindow->ActionEditInsert);
-    EXPECT_EQ(fWindow->GetInsertMode(1), 0);
+    EXPECT_EQ(fWindow->EditCommands()->InsertMode(1), 0);
     EXPECT_EQ(text->GetMainEditor()->GetOptions().fInsertMode, 0);
     EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 0);
     EXPECT_EQ(Field(RStatusBar::kStatusInsert), QStringLiteral("OVR"));
@@ -332,7 +332,7 @@ class EditCommandsDate : public EditCommandsFixture, public ::testing::WithParam
 TEST_P(EditCommandsDate, InsertsTheClockInTheDocumentsCharacterSet)
 {
     const DateCase& c = GetParam();
-    TFormZyqEd::fInsertClock = [] { return QDateTime(QDate(2024, 1, 5), QTime(15, 7)); };
+    REditCommands::fInsertClock = [] { return QDateTime(QDate(2024, 1, 5), QTime(15, 7)); };
     // Names in the format come out the same whatever the user's locale.
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

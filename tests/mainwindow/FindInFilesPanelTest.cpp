@@ -3,6 +3,7 @@
 
 #include "FindPanelsFixture.h"
 #include "RFile.h"
+#include "RResultRelays.h"
 
 #include <QTest>
 #include <cstdio>
@@ -78,7 +79,7 @@ TEST_F(FindInFilesPanel, EnterFocusesTheDocumentCtrlReturnKeepsTheGrid)
 {
     SetUpResults();
     fFrame->show();
-    fWindow->On_ShowOutput(2);
+    fWindow->ResultRelays()->On_ShowOutput(2);
     fFrame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
     FilesGrid()->setFocus();

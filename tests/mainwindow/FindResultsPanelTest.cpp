@@ -4,6 +4,7 @@
 #include "FindPanelsFixture.h"
 #include "RConfig.h"
 #include "RPaintBox.h"
+#include "RResultRelays.h"
 #include "RSettingsStream.h"
 #include "RTheme.h"
 #include "RWindowPlacement.h"
@@ -21,7 +22,7 @@ protected:
     void ShowPanel()
     {
         fFrame->show();
-        fWindow->On_ShowOutput(1);
+        fWindow->ResultRelays()->On_ShowOutput(1);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
         ASSERT_TRUE(FormOutputFind->isVisible());
     }

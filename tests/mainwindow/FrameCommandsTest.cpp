@@ -246,7 +246,11 @@ protected:
 
     bool Scripts() const { return GetParam().scripts; }
     QMenu* Menu() const { return Scripts() ? fWindow->MenuScripts : fWindow->MenuTemplates; }
-    QMenu* Popup() const { return Scripts() ? fWindow->GetMenuScriptsPopup() : fWindow->GetMenuTemplatesPopup(); }
+    QMenu* Popup() const
+    {
+        return Scripts() ? fWindow->MenuEntryPopups()->GetMenuScriptsPopup()
+                         : fWindow->MenuEntryPopups()->GetMenuTemplatesPopup();
+    }
     QAction* EditAction() const { return Scripts() ? fWindow->ActionMenuScriptEdit : fWindow->ActionMenuTemplateEdit; }
     QString Extension() const { return Scripts() ? QStringLiteral(".zsc") : QStringLiteral(".bt"); }
 
@@ -284,9 +288,9 @@ protected:
     void RightClick(const QPoint& at)
     {
         if (Scripts())
-            fWindow->On_MenuScriptsContextMenu(at);
+            fWindow->MenuEntryPopups()->On_MenuScriptsContextMenu(at);
         else
-            fWindow->On_MenuTemplatesContextMenu(at);
+            fWindow->MenuEntryPopups()->On_MenuTemplatesContextMenu(at);
     }
 
     // Where the entry shows in the open menu; a closed one has not taken its size yet.
@@ -313,7 +317,7 @@ TEST_P(MenuEntryContextEdit, EntryOffersEditAndOpensThenSelectsItsFile)
     EXPECT_EQ(Popup()->actions(), QList<QAction*>{EditAction()});
     EXPECT_EQ(Popup()->parent(), fWindow);
     EXPECT_EQ(EditAction()->text(), Scripts() ? QStringLiteral("&Edit Script") : QStringLiteral("&Edit Template"));
-    EXPECT_EQ(fWindow->GetMenuContextFilename(), path) << "the path variable is expanded";
+    EXPECT_EQ(fWindow->MenuEntryPopups()->GetMenuContextFilename(), path) << "the path variable is expanded";
     EXPECT_LE((Popup()->pos() - Menu()->mapToGlobal(At(entry))).manhattanLength(), 1);
 
     EditAction()->trigger();
@@ -357,7 +361,7 @@ TEST_P(MenuEntryContextEdit, PlacesThatNameNoEntryDoNothing)
         SCOPED_TRACE(place.what);
         RightClick(place.at);
         EXPECT_FALSE(PopupShown());
-        EXPECT_TRUE(fWindow->GetMenuContextFilename().isEmpty());
+        EXPECT_TRUE(fWindow->MenuEntryPopups()->GetMenuContextFilename().isEmpty());
     }
 }
 
@@ -438,10 +442,10 @@ TEST_F(MenuEntryContextEditRunning, WhileATemplateRunsTheShiftedEntryOpensItsFil
             entry = action;
     ASSERT_TRUE(entry);
     fWindow->MenuTemplates->adjustSize();
-    fWindow->On_MenuTemplatesContextMenu(fWindow->MenuTemplates->actionGeometry(entry).center());
-    ASSERT_TRUE(fWindow->GetMenuTemplatesPopup()->isVisible());
-    EXPECT_EQ(fWindow->GetMenuContextFilename(), record->fFilename);
-    fWindow->GetMenuTemplatesPopup()->hide();
+    fWindow->MenuEntryPopups()->On_MenuTemplatesContextMenu(fWindow->MenuTemplates->actionGeometry(entry).center());
+    ASSERT_TRUE(fWindow->MenuEntryPopups()->GetMenuTemplatesPopup()->isVisible());
+    EXPECT_EQ(fWindow->MenuEntryPopups()->GetMenuContextFilename(), record->fFilename);
+    fWindow->MenuEntryPopups()->GetMenuTemplatesPopup()->hide();
     fWindow->RunEngine()->ForceStopExecute();
 }
 

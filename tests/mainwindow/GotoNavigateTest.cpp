@@ -182,7 +182,7 @@ TEST_F(GotoNavigate, OutOfRangeTargetsAreRememberedButNotReplayed)
 
 TEST_F(GotoNavigate, WithoutADocumentNothingHappens)
 {
-    ASSERT_TRUE(fWindow->AllocateGotoBar());
+    ASSERT_TRUE(fWindow->FindCommands()->GotoBar());
     R_ShowStatusMessage(QStringLiteral("before"));
     EXPECT_EQ(FormGotoBar->GotoAddress(QStringLiteral("10,b"), TFormGotoBar::kCurrentType, false), -1);
     EXPECT_EQ(Status(), QStringLiteral("before"));

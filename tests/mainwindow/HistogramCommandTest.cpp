@@ -3,6 +3,7 @@
 #include "FormOutputHistogram.h"
 #include "RFile.h"
 #include "RHistogram.h"
+#include "RResultRelays.h"
 #include "RSettingsStream.h"
 #include "RTheme.h"
 #include "RTypeNames.h"
@@ -338,7 +339,7 @@ TEST_F(HistogramDialog, OptionBlockVersionsAndDamagedType)
 
 TEST_F(HistogramPanel, WithoutDocumentShowsEmptyGraphs)
 {
-    fWindow->On_ShowOutput(4);
+    fWindow->ResultRelays()->On_ShowOutput(4);
     FormOutputHistogram->Refresh();
     EXPECT_EQ(FormOutputHistogram->GetRowCount(), 1);
     EXPECT_TRUE(Cell(0, 0).isEmpty());
@@ -389,7 +390,7 @@ TEST_F(HistogramPanel, EntropyOnlyResultsRenameTheDockAndTakeTheWidth)
 {
     Open("data.bin", Counting(4096));
     TFormHistogram::fCalculateHistogram = 0;
-    fWindow->On_ShowOutput(4);
+    fWindow->ResultRelays()->On_ShowOutput(4);
     ASSERT_EQ(Calculate(), 0);
     EXPECT_EQ(fWindow->DockOutputHistogram->windowTitle(), QStringLiteral("Entropy"));
     EXPECT_TRUE(FormOutputHistogram->PaintBoxHistogram->isHidden());

@@ -105,16 +105,16 @@ TEST_F(MainWindowBuildOptions, MaximizedWindowKeepsItsNormalGeometry)
     fFrame->showMaximized();
     ASSERT_TRUE(fFrame->isMaximized());
     fWindow->fNormalGeometry = normal;
-    fWindow->fHexInsertMode = 1;
-    fWindow->fTextInsertMode = 0;
+    fWindow->EditCommands()->StoredInsertMode(1) = 1;
+    fWindow->EditCommands()->StoredInsertMode(0) = 0;
     fWindow->fDebugEnabled = 0;
     FilePtr file(std::tmpfile());
     ASSERT_EQ(fWindow->WriteOptions(file.get(), RConfig::kVersion), 0);
 
     fWindow->fMaximized = 0;
     fWindow->fNormalGeometry = QRect();
-    fWindow->fHexInsertMode = 0;
-    fWindow->fTextInsertMode = 1;
+    fWindow->EditCommands()->StoredInsertMode(1) = 0;
+    fWindow->EditCommands()->StoredInsertMode(0) = 1;
     fWindow->fDebugEnabled = 1;
     fFrame->showNormal();
     fFrame->setGeometry(OnScreen(0, 0, 500, 400));
@@ -125,8 +125,8 @@ TEST_F(MainWindowBuildOptions, MaximizedWindowKeepsItsNormalGeometry)
     EXPECT_EQ(fWindow->fFullScreen, 0);
     EXPECT_EQ(fWindow->fNormalGeometry, normal);
     EXPECT_EQ(fFrame->pos(), normal.topLeft());
-    EXPECT_EQ(fWindow->fHexInsertMode, 1);
-    EXPECT_EQ(fWindow->fTextInsertMode, 0);
+    EXPECT_EQ(fWindow->EditCommands()->StoredInsertMode(1), 1);
+    EXPECT_EQ(fWindow->EditCommands()->StoredInsertMode(0), 0);
     EXPECT_EQ(fWindow->fDebugEnabled, 0);
 }
 
@@ -170,14 +170,14 @@ TEST_P(MainWindowBuildGates, ReadsExactlyTheFieldsOfItsVersion)
     fields.geometry = OnScreen(30, 40, 640, 480);
     FilePtr file = Block(c.version, fields);
     fWindow->fDebugEnabled = 1;
-    fWindow->fTextInsertMode = 1;
+    fWindow->EditCommands()->StoredInsertMode(0) = 1;
     ASSERT_EQ(fWindow->ReadOptions(file.get(), c.version), 0);
     EXPECT_EQ(std::ftell(file.get()), Size(file.get()));
     EXPECT_EQ(fWindow->fFullScreen, c.fullScreenField ? 1 : 0);
     EXPECT_EQ(fWindow->fResetLayout, c.resetLayout ? 1 : 0);
     EXPECT_EQ(fWindow->fDebugEnabled, c.debugField ? 0 : 1);
-    EXPECT_EQ(fWindow->fHexInsertMode, 1);
-    EXPECT_EQ(fWindow->fTextInsertMode, c.version > 15 ? 0 : 1);
+    EXPECT_EQ(fWindow->EditCommands()->StoredInsertMode(1), 1);
+    EXPECT_EQ(fWindow->EditCommands()->StoredInsertMode(0), c.version > 15 ? 0 : 1);
     EXPECT_EQ(fFrame->geometry(), fields.geometry);
 }
 

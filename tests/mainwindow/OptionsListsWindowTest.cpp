@@ -50,7 +50,7 @@ TEST_F(OptionsHighlightsInWindow, AddHighlighterMakesARuleForTheSearchAndSwitche
         BoxCloser closer(Press(QStringLiteral("&OK")));
         if (!FormFindBar)
             fWindow->ActionViewHighlightAdd->trigger();
-        fWindow->AllocateFindDialog();
+        fWindow->FindCommands()->FindBar();
         ASSERT_NE(FormFindBar, nullptr);
         FormFindBar->EditFindValue->clear();
         fWindow->ActionViewHighlightAdd->trigger();

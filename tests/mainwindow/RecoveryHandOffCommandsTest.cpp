@@ -277,7 +277,7 @@ TEST_F(RecoveryHandOffEdit, PropertiesFollowsTheDocumentAndReachesTheFileDialog)
     fWindow->UpdateMenus(0);
     EXPECT_FALSE(fWindow->ActionEditProperties->isEnabled());
     // Nothing to show without a view.
-    fWindow->ShowFileProperties(nullptr);
+    fWindow->EditCommands()->ShowFileProperties(nullptr);
     EXPECT_EQ(FormPropertiesFile, nullptr);
 
     TFormEdit* window = Open(fDir.Write(QStringLiteral("p.bin"), Counting(16)));
@@ -337,7 +337,7 @@ TEST_P(RecoveryHandOffProperties, ShowsTheDialogOfTheSourceKind)
     answers.Add(answer);
     fWindow->UpdateMenus(0);
     ASSERT_FALSE(fWindow->ActionEditReadOnly->isChecked());
-    fWindow->ShowFileProperties(window);
+    fWindow->EditCommands()->ShowFileProperties(window);
     EXPECT_EQ(c.title ? QString::fromLatin1(c.title) : QString(), title);
     EXPECT_EQ(c.refreshed, fWindow->ActionEditReadOnly->isChecked());
 }

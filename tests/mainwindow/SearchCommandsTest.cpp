@@ -9,6 +9,7 @@
 #include "RFile.h"
 #include "RProgress.h"
 #include "RQuickList.h"
+#include "RResultRelays.h"
 #include "RTabWidgetStack.h"
 #include "RVariable.h"
 #include "SearchCommandsFixture.h"
@@ -595,7 +596,7 @@ TEST_F(SearchCommandsRelays, RefreshesFromAnotherThreadRunOnTheMainThread)
     TFormEdit* edit = OpenBytes(16);
     ASSERT_TRUE(edit);
     fFrame->show();
-    fWindow->On_ShowOutput(1);
+    fWindow->ResultRelays()->On_ShowOutput(1);
     ASSERT_TRUE(FormOutputFind->isVisible());
     FormOutputFind->Refresh();
     RFindRanges* ranges = edit->CreateFindRanges();
@@ -605,7 +606,7 @@ TEST_F(SearchCommandsRelays, RefreshesFromAnotherThreadRunOnTheMainThread)
     ranges->BuildFindViews();
     const QString before = FormOutputFind->LabelFind->text();
     std::thread worker([this] {
-        emit fWindow->onUpdateOutputFindResults();
+        emit fWindow->ResultRelays()->onUpdateOutputFindResults();
         fWindow->RefreshFindResults();
     });
     worker.join();
@@ -627,9 +628,9 @@ TEST_F(SearchCommandsRelays, RefreshesFromAnotherThreadRunOnTheMainThread)
     fWindow->RefreshFindInFiles();
     fWindow->RefreshCompare();
     fWindow->RefreshBookmarks();
-    fWindow->UpdateOutputFindPosition(4);
+    fWindow->ResultRelays()->UpdateOutputFindPosition(4);
     EXPECT_EQ(fWindow->GetFindInFileRanges(0), nullptr);
-    fWindow->ClearFindInFileRanges(0);
+    fWindow->ResultRelays()->ClearFindInFileRanges(0);
     FormOutputFind = findPanel;
     FormOutputFindInFiles = filesPanel;
 }

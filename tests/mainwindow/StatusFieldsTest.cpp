@@ -252,7 +252,7 @@ TEST_F(StatusFieldsHex, ClipboardIconFollowsTheTheme)
         EXPECT_EQ(Icon(S::kStatusClipboard), QString::fromLatin1(c.icon)) << c.theme;
         EXPECT_FALSE(Label(S::kStatusClipboard)->pixmap().isNull()) << c.icon << " is not in the resources";
     }
-    fWindow->fClipboardIndex = 3;
+    fWindow->SetClipboardIndex(3);
     fWindow->Status()->UpdateStatusBarClipboard();
     EXPECT_EQ(Text(S::kStatusClipboard), QStringLiteral("3"));
     EXPECT_TRUE(Icon(S::kStatusClipboard).isEmpty());

@@ -51,7 +51,7 @@ TEST_F(TabGroupTarget, BarsActOnTheChosenTabAndLeaveItCurrent)
          [](TFormEdit* edit) { return edit->GetSelStart() == 2 && edit->GetSelSize() == 3; }},
         {"go-to bar: an address and Enter", [](TFormZyqEd* w) { w->on_ActionSearchGoto_triggered(); },
          [](TFormZyqEd* w) {
-             TFormGotoBar* bar = w->AllocateGotoBar();
+             TFormGotoBar* bar = w->FindCommands()->GotoBar();
              bar->EditGoto->setText(QStringLiteral("3"));
              QTest::keyClick(bar->EditGoto, Qt::Key_Return);
              // Enter leaves the bar open for the next address; its Close button ends it.
@@ -62,7 +62,7 @@ TEST_F(TabGroupTarget, BarsActOnTheChosenTabAndLeaveItCurrent)
         // Enter usually gives the document the focus before the bar hides; these two leave it in the bar's field.
         {"go-to bar: an address, then Escape in the field", [](TFormZyqEd* w) { w->on_ActionSearchGoto_triggered(); },
          [](TFormZyqEd* w) {
-             TFormGotoBar* bar = w->AllocateGotoBar();
+             TFormGotoBar* bar = w->FindCommands()->GotoBar();
              bar->EditGoto->setText(QStringLiteral("3"));
              QTest::keyClick(bar->EditGoto, Qt::Key_Escape);
          },
@@ -74,7 +74,7 @@ TEST_F(TabGroupTarget, BarsActOnTheChosenTabAndLeaveItCurrent)
              w->on_ActionSearchGoto_triggered();
          },
          [](TFormZyqEd* w) {
-             TFormGotoBar* bar = w->AllocateGotoBar();
+             TFormGotoBar* bar = w->FindCommands()->GotoBar();
              bar->EditGoto->setText(QStringLiteral("3"));
              QTest::keyClick(bar->EditGoto, Qt::Key_Return);
              EXPECT_TRUE(bar->isVisible());
@@ -84,7 +84,8 @@ TEST_F(TabGroupTarget, BarsActOnTheChosenTabAndLeaveItCurrent)
          },
          [](TFormEdit* edit) { return edit->GetCursorLine() == 2 || edit->GetCursorPos() == 3; }},
         {"find bar: opened and closed", [](TFormZyqEd* w) { w->on_ActionSearchFind_triggered(); },
-         [](TFormZyqEd* w) { w->AllocateFindDialog()->ButtonFindClose->click(); }, [](TFormEdit*) { return true; }},
+         [](TFormZyqEd* w) { w->FindCommands()->FindBar()->ButtonFindClose->click(); },
+         [](TFormEdit*) { return true; }},
     };
     Arrange(QStringLiteral("[a][b]"));
     ASSERT_EQ(QStringLiteral("[a][b]"), Layout());

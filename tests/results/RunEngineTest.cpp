@@ -80,6 +80,7 @@ public:
     void SelectDocument(TFormEdit*) override {}
     bool SelectFile(const QString&) override { return false; }
     int OpenFile(bool, const QString&, int, bool) override { return -1; }
+    void OpenFileAsFileOpen(const QString&) override {}
     int OpenFileDialog(int) override { return -1; }
     TFormEdit* CreateFile(int) override { return nullptr; }
     int AskOpenOrNew(const QString&) override { return -1; }

@@ -10,6 +10,7 @@
 #include "REditZyq.h"
 #include "RFindItemDelegate.h"
 #include "RProgress.h"
+#include "RResultRelays.h"
 #include "RealWindow.h"
 
 #include <QFile>
@@ -125,7 +126,7 @@ TEST_F(FindPanelsXvfb, FindInFilesImportsAndOpensAHit)
                                                "Found 1 occurrences of 'ab' in file '" +
                                                    target.toUtf8() + "'.,,,\r\n" + target.toUtf8() + ",10,2,ab\r\n");
     fChosen = QStringList{csv};
-    fWindow->On_ShowOutput(2);
+    fWindow->ResultRelays()->On_ShowOutput(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FilesGrid()->isVisible(); }, 5000));
     FilesGrid()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return FilesGrid()->hasFocus(); }, 5000));

@@ -5,7 +5,7 @@ class RFile;
 
 // What Edit > Properties asks of the properties dialogs: one modal dialog per source kind (disk file, logical
 // drive, physical drive, process), each made on first use as a child of the main frame window. The dialogs' own
-// code registers an implementation with the main window; without one the command is disabled. Main thread only.
+// code registers an implementation with the Edit commands; without one the command is disabled. Main thread only.
 class RPropertiesDialogs
 {
 public:
