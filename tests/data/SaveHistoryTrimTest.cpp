@@ -93,7 +93,10 @@ TEST_F(SaveHistoryTrim, WalksOverOpenFilesSurviveStoresGoingOnAnotherThread)
     RFile* edited = OpenBytes(QStringLiteral("edited.bin"), RandomBytes(1 << 20, 8));
     RFile* walker = OpenBytes(QStringLiteral("walker.bin"), RandomBytes(1 << 16, 9));
     std::atomic<bool> done{false};
+    std::atomic<bool> walking{false};
     std::thread editor([&]() {
+        // The edits begin once the walks have: the two overlap however a busy machine schedules the threads.
+        walking.wait(false);
         std::mt19937 random(4);
         for (int i = 0; i < 300; ++i) {
             const Rint64 at = Rint64(random() % (1 << 19));
@@ -114,8 +117,9 @@ TEST_F(SaveHistoryTrim, WalksOverOpenFilesSurviveStoresGoingOnAnotherThread)
         }
         done = true;
     });
-    int walks = 0;
-    while (!done) {
+    do {
+        walking = true;
+        walking.notify_one();
         EXPECT_EQ(0, walker->UnlinkFile(0));
         walker->BytesToUnlinkFile();
         walker->IsFileLinked();
@@ -125,10 +129,8 @@ TEST_F(SaveHistoryTrim, WalksOverOpenFilesSurviveStoresGoingOnAnotherThread)
             std::unique_ptr<RFile> temporary(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
             temporary->InsertFromFile(0, walker->GetSize(), walker, -1);
         }
-        ++walks;
-    }
+    } while (!done);
     editor.join();
-    EXPECT_GT(walks, 0);
     ExpectValidList(edited);
     EXPECT_EQ(Rint64(1 << 16), walker->GetSize());
 }
