@@ -98,6 +98,7 @@
 #include "RMainUpdateHost.h"
 #include "RMainViewHost.h"
 #include "RMainWelcomeHost.h"
+#include "RMainWorkspaceHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
@@ -123,7 +124,7 @@
 #include "RUtilCore.h"
 #include "RViewLists.h"
 #include "RWindowPlacement.h"
-#include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -160,8 +161,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fRecoveryManager = fRecoveryOwner.get();
     connect(fRecoveryOwner.get(), &RRecoveryManager::recoveryStateChanged, this, &TFormZyqEd::On_RecoveryStateChanged,
             Qt::QueuedConnection);
-    connect(fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this, &TFormZyqEd::On_AutoRecoveryWritten,
-            Qt::QueuedConnection);
+    connect(
+        fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this,
+        [this] { fWorkspaceCommands->AutoRecoveryWritten(); }, Qt::QueuedConnection);
     RToolsCommands::InstallExternalDocumentSource();
     fChangeHost = std::make_unique<RMainChangeHost>(this);
     fChangeDetection = std::make_unique<RChangeDetection>(*fChangeHost);
@@ -289,7 +291,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         menu = new QMenu;
     fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
-    fAppWorkspace = std::make_unique<RWorkspace>();
+    fWorkspaceHost = std::make_unique<RMainWorkspaceHost>(this);
+    fWorkspaceCommands = std::make_unique<RWorkspaceCommands>(*fWorkspaceHost);
     fDebugHost = std::make_unique<RMainDebugHost>(this);
     fDebugCommands = std::make_unique<RDebugCommands>(*fDebugHost);
     fStatusHost = std::make_unique<RMainStatusHost>(this);

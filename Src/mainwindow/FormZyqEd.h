@@ -112,7 +112,8 @@ class RHotkey;
 class QTabBar;
 class RProject;
 class RMainWorkspaceLink; // workspace panels
-class RWorkspace;         // workspaces
+class RWorkspaceCommands; // workspaces
+class RMainWorkspaceHost; // workspaces
 class RTheme;
 struct RProjectRecord;
 class RMainDebugHost;     // debugger commands
@@ -701,7 +702,6 @@ public:
     int fSynchronize = 0;
     int fSynchronizeTemplate = 0;
     int fDebugEnabled = 1;
-    int fAppWorkspaceShown = 0;
 
     QTimer CheckChangeTimer;
     QTimer UpdateTimer;
@@ -1004,26 +1004,10 @@ public slots:
     void On_RestartAsAdmin();
     // ---- End of restart block ----
 
-    // ---- Workspaces (FormZyqEdWorkspace.cpp) ----
+    // ---- Workspaces: RWorkspaceCommands (Src/projects) stores and rebuilds the window's layouts and keeps the
+    // program's own; RMainWorkspaceHost is the window as it sees it ----
 public:
-    // Empties the workspace and fills it from the main stack, then from each floating stack in list order, with
-    // the current page as its selected entry; the number of floating windows.
-    int StoreWorkspace(RWorkspace* workspace);
-    // The window into the application workspace, unless an open project keeps a workspace of its own.
-    void SaveAppWorkspace();
-    // Writes the workspace to the file, letting a document of that file release its handle meanwhile: 0, or -1
-    // after "Could not write workspace file" as an error box (showErrors) or a status-bar warning.
-    int SaveWorkspace(RWorkspace* workspace, const QString& fileName, int showErrors);
-    // The window into the open project's own workspace file: its result, or -1 without such a project.
-    int SaveProjectWorkspace(int showErrors);
-    // Replaces every page by the workspace's documents in their stacks and groups, restoring each view's state as
-    // far as the settings ask; files that do not open are listed together at the end. Nothing when the
-    // application workspace is to be loaded and already shown.
-    void LoadWorkspace(RWorkspace* workspace);
-    // Closes every document, asking about unsaved ones; the window no longer shows the application workspace. 0.
-    int NewWorkspace();
-    // The layout that travels in the configuration from one run to the next.
-    RWorkspace* GetAppWorkspace() const { return fAppWorkspace.get(); }
+    RWorkspaceCommands* WorkspaceCommands() const { return fWorkspaceCommands.get(); }
     // The start-up sequence after the window is shown: the previous run's layout comes back when the start-up
     // action restores open files, unless in safe mode, without a window, or when an open project brings a
     // workspace of its own.
@@ -1031,36 +1015,23 @@ public:
 
 public slots:
     // An entry of Open Recent Projects: its tool tip holds the full name.
-    void On_ActionOpenRecentProject_triggered();
-    // An automatic recovery file was written: the layout is stored with the configuration, so that the next start
-    // after a crash finds the documents whose edits it can give back.
-    void On_AutoRecoveryWritten();
+    void On_ActionOpenRecentProject_triggered()
+    {
+        if (auto* action = qobject_cast<QAction*>(sender()))
+            ProjectCommands()->Open(action->toolTip());
+    }
 
 private:
-    std::unique_ptr<RWorkspace> fAppWorkspace;
-    bool fLoadingWorkspace = false;
+    std::unique_ptr<RMainWorkspaceHost> fWorkspaceHost;
+    std::unique_ptr<RWorkspaceCommands> fWorkspaceCommands;
     // ---- End of workspace block ----
 
-    // ---- Projects: the window's entry points into RProjectCommands (Src/projects), which does the work; the
-    // out-of-line ones are in FormZyqEdWindowCommands.cpp ----
+    // ---- Projects: RProjectCommands (Src/projects, ProjectCommands()) does the work; the Project menu's slots
+    // forward to it (TFormZyqEdRoomSlots). Opening and closing as the interpreter asks (RCompileWindowLink), which
+    // the command line and dropped files open through too ----
 public:
-    RProject* GetProject() const;
-    void SetProject(RProject* project) { fProjectCommands->SetProject(project); }
-    void SelectProjectNodes() { fProjectCommands->SelectProjectNodes(); }
-    int ProjectOpen(const QString& fileName) override { return fProjectCommands->Open(fileName); }
-    int ProjectSave(const QString& fileName) { return fProjectCommands->Save(fileName); }
-    int ProjectSetModified(int modified, int autoSave) { return fProjectCommands->SetModified(modified, autoSave); }
-    int ProjectClose(int reloadAppWorkspace) override { return fProjectCommands->Close(reloadAppWorkspace); }
-    int ProjectAddExistingFiles(RProject* project, RProjectRecord* folder);
-    int ProjectAddCurrentFile(RProject* project, RProjectRecord* folder);
-    int ProjectAddOpenFiles(RProject* project, RProjectRecord* folder);
-    int ProjectAddExistingFolder(RProject* project, RProjectRecord* folder);
-    RProjectRecord* ProjectAddNewFolder(RProject* project, RProjectRecord* folder);
-    int ProjectRemove(RProject* project, RProjectRecord* record) { return fProjectCommands->Remove(project, record); }
-    int ReloadProject(RProject* project) { return fProjectCommands->Reload(project); }
-    int CheckProjectForChange(RProject* project) { return fProjectCommands->CheckForChange(project); }
-    void ClearRecentProjects() { fProjectCommands->ClearRecentProjects(); }
-    // The Project menu's slots forward to RProjectCommands (TFormZyqEdRoomSlots).
+    int ProjectOpen(const QString& fileName) override { return ProjectCommands()->Open(fileName); }
+    int ProjectClose(int reloadAppWorkspace) override { return ProjectCommands()->Close(reloadAppWorkspace); }
     // ---- End of project block ----
 
     // ---- Running templates and scripts: RRunEngine (Src/results) does the work; the bridge's window requests
@@ -1534,10 +1505,6 @@ private:
 
     // ---- Start page, welcome wizard and tutorials: RStartPageCommands; the Help menu: RHelpCommands; update
     // checks: RUpdateCommands (TFormZyqEdRoomSlots). The start-up sequence is FormZyqEdStartPage.cpp. ----
-public:
-    // Loads the layout of the last run unless an open project brings its own.
-    void RestoreAppWorkspace();
-
 private:
     std::unique_ptr<RMainTutorialHost> fTutorialHost;
     std::unique_ptr<RMainHelpHost> fHelpHost;

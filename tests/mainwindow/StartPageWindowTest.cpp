@@ -19,6 +19,7 @@
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -353,7 +354,7 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
         fWindow->CloseAll(0);
         if (REditPage* tab = fWindow->FindEditPage(QStringLiteral("Startup")))
             fWindow->CloseFile(tab, true, true, true);
-        fWindow->GetAppWorkspace()->Clear();
+        fWindow->WorkspaceCommands()->GetAppWorkspace()->Clear();
         gConfig->fStartupAction = c.action;
         gConfig->fFirstRun = c.firstRun;
         gConfig->fAfterUpgradeWelcome = c.upgrade;
