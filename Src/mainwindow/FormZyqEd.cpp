@@ -49,7 +49,6 @@
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
 #include "RColor.h"
-#include "RCompareVersions.h"
 #include "RCompile.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
@@ -102,8 +101,6 @@
 #include "RMainWorkspaceLink.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
-#include "RRepository.h"
-#include "RRepositoryDocumentLink.h"
 #include "RScriptClipboard.h"
 #include "RStatusBar.h"
 #include "RSyntaxCache.h"
@@ -252,8 +249,10 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // the workspace panel's icon cache and the compile state kept between runs.
     RRecoveryManager::RegisterConfig(*gConfig);
     TFormRepository::RegisterOptions(*gConfig);
-    CreateRepository();
-    ReadRepository();
+    fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
+    fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
+    RepositoryCommands()->CreateRepository(*fRepositoryFrame, *fRepositoryDialogHost);
+    RepositoryCommands()->ReadRepository();
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
 
     fClipboard = RClipboardFactory::NewClipboard(this);
@@ -433,10 +432,6 @@ TFormZyqEd::~TFormZyqEd()
     // Runs end while everything they may ask for still exists.
     if (fRunEngine)
         fRunEngine->EndExecution();
-    if (TFormRepository::GetHost() == fRepositoryDialogHost.get())
-        TFormRepository::SetHost(nullptr);
-    if (R_GetDocumentRepositoryLink() == fDocumentRepositoryLink.get())
-        R_SetDocumentRepositoryLink(nullptr);
     // The start page outlives its tab (it may have no parent) and the notice is this window's child.
     delete FormStartup;
     delete FormNewVersion;
@@ -449,14 +444,8 @@ TFormZyqEd::~TFormZyqEd()
         TFormWelcome::SetHost(nullptr);
     if (TFormTutorial::GetHost() == fTutorialHost.get())
         TFormTutorial::SetHost(nullptr);
-    if (fRepositoryOwner) {
-        if (R_GetCompareVersions() == fRepositoryOwner.get())
-            R_SetCompareVersions(nullptr);
-        if (fRepository == fRepositoryOwner.get())
-            fRepository = nullptr;
-        RConfig::fInstallBuiltinFile = nullptr;
-        fRepositoryOwner.reset();
-    }
+    // Before the window's side of its installs and dialog goes.
+    RepositoryCommands()->DestroyRepository();
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
     if (R_GetCustomMenuHost() == fCustomMenuHost.get())
@@ -739,30 +728,4 @@ void TFormZyqEd::EnableTitleBarMasks(bool on)
         if (floating->Window() && floating->Window()->TitleBarTabs())
             floating->Window()->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
     }
-}
-
-void TFormZyqEd::CreateRepository()
-{
-    if (fRepositoryOwner)
-        return;
-    fRepositoryOwner = std::make_unique<RRepository>();
-    gRepository = fRepositoryOwner.get();
-    // The configuration installs its built-in templates and scripts through the repository.
-    RConfig::fInstallBuiltinFile = [](int type, const QString& name, RList* list, QStringList* changes, int update) {
-        return gRepository ? gRepository->InstallBuiltinFile(type, name, list, changes, update) : -1;
-    };
-    fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
-    fRepositoryOwner->SetFrame(fRepositoryFrame.get());
-    SetRepository(fRepositoryOwner.get());
-    fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
-    TFormRepository::SetHost(fRepositoryDialogHost.get());
-    fDocumentRepositoryLink = std::make_unique<RRepositoryDocumentLink>();
-    R_SetDocumentRepositoryLink(fDocumentRepositoryLink.get());
-    R_SetCompareVersions(fRepositoryOwner.get());
-}
-
-void TFormZyqEd::ReadRepository()
-{
-    if (gRepository)
-        gRepository->Read();
 }

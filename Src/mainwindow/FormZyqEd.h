@@ -33,16 +33,11 @@
 class QDockWidget;
 class QTabBar;
 class RDockHeader;
-class RCompileThread;   // running templates and scripts
-class RTemplateCache;   // running templates and scripts
-class RTemplate;        // choosing templates and scripts
-class RScript;          // choosing templates and scripts
-class RRepositoryOffer; // choosing templates and scripts
-class RRepository;
+class RCompileThread; // running templates and scripts
+class RTemplateCache; // running templates and scripts
 class RMainRepositoryFrame;
 class RMainRepositoryDialogHost;
 class RMainRepositoryHost;
-class RRepositoryDocumentLink;
 class RMainStartPageHost;
 class RMainWelcomeHost;
 class RMainTutorialHost;
@@ -770,12 +765,10 @@ public:
     // The manager the document roads call; the program's own unless a test installs another.
     RRecoveryHook* fRecoveryManager = nullptr;
     std::unique_ptr<RRecoveryManager> fRecoveryOwner;
-    // The online repository (gRepository) and the window's side of its installs.
-    std::unique_ptr<RRepository> fRepositoryOwner;
+    // The window's side of the online repository's installs and dialog; RRepositoryCommands owns the repository.
     std::unique_ptr<RMainRepositoryFrame> fRepositoryFrame;
     std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
     std::unique_ptr<RMainRepositoryHost> fRepositoryHost;
-    std::unique_ptr<RRepositoryDocumentLink> fDocumentRepositoryLink;
     std::unique_ptr<RMainStartPageHost> fStartPageHost;
     std::unique_ptr<RMainWelcomeHost> fWelcomeHost;
     // What the syntax definitions ask of the open documents.
@@ -1102,39 +1095,14 @@ private:
 
     // ---- Choosing templates and scripts for a file (FormZyqEdTemplateChoice.cpp) ----
 public:
-    // Binds (and runs or shows, as the record says) a template matching a document just opened: 1, else 0.
-    // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
-    int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen)
-    {
-        return TemplateCommands()->LoadTemplate(window, record, select, chosen);
-    }
-    // The catalogue that offers templates for a file no configured one matches; CreateRepository sets the
-    // program's own, tests may set another. Not owned.
-    void SetRepository(RRepositoryOffer* repository) { fRepository = repository; }
-    // Makes the program's repository, its offers and its compare versions; ReadRepository reads its catalogue.
-    void CreateRepository();
-    void ReadRepository();
-    RRepositoryOffer* GetRepository() const { return fRepository; }
-
-    // ---- The repository dialog and update checks: RRepositoryCommands (TFormZyqEdRoomSlots) does the work ----
-    void ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome)
-    {
-        fRepositoryCommands->ShowDialog(page, record, fromWelcome);
-    }
-    void ShowRepositoryFile(const QString& filename) { fRepositoryCommands->ShowFile(filename); }
-    int CheckForRepositoryUpdate(int force) { return fRepositoryCommands->CheckForUpdate(force); }
-    int CheckForRepositoryNewRecords() { return fRepositoryCommands->CheckForNewRecords(); }
+    // LoadTemplateForFile and LoadScriptForFile, which bind what matches a document just opened, are declared
+    // with the opening block; the repository's offer for a file nothing matched, its dialog and update checks are
+    // RRepositoryCommands' (RepositoryCommands()).
 
     // The menus that follow runs and the template and script lists, each with the rebuild flag.
     void UpdateMenuTemplates(int rebuild);
     void UpdateMenuScripts(int rebuild);
     void UpdateMenuDebug(int rebuild);
-
-private:
-    // The repository's offer for a file no configured template matched: 1 when a template it installed was
-    // bound, else 0.
-    int OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes, int count);
-    RRepositoryOffer* fRepository = nullptr;
     // ---- end of the choosing block ----
 
     // --- template commands: RTemplateCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ---
@@ -1156,10 +1124,6 @@ public:
     {
         TemplateCommands()->UpdateActiveScriptTemplate(oldName, newName);
     }
-    void ActivateTemplate(const QString& name, int chosen) { TemplateCommands()->ActivateTemplate(name, chosen); }
-    void ActivateScript(const QString& name) { TemplateCommands()->ActivateScript(name); }
-    void EnsureFormFileBarHidden() { TemplateCommands()->EnsureFormFileBarHidden(); }
-    RWindowList* AllocateWindowListDialog() { return TemplateCommands()->AllocateWindowListDialog(); }
 
 public slots:
     // Configured entries of the Templates and Scripts menus; the sender's tool tip names the record.

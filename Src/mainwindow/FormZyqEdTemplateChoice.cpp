@@ -1,10 +1,8 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
-#include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RInterface.h"
-#include "RRepositoryOffer.h"
 #include "RScript.h"
 #include "RTemplate.h"
 #include "RUtilPath.h"
@@ -52,45 +50,7 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
     }
     // A document with a syntax is source text, not a format a repository template would read.
     if (gConfig->fRepositoryAskInstall && window->GetSyntaxID() <= 0)
-        return OfferRepositoryTemplates(window, fileName, bytes, count);
-    return 0;
-}
-
-int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes,
-                                         int count)
-{
-    // Without a window nobody can answer the offer, and a batch run would wait on it for ever.
-    if (!fRepository || gNoInterface)
-        return 0;
-    const QList<RRepositoryOffer::Record> matches = fRepository->MatchFilename(0, fileName, bytes, count);
-    if (matches.isEmpty())
-        return 0;
-    SaveFocus();
-    RRepositoryOffer::Record selected;
-    const int answer = fRepository->AskToInstall(0, fileName, matches, &selected);
-    if (answer == 1) {
-        if (!gConfig->fRepositoryTermsUse) {
-            // A refusal leaves the focus where the terms dialog put it.
-            if (!fRepository->AskToAcceptTerms(1))
-                return 0;
-            gConfig->fRepositoryTermsUse = 1;
-        }
-        if (fRepository->Install(selected) == 0) {
-            UpdateMenuTemplates(1);
-            UpdateMenuScripts(1);
-            fRepository->RefreshDialog();
-            gConfig->Write();
-            if (RTemplate* record = gConfig->MatchTemplate(fileName, bytes, count)) {
-                TemplateCommands()->LoadTemplate(window, record, 0, 0);
-                return 1;
-            }
-        }
-    } else if (answer == 11) {
-        // Every record of the offer, not only the selected one, so that none of them is offered again.
-        for (const RRepositoryOffer::Record& match : matches)
-            fRepository->Ignore(match, 1);
-    }
-    RestoreFocus(1);
+        return RepositoryCommands()->OfferTemplates(window, fileName, bytes, count);
     return 0;
 }
 

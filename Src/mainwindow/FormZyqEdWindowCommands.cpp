@@ -50,5 +50,5 @@ void TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered()
     RTemplate* record = gConfig && !active.isEmpty() ? gConfig->FindTemplateByFilename(active, 1, 0) : nullptr;
     TFormEdit* window = CreateEditWindow(gFile, true);
     if (window && record)
-        LoadTemplate(window, record, 1, 0);
+        TemplateCommands()->LoadTemplate(window, record, 1, 0);
 }

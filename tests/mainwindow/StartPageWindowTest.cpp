@@ -610,9 +610,9 @@ TEST_F(UpdateCheck, NewRecordsAreCountedAndOpenTheDialogWhenAsked)
 
     gConfig->fLatestRecord = 2;
     gConfig->fRepositoryUpdated = 0;
-    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
+    EXPECT_EQ(fWindow->RepositoryCommands()->CheckForNewRecords(), 0);
     gConfig->fRepositoryUpdated = 1;
-    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 3);
+    EXPECT_EQ(fWindow->RepositoryCommands()->CheckForNewRecords(), 3);
     EXPECT_EQ(gConfig->fLatestRecord, 5);
     EXPECT_EQ(gConfig->fPreviousLatestRecord, 2);
     EXPECT_EQ(gConfig->fRepositoryUpdated, 0);
