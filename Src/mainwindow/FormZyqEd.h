@@ -1093,11 +1093,11 @@ private:
     std::unique_ptr<RRunEngine> fRunEngine;
     // ---- end of the running block ----
 
-    // ---- Choosing templates and scripts for a file (FormZyqEdTemplateChoice.cpp) ----
+    // ---- Choosing templates and scripts for a file: RTemplateCommands' work, FormZyqEdTemplateChoice.cpp holds
+    // the entry points ----
 public:
-    // LoadTemplateForFile and LoadScriptForFile, which bind what matches a document just opened, are declared
-    // with the opening block; the repository's offer for a file nothing matched, its dialog and update checks are
-    // RRepositoryCommands' (RepositoryCommands()).
+    // LoadTemplateForFile and LoadScriptForFile are declared with the opening block; the repository's offer for a
+    // file nothing matched, its dialog and update checks are RRepositoryCommands' (RepositoryCommands()).
 
     // The menus that follow runs and the template and script lists, each with the rebuild flag.
     void UpdateMenuTemplates(int rebuild);
