@@ -3,14 +3,18 @@
 #include "FormEdit.h"
 #include "RConfig.h"
 #include "RDocumentFileBarPopups.h"
+#include "RFile.h"
+#include "RInterface.h"
 #include "RMessages.h"
 #include "RScript.h"
 #include "RTemplate.h"
 #include "RTemplateCommandsHost.h"
+#include "RUtilPath.h"
 #include "RWindowList.h"
 
 #include <QMessageBox>
 #include <QPointer>
+#include <algorithm>
 
 std::function<std::unique_ptr<RWindowList>(QWidget* parent, Qt::WindowFlags flags)>
     RTemplateCommands::fCreateWindowList;
@@ -426,4 +430,53 @@ void RTemplateCommands::ChooseScript(QWidget* button)
     if (!button || !fFileBarPopups)
         return;
     fFileBarPopups->DisplayFileBarScriptPopup(fHost.ActiveDocument(), 0, button, nullptr);
+}
+
+int RTemplateCommands::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
+{
+    if (!window || !gConfig)
+        return 0;
+    // A file is matched on at most its first bytes.
+    constexpr int kMatchBytes = 2048;
+    unsigned char bytes[kMatchBytes];
+    int count = 0;
+    if (RFile* file = window->GetFile()) {
+        const Rint64 want = std::min<Rint64>(file->GetSize(), kMatchBytes);
+        if (want > 0)
+            count = int(std::max<Rint64>(0, file->ReadBytes(0, want, bytes, 1)));
+    }
+    if (RTemplate* record = gConfig->MatchTemplate(fileName, bytes, count)) {
+        LoadTemplate(window, record, 0, 0);
+        return 1;
+    }
+    if (window->HasTaggedInterface() && window->GetSyntaxID() <= 0) {
+        if (RTemplate* record = gConfig->FindTemplate(QStringLiteral("XML"))) {
+            LoadTemplate(window, record, 0, 0);
+            return 1;
+        }
+    }
+    // The calculator document.
+    RInterface* profile = window->GetInterface();
+    if (profile && profile->fName == QStringLiteral("&Script") &&
+        R_GetBaseName(fileName).startsWith(QStringLiteral("Calculator"))) {
+        if (RTemplate* record = gConfig->FindTemplate(QStringLiteral("Zyq"))) {
+            LoadTemplate(window, record, 0, 0);
+            return 1;
+        }
+    }
+    // A document with a syntax is source text, not a format a repository template would read.
+    if (gConfig->fRepositoryAskInstall && window->GetSyntaxID() <= 0)
+        return fHost.OfferRepositoryTemplates(window, fileName, bytes, count);
+    return 0;
+}
+
+int RTemplateCommands::LoadScriptForFile(TFormEdit* window, const QString& fileName)
+{
+    if (!window || !gConfig)
+        return 0;
+    RScript* record = gConfig->MatchScript(fileName);
+    if (!record)
+        return 0;
+    LoadScript(window, record, 0);
+    return 1;
 }

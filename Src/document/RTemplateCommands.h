@@ -68,6 +68,12 @@ public:
     // without a file.
     int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen);
     int LoadScript(TFormEdit* window, RScript* record, int select);
+    // What a document just opened matches: the configured template for its name and first bytes, the XML one for
+    // tagged text without a syntax, the Zyq one for the calculator, else what the repository offers (when the
+    // settings ask and the document has no syntax). 1 when a template was bound, else 0.
+    int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
+    // The configured script for the name: 1 when one was bound, else 0.
+    int LoadScriptForFile(TFormEdit* window, const QString& fileName);
     // After a rename: every document's active template and script named exactly old name new.
     void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName);
     int HaveTemplateToRun() const;

@@ -41,4 +41,8 @@ public:
     virtual void UpdateStatusBarSyntax() = 0;
     // The finished run of the template the cache keeps for the active template's file, null when there is none.
     virtual RCompile* CachedTemplate(const QString& fileName) = 0;
+    // The repository's offer for a file no configured template matched, given its first bytes: 1 when a template
+    // it installed was bound, else 0.
+    virtual int OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes,
+                                         int count) = 0;
 };

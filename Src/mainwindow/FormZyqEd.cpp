@@ -49,7 +49,6 @@
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
 #include "RColor.h"
-#include "RCompareVersions.h"
 #include "RCompile.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
@@ -102,11 +101,10 @@
 #include "RMainUpdateHost.h"
 #include "RMainViewHost.h"
 #include "RMainWelcomeHost.h"
+#include "RMainWorkspaceHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
-#include "RRepository.h"
-#include "RRepositoryDocumentLink.h"
 #include "RResultRelays.h"
 #include "RScriptClipboard.h"
 #include "RStatusBar.h"
@@ -128,7 +126,7 @@
 #include "RUtilCore.h"
 #include "RViewLists.h"
 #include "RWindowPlacement.h"
-#include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -166,8 +164,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fRecoveryManager = fRecoveryOwner.get();
     connect(fRecoveryOwner.get(), &RRecoveryManager::recoveryStateChanged, this, &TFormZyqEd::On_RecoveryStateChanged,
             Qt::QueuedConnection);
-    connect(fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this, &TFormZyqEd::On_AutoRecoveryWritten,
-            Qt::QueuedConnection);
+    connect(
+        fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this,
+        [this] { fWorkspaceCommands->AutoRecoveryWritten(); }, Qt::QueuedConnection);
     RToolsCommands::InstallExternalDocumentSource();
     fChangeHost = std::make_unique<RMainChangeHost>(this);
     fChangeDetection = std::make_unique<RChangeDetection>(*fChangeHost);
@@ -257,8 +256,10 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // the workspace panel's icon cache and the compile state kept between runs.
     RRecoveryManager::RegisterConfig(*gConfig);
     TFormRepository::RegisterOptions(*gConfig);
-    CreateRepository();
-    ReadRepository();
+    fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
+    fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
+    RepositoryCommands()->CreateRepository(*fRepositoryFrame, *fRepositoryDialogHost);
+    RepositoryCommands()->ReadRepository();
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
 
     fClipboard = RClipboardFactory::NewClipboard(this);
@@ -294,7 +295,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         menu = new QMenu;
     fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
-    fAppWorkspace = std::make_unique<RWorkspace>();
+    fWorkspaceHost = std::make_unique<RMainWorkspaceHost>(this);
+    fWorkspaceCommands = std::make_unique<RWorkspaceCommands>(*fWorkspaceHost);
     fDebugHost = std::make_unique<RMainDebugHost>(this);
     fDebugCommands = std::make_unique<RDebugCommands>(*fDebugHost);
     fStatusHost = std::make_unique<RMainStatusHost>(this);
@@ -446,10 +448,6 @@ TFormZyqEd::~TFormZyqEd()
     // Runs end while everything they may ask for still exists.
     if (fRunEngine)
         fRunEngine->EndExecution();
-    if (TFormRepository::GetHost() == fRepositoryDialogHost.get())
-        TFormRepository::SetHost(nullptr);
-    if (R_GetDocumentRepositoryLink() == fDocumentRepositoryLink.get())
-        R_SetDocumentRepositoryLink(nullptr);
     // The start page outlives its tab (it may have no parent) and the notice is this window's child.
     delete FormStartup;
     delete FormNewVersion;
@@ -462,14 +460,8 @@ TFormZyqEd::~TFormZyqEd()
         TFormWelcome::SetHost(nullptr);
     if (TFormTutorial::GetHost() == fTutorialHost.get())
         TFormTutorial::SetHost(nullptr);
-    if (fRepositoryOwner) {
-        if (R_GetCompareVersions() == fRepositoryOwner.get())
-            R_SetCompareVersions(nullptr);
-        if (fRepository == fRepositoryOwner.get())
-            fRepository = nullptr;
-        RConfig::fInstallBuiltinFile = nullptr;
-        fRepositoryOwner.reset();
-    }
+    // Before the window's side of its installs and dialog goes.
+    RepositoryCommands()->DestroyRepository();
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
     if (R_GetCustomMenuHost() == fCustomMenuHost.get())
@@ -751,30 +743,4 @@ void TFormZyqEd::EnableTitleBarMasks(bool on)
         if (floating->Window() && floating->Window()->TitleBarTabs())
             floating->Window()->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
     }
-}
-
-void TFormZyqEd::CreateRepository()
-{
-    if (fRepositoryOwner)
-        return;
-    fRepositoryOwner = std::make_unique<RRepository>();
-    gRepository = fRepositoryOwner.get();
-    // The configuration installs its built-in templates and scripts through the repository.
-    RConfig::fInstallBuiltinFile = [](int type, const QString& name, RList* list, QStringList* changes, int update) {
-        return gRepository ? gRepository->InstallBuiltinFile(type, name, list, changes, update) : -1;
-    };
-    fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
-    fRepositoryOwner->SetFrame(fRepositoryFrame.get());
-    SetRepository(fRepositoryOwner.get());
-    fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
-    TFormRepository::SetHost(fRepositoryDialogHost.get());
-    fDocumentRepositoryLink = std::make_unique<RRepositoryDocumentLink>();
-    R_SetDocumentRepositoryLink(fDocumentRepositoryLink.get());
-    R_SetCompareVersions(fRepositoryOwner.get());
-}
-
-void TFormZyqEd::ReadRepository()
-{
-    if (gRepository)
-        gRepository->Read();
 }

@@ -31,16 +31,11 @@ class QTabBar;
 class RCompileWindowLink;
 class RTabHost;
 class RDockHeader;
-class RCompileThread;   // running templates and scripts
-class RTemplateCache;   // running templates and scripts
-class RTemplate;        // choosing templates and scripts
-class RScript;          // choosing templates and scripts
-class RRepositoryOffer; // choosing templates and scripts
-class RRepository;
+class RCompileThread; // running templates and scripts
+class RTemplateCache; // running templates and scripts
 class RMainRepositoryFrame;
 class RMainRepositoryDialogHost;
 class RMainRepositoryHost;
-class RRepositoryDocumentLink;
 class RMainStartPageHost;
 class RMainWelcomeHost;
 class RMainTutorialHost;
@@ -107,7 +102,8 @@ class RHotkey;
 class QTabBar;
 class RProject;
 class RMainWorkspaceLink; // workspace panels
-class RWorkspace;         // workspaces
+class RWorkspaceCommands; // workspaces
+class RMainWorkspaceHost; // workspaces
 class RTheme;
 struct RProjectRecord;
 class RMainDebugHost;     // debugger commands
@@ -693,7 +689,6 @@ public:
     int fSynchronize = 0;
     int fSynchronizeTemplate = 0;
     int fDebugEnabled = 1;
-    int fAppWorkspaceShown = 0;
 
     QTimer CheckChangeTimer;
     QTimer UpdateTimer;
@@ -762,12 +757,10 @@ public:
     // The manager the document roads call; the program's own unless a test installs another.
     RRecoveryHook* fRecoveryManager = nullptr;
     std::unique_ptr<RRecoveryManager> fRecoveryOwner;
-    // The online repository (gRepository) and the window's side of its installs.
-    std::unique_ptr<RRepository> fRepositoryOwner;
+    // The window's side of the online repository's installs and dialog; RRepositoryCommands owns the repository.
     std::unique_ptr<RMainRepositoryFrame> fRepositoryFrame;
     std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
     std::unique_ptr<RMainRepositoryHost> fRepositoryHost;
-    std::unique_ptr<RRepositoryDocumentLink> fDocumentRepositoryLink;
     std::unique_ptr<RMainStartPageHost> fStartPageHost;
     std::unique_ptr<RMainWelcomeHost> fWelcomeHost;
     // What the syntax definitions ask of the open documents.
@@ -996,26 +989,10 @@ public slots:
     void On_RestartAsAdmin();
     // ---- End of restart block ----
 
-    // ---- Workspaces (FormZyqEdWorkspace.cpp) ----
+    // ---- Workspaces: RWorkspaceCommands (Src/projects) stores and rebuilds the window's layouts and keeps the
+    // program's own; RMainWorkspaceHost is the window as it sees it ----
 public:
-    // Empties the workspace and fills it from the main stack, then from each floating stack in list order, with
-    // the current page as its selected entry; the number of floating windows.
-    int StoreWorkspace(RWorkspace* workspace);
-    // The window into the application workspace, unless an open project keeps a workspace of its own.
-    void SaveAppWorkspace();
-    // Writes the workspace to the file, letting a document of that file release its handle meanwhile: 0, or -1
-    // after "Could not write workspace file" as an error box (showErrors) or a status-bar warning.
-    int SaveWorkspace(RWorkspace* workspace, const QString& fileName, int showErrors);
-    // The window into the open project's own workspace file: its result, or -1 without such a project.
-    int SaveProjectWorkspace(int showErrors);
-    // Replaces every page by the workspace's documents in their stacks and groups, restoring each view's state as
-    // far as the settings ask; files that do not open are listed together at the end. Nothing when the
-    // application workspace is to be loaded and already shown.
-    void LoadWorkspace(RWorkspace* workspace);
-    // Closes every document, asking about unsaved ones; the window no longer shows the application workspace. 0.
-    int NewWorkspace();
-    // The layout that travels in the configuration from one run to the next.
-    RWorkspace* GetAppWorkspace() const { return fAppWorkspace.get(); }
+    RWorkspaceCommands* WorkspaceCommands() const { return fWorkspaceCommands.get(); }
     // The start-up sequence after the window is shown: the previous run's layout comes back when the start-up
     // action restores open files, unless in safe mode, without a window, or when an open project brings a
     // workspace of its own.
@@ -1023,36 +1000,23 @@ public:
 
 public slots:
     // An entry of Open Recent Projects: its tool tip holds the full name.
-    void On_ActionOpenRecentProject_triggered();
-    // An automatic recovery file was written: the layout is stored with the configuration, so that the next start
-    // after a crash finds the documents whose edits it can give back.
-    void On_AutoRecoveryWritten();
+    void On_ActionOpenRecentProject_triggered()
+    {
+        if (auto* action = qobject_cast<QAction*>(sender()))
+            ProjectCommands()->Open(action->toolTip());
+    }
 
 private:
-    std::unique_ptr<RWorkspace> fAppWorkspace;
-    bool fLoadingWorkspace = false;
+    std::unique_ptr<RMainWorkspaceHost> fWorkspaceHost;
+    std::unique_ptr<RWorkspaceCommands> fWorkspaceCommands;
     // ---- End of workspace block ----
 
-    // ---- Projects: the window's entry points into RProjectCommands (Src/projects), which does the work; the
-    // out-of-line ones are in FormZyqEdWindowCommands.cpp ----
+    // ---- Projects: RProjectCommands (Src/projects, ProjectCommands()) does the work; the Project menu's slots
+    // forward to it (TFormZyqEdRoomSlots). Opening and closing as the interpreter asks (RMainBridgeLink), which the
+    // command line and dropped files open through too; a test answers the open itself ----
 public:
-    RProject* GetProject() const;
-    void SetProject(RProject* project) { fProjectCommands->SetProject(project); }
-    void SelectProjectNodes() { fProjectCommands->SelectProjectNodes(); }
-    virtual int ProjectOpen(const QString& fileName) { return fProjectCommands->Open(fileName); }
-    int ProjectSave(const QString& fileName) { return fProjectCommands->Save(fileName); }
-    int ProjectSetModified(int modified, int autoSave) { return fProjectCommands->SetModified(modified, autoSave); }
-    int ProjectClose(int reloadAppWorkspace) { return fProjectCommands->Close(reloadAppWorkspace); }
-    int ProjectAddExistingFiles(RProject* project, RProjectRecord* folder);
-    int ProjectAddCurrentFile(RProject* project, RProjectRecord* folder);
-    int ProjectAddOpenFiles(RProject* project, RProjectRecord* folder);
-    int ProjectAddExistingFolder(RProject* project, RProjectRecord* folder);
-    RProjectRecord* ProjectAddNewFolder(RProject* project, RProjectRecord* folder);
-    int ProjectRemove(RProject* project, RProjectRecord* record) { return fProjectCommands->Remove(project, record); }
-    int ReloadProject(RProject* project) { return fProjectCommands->Reload(project); }
-    int CheckProjectForChange(RProject* project) { return fProjectCommands->CheckForChange(project); }
-    void ClearRecentProjects() { fProjectCommands->ClearRecentProjects(); }
-    // The Project menu's slots forward to RProjectCommands (TFormZyqEdRoomSlots).
+    virtual int ProjectOpen(const QString& fileName) { return ProjectCommands()->Open(fileName); }
+    int ProjectClose(int reloadAppWorkspace) { return ProjectCommands()->Close(reloadAppWorkspace); }
     // ---- End of project block ----
 
     // ---- Running templates and scripts: RRunEngine (Src/results) does the work ----
@@ -1082,41 +1046,16 @@ private:
     std::unique_ptr<RRunEngine> fRunEngine;
     // ---- end of the running block ----
 
-    // ---- Choosing templates and scripts for a file (FormZyqEdTemplateChoice.cpp) ----
+    // ---- Choosing templates and scripts for a file: RTemplateCommands' work, FormZyqEdTemplateChoice.cpp holds
+    // the entry points ----
 public:
-    // Binds (and runs or shows, as the record says) a template matching a document just opened: 1, else 0.
-    // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
-    int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen)
-    {
-        return TemplateCommands()->LoadTemplate(window, record, select, chosen);
-    }
-    // The catalogue that offers templates for a file no configured one matches; CreateRepository sets the
-    // program's own, tests may set another. Not owned.
-    void SetRepository(RRepositoryOffer* repository) { fRepository = repository; }
-    // Makes the program's repository, its offers and its compare versions; ReadRepository reads its catalogue.
-    void CreateRepository();
-    void ReadRepository();
-    RRepositoryOffer* GetRepository() const { return fRepository; }
-
-    // ---- The repository dialog and update checks: RRepositoryCommands (TFormZyqEdRoomSlots) does the work ----
-    void ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome)
-    {
-        fRepositoryCommands->ShowDialog(page, record, fromWelcome);
-    }
-    void ShowRepositoryFile(const QString& filename) { fRepositoryCommands->ShowFile(filename); }
-    int CheckForRepositoryUpdate(int force) { return fRepositoryCommands->CheckForUpdate(force); }
-    int CheckForRepositoryNewRecords() { return fRepositoryCommands->CheckForNewRecords(); }
+    // LoadTemplateForFile and LoadScriptForFile are declared with the opening block; the repository's offer for a
+    // file nothing matched, its dialog and update checks are RRepositoryCommands' (RepositoryCommands()).
 
     // The menus that follow runs and the template and script lists, each with the rebuild flag.
     void UpdateMenuTemplates(int rebuild);
     void UpdateMenuScripts(int rebuild);
     void UpdateMenuDebug(int rebuild);
-
-private:
-    // The repository's offer for a file no configured template matched: 1 when a template it installed was
-    // bound, else 0.
-    int OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes, int count);
-    RRepositoryOffer* fRepository = nullptr;
     // ---- end of the choosing block ----
 
     // --- template commands: RTemplateCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ---
@@ -1138,10 +1077,6 @@ public:
     {
         TemplateCommands()->UpdateActiveScriptTemplate(oldName, newName);
     }
-    void ActivateTemplate(const QString& name, int chosen) { TemplateCommands()->ActivateTemplate(name, chosen); }
-    void ActivateScript(const QString& name) { TemplateCommands()->ActivateScript(name); }
-    void EnsureFormFileBarHidden() { TemplateCommands()->EnsureFormFileBarHidden(); }
-    RWindowList* AllocateWindowListDialog() { return TemplateCommands()->AllocateWindowListDialog(); }
 
 public slots:
     // Configured entries of the Templates and Scripts menus; the sender's tool tip names the record.
@@ -1417,10 +1352,6 @@ private:
 
     // ---- Start page, welcome wizard and tutorials: RStartPageCommands; the Help menu: RHelpCommands; update
     // checks: RUpdateCommands (TFormZyqEdRoomSlots). The start-up sequence is FormZyqEdStartPage.cpp. ----
-public:
-    // Loads the layout of the last run unless an open project brings its own.
-    void RestoreAppWorkspace();
-
 private:
     std::unique_ptr<RMainTutorialHost> fTutorialHost;
     std::unique_ptr<RMainHelpHost> fHelpHost;

@@ -15,10 +15,10 @@ void TFormZyqEd::RegisterWindowListFactory()
 
 void TFormZyqEd::on_ActionWindowsMoreWindows_triggered()
 {
-    RWindowList* list = AllocateWindowListDialog();
+    RWindowList* list = TemplateCommands()->AllocateWindowListDialog();
     if (!list)
         return;
-    EnsureFormFileBarHidden();
+    TemplateCommands()->EnsureFormFileBarHidden();
     list->Setup(0, 0, 0);
     if (list->Exec() != 1)
         return;

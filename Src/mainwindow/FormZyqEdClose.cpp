@@ -20,6 +20,7 @@
 #include "RUtilMail.h"
 #include "RUtilPath.h"
 #include "RUtilText.h"
+#include "RWorkspaceCommands.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -268,7 +269,7 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
     UpdateRecentFile(nameWithUID);
     CloseUnusedInsertFiles();
     // The last document gone, not on the way out nor while a workspace replaces the documents.
-    if (autoStart && gEditList.isEmpty() && !gShutdown && !fLoadingWorkspace)
+    if (autoStart && gEditList.isEmpty() && !gShutdown && !WorkspaceCommands()->IsLoading())
         StartPageCommands()->ShowPageWhenAllClosed();
     return 1;
 }

@@ -20,6 +20,7 @@
 #include "RUtilFile.h"
 #include "RWindowPlacement.h"
 #include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 #include <QFileInfo>
 #include <QLayout>
@@ -156,7 +157,7 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
     if (gNoInterface || !gConfig)
         return;
     if (saveWorkspace)
-        SaveAppWorkspace();
+        WorkspaceCommands()->SaveAppWorkspace();
     // An imported settings file has replaced the configuration and waits for the restart: every write until the
     // process ends (the exit's, the one after the event loop) would put the old settings back.
     if (gRestart != kRestartKeepConfig)
@@ -254,7 +255,7 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
     if (version > kWorkspaceAfter) {
         int hasWorkspace = 0;
         ok = ok && R_ReadInt(&hasWorkspace, file);
-        if (ok && hasWorkspace == 1 && fAppWorkspace->Read(file, version) != 0)
+        if (ok && hasWorkspace == 1 && WorkspaceCommands()->GetAppWorkspace()->Read(file, version) != 0)
             return -1;
     }
     if (version > kDebugEnabledAfter)
@@ -289,7 +290,7 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
     const bool keepWorkspace = gConfig && (gConfig->fStartupAction == 3 || gConfig->fStartupAction == 4);
     ok = ok && R_WriteInt(keepWorkspace ? 1 : 0, file);
     if (keepWorkspace)
-        ok = ok && fAppWorkspace->Write(file) == 0;
+        ok = ok && WorkspaceCommands()->GetAppWorkspace()->Write(file) == 0;
     ok = ok && R_WriteInt(fDebugEnabled, file);
     return ok && !std::ferror(file) ? 0 : -1;
 }

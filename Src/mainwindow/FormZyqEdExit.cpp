@@ -13,6 +13,7 @@
 #include "RProject.h"
 #include "RRunControl.h"
 #include "RUtilCore.h"
+#include "RWorkspaceCommands.h"
 
 #include <QCloseEvent>
 
@@ -96,10 +97,10 @@ int TFormZyqEd::PrepareToExit()
         fRunControl->RunScriptOnShutdown();
     if (AskToSaveFiles() == -1)
         return 0;
-    SaveAppWorkspace();
+    WorkspaceCommands()->SaveAppWorkspace();
     if (gProject && ProjectCommands()->AskToSave(gProject) < 0)
         return 0;
-    SaveProjectWorkspace(1);
+    WorkspaceCommands()->SaveProjectWorkspace(1);
     // A run that will not stop is left to the end of the process; the exit goes on.
     if (fRunControl)
         fRunControl->ForceStopExecute();

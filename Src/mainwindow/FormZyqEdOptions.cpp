@@ -52,9 +52,9 @@ void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& h
         const int id = FormOptions->fRepositoryRecord;
         const RChangeRecord* record = id > 0 && gRepository ? gRepository->FindChangeRecord(id, 0) : nullptr;
         if (id > 0)
-            ShowRepositoryDialog(-1, record, 0);
+            RepositoryCommands()->ShowDialog(-1, record, 0);
         else
-            ShowRepositoryDialog(-2, nullptr, 0);
+            RepositoryCommands()->ShowDialog(-2, nullptr, 0);
         // The repository dialog keeps the focus.
         if (restart == TFormOptions::kRestartNone)
             return;

@@ -15,6 +15,7 @@
 #include "RRunControl.h"
 #include "RStatusBar.h"
 #include "RUndoStack.h"
+#include "RWorkspaceCommands.h"
 
 #include <QFileInfo>
 
@@ -322,7 +323,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     RestoreFocus(1);
     UpdateRecentFiles();
     if (gProject && gProject->fFilename == name)
-        CheckProjectForChange(gProject);
+        ProjectCommands()->CheckForChange(gProject);
     if (result == 0 && kind != kRenameFile)
         ShowSaveStatus(QStringLiteral("Saved '") + name + QStringLiteral("'."));
     else if (result == -90)
@@ -386,7 +387,7 @@ int TFormZyqEd::SaveAll()
             first = result;
     }
     WriteConfig(1);
-    SaveProjectWorkspace(0);
+    WorkspaceCommands()->SaveProjectWorkspace(0);
     return first;
 }
 

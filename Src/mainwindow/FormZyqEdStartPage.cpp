@@ -7,8 +7,7 @@
 #include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RMainGlobals.h"
-#include "RProject.h"
-#include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 void TFormZyqEd::ShowStartupPage()
 {
@@ -16,7 +15,7 @@ void TFormZyqEd::ShowStartupPage()
     if (gNoInterface || !gConfig)
         return;
     if (gConfig->fRememberLastProject && !gConfig->fLastProject.isEmpty() && !gSafeMode)
-        ProjectOpen(gConfig->fLastProject);
+        ProjectCommands()->Open(gConfig->fLastProject);
     if (!gSafeMode) {
         switch (gConfig->fStartupAction) {
         case 0:
@@ -26,12 +25,12 @@ void TFormZyqEd::ShowStartupPage()
             on_ActionFileNew_triggered();
             break;
         case 3:
-            RestoreAppWorkspace();
+            WorkspaceCommands()->RestoreAppWorkspace();
             if (gEditList.isEmpty())
                 StartPageCommands()->StartPage();
             break;
         case 4:
-            RestoreAppWorkspace();
+            WorkspaceCommands()->RestoreAppWorkspace();
             StartPageCommands()->StartPage();
             break;
         default:
@@ -64,16 +63,4 @@ void TFormZyqEd::ShowStartupPage()
         gConfig->Write();
     }
     gConfig->fAfterUpgradeWelcome = 0;
-}
-
-void TFormZyqEd::RestoreAppWorkspace()
-{
-    // A project that brings its own layout keeps it.
-    if (gProject && gProject->fIncludeWorkspace)
-        return;
-    // An empty layout has nothing to rebuild; the window shows it as it stands.
-    if (fAppWorkspace->GetNumFiles() == 0)
-        fAppWorkspaceShown = 1;
-    else
-        LoadWorkspace(fAppWorkspace.get());
 }

@@ -147,9 +147,9 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     else if (rest("Interface", &item))
         ViewCommands()->UseProfile(item);
     else if (rest("Script", &item))
-        ActivateScript(item);
+        TemplateCommands()->ActivateScript(item);
     else if (rest("Template", &item))
-        ActivateTemplate(item, 0);
+        TemplateCommands()->ActivateTemplate(item, 0);
     else if (rest("Syntax", &item))
         fFormatCommands->ActivateSyntax(item, 1);
     else if (rest("New File Type", &item))

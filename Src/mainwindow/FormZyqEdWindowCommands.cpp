@@ -1,5 +1,5 @@
-// Commands of the frame that belong to no single menu: the project trees and the project's entry points, where a
-// tab group sits, Duplicate Window and the support page.
+// Commands of the frame that belong to no single menu: the project trees, where a tab group sits, Duplicate Window
+// and the support page.
 
 #include "FormEdit.h"
 #include "FormOutputProject.h"
@@ -13,36 +13,6 @@
 #include "RTabWidgetStack.h"
 #include "RTemplate.h"
 #include "RUtilInterface.h"
-
-RProject* TFormZyqEd::GetProject() const
-{
-    return gProject;
-}
-
-int TFormZyqEd::ProjectAddExistingFiles(RProject* project, RProjectRecord* folder)
-{
-    return ProjectCommands()->AddExistingFiles(project, folder);
-}
-
-int TFormZyqEd::ProjectAddCurrentFile(RProject* project, RProjectRecord* folder)
-{
-    return ProjectCommands()->AddCurrentFile(project, folder);
-}
-
-int TFormZyqEd::ProjectAddOpenFiles(RProject* project, RProjectRecord* folder)
-{
-    return ProjectCommands()->AddOpenFiles(project, folder);
-}
-
-int TFormZyqEd::ProjectAddExistingFolder(RProject* project, RProjectRecord* folder)
-{
-    return ProjectCommands()->AddExistingFolder(project, folder);
-}
-
-RProjectRecord* TFormZyqEd::ProjectAddNewFolder(RProject* project, RProjectRecord* folder)
-{
-    return ProjectCommands()->AddNewFolder(project, folder);
-}
 
 void TFormZyqEd::UpdateProject()
 {
@@ -80,5 +50,5 @@ void TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered()
     RTemplate* record = gConfig && !active.isEmpty() ? gConfig->FindTemplateByFilename(active, 1, 0) : nullptr;
     TFormEdit* window = CreateEditWindow(gFile, true);
     if (window && record)
-        LoadTemplate(window, record, 1, 0);
+        TemplateCommands()->LoadTemplate(window, record, 1, 0);
 }

@@ -34,7 +34,7 @@ void R_InstallEngines()
     R_InstallChecksumEngine();
     R_InstallDisasmEngine();
     R_InstallFindEngine();
-    // Over no project until one opens (TFormZyqEd::SetProject).
+    // Over no project until one opens (RProjectCommands::SetProject).
     RProjectFindProvider::Install(nullptr);
     R_SetFormatLink(RFormat::Link());
     TFormEdit::SetSyntaxNameSource(&RFormat::SyntaxName);

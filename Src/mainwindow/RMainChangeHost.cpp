@@ -46,7 +46,7 @@ QStringList RMainChangeHost::AskDeletedFiles(const QStringList& names, const QSt
 void RMainChangeHost::CheckProjectForChange()
 {
     if (gProject)
-        fWindow->CheckProjectForChange(gProject);
+        fWindow->ProjectCommands()->CheckForChange(gProject);
 }
 
 void RMainChangeHost::SetReloadingModifiedFiles(int on)

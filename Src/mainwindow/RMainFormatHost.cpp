@@ -32,7 +32,7 @@ TFormBeautify* RMainFormatHost::MakeBeautifyDialog()
 
 void RMainFormatHost::HideFloatingFileBar()
 {
-    fWindow->EnsureFormFileBarHidden();
+    fWindow->TemplateCommands()->EnsureFormFileBarHidden();
 }
 
 void RMainFormatHost::SyntaxChanged(int rebuild)

@@ -7,6 +7,7 @@
 #include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
 #include "RStartupFlags.h"
+#include "RWorkspaceCommands.h"
 
 void RMainOptionsHost::ClearCustomScaleFactors()
 {
@@ -35,7 +36,7 @@ int RMainOptionsHost::ChangeTheme(const QString& name)
 
 void RMainOptionsHost::SaveAppWorkspace()
 {
-    fWindow->SaveAppWorkspace();
+    fWindow->WorkspaceCommands()->SaveAppWorkspace();
 }
 
 QWidget* RMainOptionsHost::CommandWindow()

@@ -6,7 +6,7 @@
 #include "RMainGlobals.h"
 #include "RProject.h"
 #include "RStatusBar.h"
-#include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 #include <utility>
 
@@ -81,36 +81,33 @@ int RMainProjectHost::AskToSaveDocuments()
 
 int RMainProjectHost::SaveProjectWorkspace(int showErrors)
 {
-    return fWindow->SaveProjectWorkspace(showErrors);
+    return fWindow->WorkspaceCommands()->SaveProjectWorkspace(showErrors);
 }
 
 void RMainProjectHost::StoreShownWorkspace()
 {
-    fWindow->SaveProjectWorkspace(0);
-    if (fWindow->fAppWorkspaceShown)
-        fWindow->SaveAppWorkspace();
+    fWindow->WorkspaceCommands()->StoreShownWorkspace();
 }
 
 void RMainProjectHost::SaveAppWorkspace()
 {
-    fWindow->SaveAppWorkspace();
+    fWindow->WorkspaceCommands()->SaveAppWorkspace();
 }
 
 void RMainProjectHost::SaveWorkspaceAs(const QString& fileName)
 {
-    RWorkspace workspace;
-    fWindow->StoreWorkspace(&workspace);
-    fWindow->SaveWorkspace(&workspace, fileName, 1);
+    fWindow->WorkspaceCommands()->SaveWorkspaceAs(fileName);
 }
 
 void RMainProjectHost::LoadWorkspace(RWorkspace* workspace)
 {
-    fWindow->LoadWorkspace(workspace ? workspace : fWindow->GetAppWorkspace());
+    RWorkspaceCommands* commands = fWindow->WorkspaceCommands();
+    commands->LoadWorkspace(workspace ? workspace : commands->GetAppWorkspace());
 }
 
 void RMainProjectHost::NewWorkspace()
 {
-    fWindow->NewWorkspace();
+    fWindow->WorkspaceCommands()->NewWorkspace();
 }
 
 QWidget* RMainProjectHost::DialogParent()

@@ -4,7 +4,7 @@
 
 void RMainRepositoryDialogHost::ShowRepositoryFile(const QString& filename)
 {
-    fWindow->ShowRepositoryFile(filename);
+    fWindow->RepositoryCommands()->ShowFile(filename);
 }
 
 void RMainRepositoryDialogHost::AllocateCompareDialog()
@@ -24,15 +24,15 @@ void RMainRepositoryDialogHost::UpdateMenuScripts(int rebuild)
 
 int RMainRepositoryDialogHost::CheckForRepositoryUpdate(int force)
 {
-    return fWindow->CheckForRepositoryUpdate(force);
+    return fWindow->RepositoryCommands()->CheckForUpdate(force);
 }
 
 int RMainRepositoryDialogHost::CheckForRepositoryNewRecords()
 {
-    return fWindow->CheckForRepositoryNewRecords();
+    return fWindow->RepositoryCommands()->CheckForNewRecords();
 }
 
 void RMainRepositoryDialogHost::ShowRepositoryDialog(int page, const RChangeRecord* record)
 {
-    fWindow->ShowRepositoryDialog(page, record, 0);
+    fWindow->RepositoryCommands()->ShowDialog(page, record, 0);
 }

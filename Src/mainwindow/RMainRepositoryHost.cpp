@@ -17,9 +17,9 @@ void RMainRepositoryHost::SaveFocus()
     fWindow->SaveFocus();
 }
 
-void RMainRepositoryHost::ReturnFocus()
+void RMainRepositoryHost::ReturnFocus(int again)
 {
-    fWindow->RestoreFocus(0);
+    fWindow->RestoreFocus(again);
 }
 
 void RMainRepositoryHost::ShowWelcomePageLater()
@@ -36,4 +36,15 @@ void RMainRepositoryHost::OpenFile(const QString& fileName, bool readOnly)
 QDateTime RMainRepositoryHost::Now()
 {
     return RUpdateCommands::Now();
+}
+
+void RMainRepositoryHost::TemplatesInstalled()
+{
+    fWindow->UpdateMenuTemplates(1);
+    fWindow->UpdateMenuScripts(1);
+}
+
+void RMainRepositoryHost::LoadTemplate(TFormEdit* window, RTemplate* record)
+{
+    fWindow->TemplateCommands()->LoadTemplate(window, record, 0, 0);
 }

@@ -5,7 +5,7 @@
 class TFormZyqEd;
 
 // The main window as the repository's commands see it: the dialog's parent, the focus around it, the welcome page,
-// opening a file and the update clock.
+// opening a file, the update clock and the template menus and binding an installed template.
 class RMainRepositoryHost : public RRepositoryCommandsHost
 {
 public:
@@ -13,10 +13,12 @@ public:
 
     QWidget* DialogParent() override;
     void SaveFocus() override;
-    void ReturnFocus() override;
+    void ReturnFocus(int again) override;
     void ShowWelcomePageLater() override;
     void OpenFile(const QString& fileName, bool readOnly) override;
     QDateTime Now() override;
+    void TemplatesInstalled() override;
+    void LoadTemplate(TFormEdit* window, RTemplate* record) override;
 
 private:
     TFormZyqEd* fWindow;

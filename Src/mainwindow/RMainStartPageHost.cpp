@@ -31,7 +31,7 @@ void RMainStartPageHost::ShowOptions(int page)
 
 void RMainStartPageHost::ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome)
 {
-    fWindow->ShowRepositoryDialog(page, record, fromWelcome);
+    fWindow->RepositoryCommands()->ShowDialog(page, record, fromWelcome);
 }
 
 void RMainStartPageHost::ShowTutorial(int which)

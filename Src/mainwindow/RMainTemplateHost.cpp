@@ -84,3 +84,9 @@ RCompile* RMainTemplateHost::CachedTemplate(const QString& fileName)
     RTemplateCache* cache = fWindow->RunEngine()->GetTemplateCache();
     return cache ? cache->FindTemplate(fileName) : nullptr;
 }
+
+int RMainTemplateHost::OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes,
+                                                int count)
+{
+    return fWindow->RepositoryCommands()->OfferTemplates(window, fileName, bytes, count);
+}

@@ -5,7 +5,7 @@
 class TFormZyqEd;
 
 // The main window as the Templates and Scripts menus' commands see it: the current document, the open road, the
-// run queue and the debugger's pause.
+// run queue, the debugger's pause and the repository's offer.
 class RMainTemplateHost : public RTemplateCommandsHost
 {
 public:
@@ -26,6 +26,8 @@ public:
     int AskOpenOrNew(const QString& text) override;
     void UpdateStatusBarSyntax() override;
     RCompile* CachedTemplate(const QString& fileName) override;
+    int OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes,
+                                 int count) override;
 
 private:
     TFormZyqEd* fWindow;

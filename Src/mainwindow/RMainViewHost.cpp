@@ -96,7 +96,7 @@ RInterface* RMainViewHost::FirstProfileOfKind(int kind)
 
 void RMainViewHost::HideFloatingFileBar()
 {
-    fWindow->EnsureFormFileBarHidden();
+    fWindow->TemplateCommands()->EnsureFormFileBarHidden();
 }
 
 bool RMainViewHost::AskNumber(const QString& title, const QString& prompt, Rint64 initial, Rint64 lowest,

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QMetaObject>
+#include <memory>
 
 class QString;
 class RChangeRecord;
+class RRepository;
 class RRepositoryCommandsHost;
+class RRepositoryDialogHost;
+class RRepositoryDocumentLink;
+class RRepositoryFrame;
+class RRepositoryOffer;
+class TFormEdit;
 
 // The Template and Script Repository commands, Help's repository status and history, and the update checks of the
 // repository (gRepository). The window's command slots forward here (tools/catalogue/commands.tsv). Main thread
@@ -12,7 +19,7 @@ class RRepositoryCommandsHost;
 class RRepositoryCommands
 {
 public:
-    explicit RRepositoryCommands(RRepositoryCommandsHost& host) : fHost(host) {}
+    explicit RRepositoryCommands(RRepositoryCommandsHost& host);
     ~RRepositoryCommands();
     RRepositoryCommands(const RRepositoryCommands&) = delete;
     RRepositoryCommands& operator=(const RRepositoryCommands&) = delete;
@@ -32,9 +39,29 @@ public:
     // The records newer than the last seen id; the last seen id moves on to the newest.
     int CheckForNewRecords();
 
+    // Makes the program's repository (gRepository) once: the configuration installs its built-in files through
+    // it, and it becomes the offer below, the documents' repository link and the compare versions. frame and
+    // dialogHost are the window's side of its installs and dialog; they stay until DestroyRepository.
+    void CreateRepository(RRepositoryFrame& frame, RRepositoryDialogHost& dialogHost);
+    // Reads the program's repository's catalogue.
+    void ReadRepository();
+    // Takes back every registration CreateRepository made, then deletes the repository.
+    void DestroyRepository();
+    // The catalogue that offers templates for a file no configured one matches; CreateRepository sets the
+    // program's own, tests may set another. Not owned.
+    void SetOffer(RRepositoryOffer* offer) { fOffer = offer; }
+    RRepositoryOffer* GetOffer() const { return fOffer; }
+    // Offers the catalogue's templates for a file no configured template matched: 1 when one it installed was
+    // bound to the document, else 0.
+    int OfferTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes, int count);
+
 private:
     void DialogClosed();
 
     RRepositoryCommandsHost& fHost;
     QMetaObject::Connection fClosed;
+    std::unique_ptr<RRepository> fRepository;
+    std::unique_ptr<RRepositoryDocumentLink> fDocumentLink;
+    RRepositoryDialogHost* fDialogHost = nullptr;
+    RRepositoryOffer* fOffer = nullptr;
 };

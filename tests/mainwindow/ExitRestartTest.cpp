@@ -11,6 +11,7 @@
 #include "RScript.h"
 #include "RStandardPaths.h"
 #include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 #include "SaveWindowFixture.h"
 
 #include <QApplication>
@@ -129,8 +130,8 @@ TEST_F(ExitRestart, PreparationRunsItsStepsInOrder)
                                    const QString& l4, int r4) {
         // The application workspace is stored before the project is asked about.
         if (text.startsWith(QLatin1String("Save changes to project")))
-            fLog.steps
-                << QStringLiteral("project question, workspace of %1").arg(fWindow->GetAppWorkspace()->GetNumFiles());
+            fLog.steps << QStringLiteral("project question, workspace of %1")
+                              .arg(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetNumFiles());
         else
             fLog.steps << QStringLiteral("save question");
         return ask(icon, text, title, check, l1, r1, l2, r2, l3, r3, l4, r4);
@@ -154,7 +155,7 @@ TEST_F(ExitRestart, PreparationRunsItsStepsInOrder)
               (QStringList{QStringLiteral("shut-down scripts"), QStringLiteral("save question"),
                            QStringLiteral("project question, workspace of 1"), QStringLiteral("stop runs")}));
     EXPECT_FALSE(QFile::exists(projectWorkspace));
-    EXPECT_EQ(fWindow->GetAppWorkspace()->GetFileName(0), fDir.Path(QStringLiteral("a.bin")));
+    EXPECT_EQ(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetFileName(0), fDir.Path(QStringLiteral("a.bin")));
     TFormZyqEd::fAsk = ask;
 }
 
@@ -167,7 +168,7 @@ TEST_F(ExitRestart, ACancelledSaveQuestionLeavesEverythingAndTheScriptsRunAgain)
     EXPECT_EQ(fLog.steps, (QStringList{QStringLiteral("shut-down scripts"), QStringLiteral("shut-down scripts")}));
     EXPECT_FALSE(gShutdown);
     EXPECT_EQ(gEditList.size(), 1);
-    EXPECT_EQ(fWindow->GetAppWorkspace()->GetNumFiles(), 0);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetNumFiles(), 0);
 }
 
 // Restart codes and what the new process gets.
@@ -377,11 +378,11 @@ TEST_F(ExitRestart, TheApplicationWorkspaceTravelsInTheConfigurationWhenTheStart
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         gConfig->fStartupAction = c.action;
-        fWindow->StoreWorkspace(fWindow->GetAppWorkspace());
+        fWindow->WorkspaceCommands()->StoreWorkspace(fWindow->WorkspaceCommands()->GetAppWorkspace());
         MemStream out;
         ASSERT_EQ(fWindow->WriteOptions(out.f(), RWorkspace::kVersion), 0);
         MemStream expectedRecord;
-        fWindow->GetAppWorkspace()->Write(expectedRecord.f());
+        fWindow->WorkspaceCommands()->GetAppWorkspace()->Write(expectedRecord.f());
         const QByteArray bytes = out.Bytes();
         // The block ends with the workspace flag, the record when the flag is 1, and the debugging switch.
         const qsizetype recordSize = c.flag ? expectedRecord.Bytes().size() : 0;
@@ -391,10 +392,10 @@ TEST_F(ExitRestart, TheApplicationWorkspaceTravelsInTheConfigurationWhenTheStart
             EXPECT_EQ(bytes.mid(bytes.size() - 4 - recordSize, recordSize), expectedRecord.Bytes());
         }
 
-        fWindow->GetAppWorkspace()->Clear();
+        fWindow->WorkspaceCommands()->GetAppWorkspace()->Clear();
         MemStream in(bytes);
         ASSERT_EQ(fWindow->ReadOptions(in.f(), RWorkspace::kVersion), 0);
-        EXPECT_EQ(fWindow->GetAppWorkspace()->GetNumFiles(), c.flag ? 2 : 0);
+        EXPECT_EQ(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetNumFiles(), c.flag ? 2 : 0);
         EXPECT_EQ(std::fgetc(in.f()), EOF);
     }
 
@@ -410,16 +411,16 @@ TEST_F(ExitRestart, WriteConfigStoresTheLayoutFirstOnlyWhenAsked)
 {
     ASSERT_TRUE(Open(fDir.Write(QStringLiteral("a.bin"), Counting(8))));
     fWindow->WriteConfig(0);
-    EXPECT_EQ(fWindow->GetAppWorkspace()->GetNumFiles(), 0);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetNumFiles(), 0);
     fWindow->WriteConfig(1);
-    EXPECT_EQ(fWindow->GetAppWorkspace()->GetNumFiles(), 1);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetNumFiles(), 1);
 
     // Not while a project keeps the layout itself.
     fProject.fIncludeWorkspace = 1;
     gProject = &fProject;
-    fWindow->GetAppWorkspace()->Clear();
+    fWindow->WorkspaceCommands()->GetAppWorkspace()->Clear();
     fWindow->WriteConfig(1);
-    EXPECT_EQ(fWindow->GetAppWorkspace()->GetNumFiles(), 0);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetNumFiles(), 0);
 }
 
 class ExitRestartScripts : public ExecuteFixture

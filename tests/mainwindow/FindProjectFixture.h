@@ -68,7 +68,7 @@ protected:
     {
         // A suite that skips before this fixture's SetUp (no X server) still comes here, without a window.
         if (fWindow)
-            fWindow->SetProject(nullptr);
+            fWindow->ProjectCommands()->SetProject(nullptr);
         FindPanelsFixture::TearDown();
     }
 

@@ -46,7 +46,7 @@ protected:
     {
         TFormProject::fAnswer = nullptr;
         TFormProject::fOptions = fSavedDefaults;
-        fWindow->SetProject(nullptr);
+        fWindow->ProjectCommands()->SetProject(nullptr);
         SaveWindowFixture::TearDown();
     }
     // The new-project dialog accepted with the three boxes as given.
@@ -64,7 +64,7 @@ protected:
     {
         const QString file =
             fDir.Write(S(name), kHead + Options(workspace, true, autoSave) + body + "</_zyqeditor_project>\n");
-        EXPECT_EQ(fWindow->ProjectOpen(file), 0);
+        EXPECT_EQ(fWindow->ProjectCommands()->Open(file), 0);
         return file;
     }
 
@@ -83,12 +83,12 @@ TEST_F(ProjectCommands, NewProjectIsNewAndModifiedUntilSavedAs)
     EXPECT_EQ(project->fUntitled, 1);
     EXPECT_EQ(project->fModified, 1);
     EXPECT_TRUE(fFrame->windowTitle().contains(S("[Project1*]"))) << fFrame->windowTitle().toStdString();
-    EXPECT_EQ(fWindow->ProjectSetModified(0, 1), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->SetModified(0, 1), 0);
     EXPECT_EQ(project->fModified, 1);
 
     // Adds leave a new project new and modified; its file is not written.
     fChosen = {fDir.Write(S("a.bin"), "a"), fDir.Write(S("b.bin"), "b")};
-    EXPECT_EQ(fWindow->ProjectAddExistingFiles(project, nullptr), 2);
+    EXPECT_EQ(fWindow->ProjectCommands()->AddExistingFiles(project, nullptr), 2);
     EXPECT_EQ(Status(), S("Added 2 files to the project."));
     EXPECT_EQ(project->fUntitled, 1);
     EXPECT_FALSE(QFile::exists(project->fFilename));
@@ -136,23 +136,23 @@ TEST_F(ProjectCommands, AutoSaveWritesAtOnceAndLeavesTheProjectClean)
 {
     const QString file = OpenProject("auto.zpj", QByteArray(), false, true);
     fChosen = {fDir.Write(S("x.bin"), "x")};
-    EXPECT_EQ(fWindow->ProjectAddExistingFiles(gProject, nullptr), 1);
+    EXPECT_EQ(fWindow->ProjectCommands()->AddExistingFiles(gProject, nullptr), 1);
     EXPECT_EQ(gProject->fModified, 0);
     EXPECT_EQ(ReadAll(file), kHead + Options(false, true, true) + " <file>x.bin</file>\n</_zyqeditor_project>\n");
     // Nothing new: no change, the message says so.
-    EXPECT_EQ(fWindow->ProjectAddExistingFiles(gProject, nullptr), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->AddExistingFiles(gProject, nullptr), 0);
     EXPECT_EQ(Status(), S("No new files were added to the project."));
 }
 
 TEST_F(ProjectCommands, WithoutAutoSaveAChangeMarksTheProjectAndCloseAsks)
 {
     const QString file = OpenProject("p.zpj", QByteArray());
-    EXPECT_EQ(fWindow->ProjectSetModified(1, 1), 1);
+    EXPECT_EQ(fWindow->ProjectCommands()->SetModified(1, 1), 1);
     EXPECT_EQ(gProject->fModified, 1);
     EXPECT_TRUE(fFrame->windowTitle().contains(S("[p*]")));
 
     fAnswer = QMessageBox::RejectRole;
-    EXPECT_EQ(fWindow->ProjectClose(1), -1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Close(1), -1);
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].text, S("Save changes to project '") + file + S("'?"));
     EXPECT_EQ(fQuestions[0].buttons, (QStringList{S("&Save"), S("&Discard"), S("&Cancel")}));
@@ -175,14 +175,14 @@ TEST_F(ProjectCommands, OpenRemembersTheLastProjectAndReportsDamage)
     EXPECT_EQ(gProject->GetRecord(0, nullptr)->name, fDir.Path(S("a.bin")));
 
     const QString cut = fDir.Write(S("cut.zpj"), kHead + Options(false, true, false) + " <file>a</file>\n");
-    EXPECT_EQ(fWindow->ProjectOpen(cut), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(cut), 0);
     EXPECT_EQ(Status(), S("Project 'cut.zpj' was missing an end tag. File may contain incorrect data."));
 
     // A missing file: the current project stays and the name still goes on top.
     RProject* current = gProject;
     CloseBoxes();
     const QString missing = fDir.Path(S("gone.zpj"));
-    EXPECT_EQ(fWindow->ProjectOpen(missing), -1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(missing), -1);
     EXPECT_EQ(Status(), S("Could not open project '") + missing + S("'."));
     EXPECT_EQ(BoxTexts(), QStringList{S("Warning: Could not open project file ") + missing});
     EXPECT_EQ(gProject, current);
@@ -208,7 +208,7 @@ TEST_F(ProjectCommands, AProjectWithItsWorkspaceAsksAboutModifiedDocuments)
     Poke(modified, 0, 'n');
     const QString keeps = fDir.Write(S("w.zpj"), kHead + Options(true, true, false) + "</_zyqeditor_project>\n");
     fAnswer = QMessageBox::RejectRole;
-    EXPECT_EQ(fWindow->ProjectOpen(keeps), -90);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(keeps), -90);
     EXPECT_EQ(gProject, current);
     EXPECT_EQ(gEditList, QList<TFormEdit*>{modified});
 }
@@ -221,7 +221,7 @@ TEST_F(ProjectCommands, ProjectSaveFailureKeepsTheOldNameAndTheModifiedState)
     const QString blocked = fDir.Path(S("blocked.zpj"));
     ASSERT_TRUE(QDir().mkpath(blocked + S(".tmp")));
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProjectSave(blocked), -1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Save(blocked), -1);
     EXPECT_EQ(BoxTexts(), QStringList{S("Error: Could not write to the project file '") + blocked + S("'.")});
     EXPECT_EQ(gProject->fFilename, file);
     EXPECT_EQ(gProject->fModified, 1);
@@ -260,7 +260,7 @@ TEST_P(ProjectCommandsChange, AsksReloadsOrIgnoresByTheChoice)
     before->fFileTime -= 10;
     const Rint64 stale = before->fFileTime;
     fAnswer = c.answer;
-    EXPECT_EQ(fWindow->CheckProjectForChange(before), c.result);
+    EXPECT_EQ(fWindow->ProjectCommands()->CheckForChange(before), c.result);
     EXPECT_EQ(!fQuestions.empty(), c.asked);
     if (c.asked) {
         EXPECT_EQ(fQuestions[0].text, S("Warning: Project '") + file +
@@ -287,12 +287,12 @@ TEST_F(ProjectCommands, OpeningAgainStartsWithTheQuestion)
 {
     const QString file = OpenProject("p.zpj", QByteArray());
     gProject->fReloadPolicy = 2;
-    EXPECT_EQ(fWindow->ProjectOpen(file), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(file), 0);
     EXPECT_EQ(gProject->fReloadPolicy, 0);
     gProject->fReloadPolicy = 1;
-    EXPECT_EQ(fWindow->ReloadProject(gProject), 1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Reload(gProject), 1);
     EXPECT_EQ(gProject->fReloadPolicy, 1);
-    EXPECT_EQ(fWindow->ReloadProject(nullptr), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->Reload(nullptr), 0);
 }
 
 TEST_F(ProjectCommands, RemoveReportsFilesAndFoldersAndLeavesLiveListings)
@@ -307,27 +307,27 @@ TEST_F(ProjectCommands, RemoveReportsFilesAndFoldersAndLeavesLiveListings)
     gProject->ScanFolderForFiles(live);
     ASSERT_EQ(live->GetNumChildren(), 1);
     const QString before = Status();
-    EXPECT_EQ(fWindow->ProjectRemove(gProject, live->GetChild(0)), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->Remove(gProject, live->GetChild(0)), 0);
     EXPECT_EQ(Status(), before);
     EXPECT_EQ(live->GetNumChildren(), 1);
 
-    EXPECT_EQ(fWindow->ProjectRemove(gProject, gProject->GetRecord(1, nullptr)), 1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Remove(gProject, gProject->GetRecord(1, nullptr)), 1);
     EXPECT_EQ(Status(), S("Removed 1 files from the project."));
-    EXPECT_EQ(fWindow->ProjectRemove(gProject, gProject->GetRecord(0, nullptr)), 1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Remove(gProject, gProject->GetRecord(0, nullptr)), 1);
     EXPECT_EQ(Status(), S("Removed 1 folders from the project."));
 }
 
 TEST_F(ProjectCommands, FoldersAndTheCurrentFileAreAdded)
 {
     OpenProject("p.zpj", QByteArray());
-    EXPECT_EQ(fWindow->ProjectAddCurrentFile(gProject, nullptr), -1);
+    EXPECT_EQ(fWindow->ProjectCommands()->AddCurrentFile(gProject, nullptr), -1);
     EXPECT_EQ(Status(), S("No new files were added to the project."));
     ASSERT_TRUE(Open(fDir.Write(S("c.bin"), "c")));
-    EXPECT_EQ(fWindow->ProjectAddCurrentFile(gProject, nullptr), 1);
+    EXPECT_EQ(fWindow->ProjectCommands()->AddCurrentFile(gProject, nullptr), 1);
     EXPECT_EQ(Status(), S("Added 1 files to the project."));
-    EXPECT_EQ(fWindow->ProjectAddOpenFiles(gProject, nullptr), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->AddOpenFiles(gProject, nullptr), 0);
 
-    RProjectRecord* folder = fWindow->ProjectAddNewFolder(gProject, nullptr);
+    RProjectRecord* folder = fWindow->ProjectCommands()->AddNewFolder(gProject, nullptr);
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->name, S("Folder1"));
     EXPECT_EQ(gProject->fModified, 1);
@@ -336,7 +336,7 @@ TEST_F(ProjectCommands, FoldersAndTheCurrentFileAreAdded)
     EXPECT_FALSE(fWindow->ActionProjectRefresh->isEnabled());
     fChosen = {fDir.Path(QString())};
     TFormProjectFolder::fAnswer = [](TFormProjectFolder* dialog) { dialog->GetAcceptButton()->click(); };
-    EXPECT_EQ(fWindow->ProjectAddExistingFolder(gProject, nullptr), 1);
+    EXPECT_EQ(fWindow->ProjectCommands()->AddExistingFolder(gProject, nullptr), 1);
     TFormProjectFolder::fAnswer = nullptr;
     EXPECT_TRUE(fWindow->ActionProjectRefresh->isEnabled());
 }
@@ -345,13 +345,13 @@ TEST_F(ProjectCommands, ClearRecentProjectsAsksFirst)
 {
     gConfig->fRecentProjects.Add(S("/p/a.zpj"));
     fAnswer = QMessageBox::RejectRole;
-    fWindow->ClearRecentProjects();
+    fWindow->ProjectCommands()->ClearRecentProjects();
     EXPECT_EQ(gConfig->fRecentProjects.GetCount(), 1);
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].text, S("Are you sure you want to clear all projects from the Recent Projects list?"));
     EXPECT_EQ(fQuestions[0].buttons, (QStringList{S("&Clear"), S("Can&cel"), QString()}));
     fAnswer = QMessageBox::AcceptRole;
-    fWindow->ClearRecentProjects();
+    fWindow->ProjectCommands()->ClearRecentProjects();
     EXPECT_EQ(gConfig->fRecentProjects.GetCount(), 0);
 }
 
@@ -398,7 +398,7 @@ TEST_F(ProjectCommands, SavingTheProjectUnderItsOpenDocumentLetsTheDocumentNotic
     ASSERT_TRUE(document);
     gProject->AddFile(fDir.Path(S("new.bin")), nullptr, RProjectRecord::kFile, 0, 0, -1);
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProjectSave(file), 0);
+    EXPECT_EQ(fWindow->ProjectCommands()->Save(file), 0);
     EXPECT_EQ(BoxTexts(), QStringList{S("Warning: File '") + file +
                                       S("' has been modified on disk.\n\nDo you wish to reload the file?")});
     // The document kept a handle it can read through.

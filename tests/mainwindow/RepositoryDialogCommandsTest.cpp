@@ -100,7 +100,7 @@ TEST_F(RepoDialogCommands, MenuEntriesOpenTheirPageWithAndWithoutADocument)
 
 TEST_F(RepoDialogCommands, ClosingClearsTheReturnToWelcome)
 {
-    fWindow->ShowRepositoryDialog(-2, nullptr, 1);
+    fWindow->RepositoryCommands()->ShowDialog(-2, nullptr, 1);
     ASSERT_NE(FormRepository, nullptr);
     EXPECT_EQ(FormRepository->GetReturnToWelcome(), 1);
     EXPECT_EQ(FormRepository->windowTitle(), "Repository - Status");
@@ -115,7 +115,7 @@ TEST_F(RepoDialogCommands, ClosingClearsTheReturnToWelcome)
     ASSERT_TRUE(WaitFor([&page] { return page >= 0; }, 30000));
     EXPECT_EQ(page, 4);
     // Opened on a record: its page and row.
-    fWindow->ShowRepositoryDialog(0, gRepository->FindChangeRecord(2, 0), 0);
+    fWindow->RepositoryCommands()->ShowDialog(0, gRepository->FindChangeRecord(2, 0), 0);
     EXPECT_EQ(FormRepository->TreeTemplates->currentIndex().data().toString(), "GIF.bt");
     // A command that opens a file closes the dialog without the welcome page.
     FormRepository->SetReturnToWelcome(1);
@@ -148,7 +148,7 @@ TEST_F(RepoDialogCommands, UpdateCheckRunsWhenDueOrForced)
         gConfig->fLatestRecord = -1;
         gConfig->fLastRepositoryCheck =
             c.lastCheckAgo < 0 ? QDateTime() : QDateTime::currentDateTime().addSecs(-c.lastCheckAgo);
-        EXPECT_EQ(fWindow->CheckForRepositoryUpdate(c.force), c.result) << c.name;
+        EXPECT_EQ(fWindow->RepositoryCommands()->CheckForUpdate(c.force), c.result) << c.name;
         EXPECT_EQ(!fServer.Log().isEmpty(), c.requested) << c.name;
         // A check that ran, or one that found no time stored, stores now.
         if (c.requested || c.lastCheckAgo < 0) {
@@ -166,22 +166,22 @@ TEST_F(RepoDialogCommands, NewRecordsCountBackFromTheNewest)
     gConfig->fPreviousLatestRecord = -1;
     // Nothing is counted until an update brought records.
     gConfig->fRepositoryUpdated = 0;
-    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
+    EXPECT_EQ(fWindow->RepositoryCommands()->CheckForNewRecords(), 0);
     EXPECT_EQ(gConfig->fLatestRecord, 1);
     gConfig->fRepositoryUpdated = 1;
-    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 2);
+    EXPECT_EQ(fWindow->RepositoryCommands()->CheckForNewRecords(), 2);
     EXPECT_EQ(gConfig->fPreviousLatestRecord, 1);
     EXPECT_EQ(gConfig->fLatestRecord, 3);
     EXPECT_EQ(gConfig->fRepositoryUpdated, 0);
     // An update that brought nothing newer leaves the seen id where it was.
     gConfig->fRepositoryUpdated = 1;
-    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
+    EXPECT_EQ(fWindow->RepositoryCommands()->CheckForNewRecords(), 0);
     EXPECT_EQ(gConfig->fPreviousLatestRecord, 1);
 }
 
 TEST_F(RepoDialogCommands, ThemeAndOfferRefreshReachTheDialog)
 {
-    fWindow->ShowRepositoryDialog(0, nullptr, 0);
+    fWindow->RepositoryCommands()->ShowDialog(0, nullptr, 0);
     const int native = gTheme->fNative;
     gTheme->fNative = 0;
     fWindow->ThemeCommands()->ApplyTheme(0);
@@ -215,8 +215,8 @@ TEST_F(RepoDialogCommands, RepositoryFilesOpenReadOnlyOnlyFromTheTemporaryFolder
     file.write("viewed\n");
     file.close();
     const QString installed = fDir.Write("ZIP.bt", "installed\n");
-    fWindow->ShowRepositoryFile(viewed);
-    fWindow->ShowRepositoryFile(installed);
+    fWindow->RepositoryCommands()->ShowFile(viewed);
+    fWindow->RepositoryCommands()->ShowFile(installed);
     RFile* a = fWindow->FindFilePtr(viewed, RFile::kDocument);
     RFile* b = fWindow->FindFilePtr(installed, RFile::kDocument);
     ASSERT_NE(a, nullptr);

@@ -19,6 +19,7 @@
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -353,7 +354,7 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
         fWindow->CloseAll(0);
         if (REditPage* tab = fWindow->FindEditPage(QStringLiteral("Startup")))
             fWindow->CloseFile(tab, true, true, true);
-        fWindow->GetAppWorkspace()->Clear();
+        fWindow->WorkspaceCommands()->GetAppWorkspace()->Clear();
         gConfig->fStartupAction = c.action;
         gConfig->fFirstRun = c.firstRun;
         gConfig->fAfterUpgradeWelcome = c.upgrade;
@@ -609,9 +610,9 @@ TEST_F(UpdateCheck, NewRecordsAreCountedAndOpenTheDialogWhenAsked)
 
     gConfig->fLatestRecord = 2;
     gConfig->fRepositoryUpdated = 0;
-    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
+    EXPECT_EQ(fWindow->RepositoryCommands()->CheckForNewRecords(), 0);
     gConfig->fRepositoryUpdated = 1;
-    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 3);
+    EXPECT_EQ(fWindow->RepositoryCommands()->CheckForNewRecords(), 3);
     EXPECT_EQ(gConfig->fLatestRecord, 5);
     EXPECT_EQ(gConfig->fPreviousLatestRecord, 2);
     EXPECT_EQ(gConfig->fRepositoryUpdated, 0);

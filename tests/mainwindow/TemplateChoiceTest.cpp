@@ -242,7 +242,7 @@ protected:
             savedConfig = saved.readAll();
         gConfig->repositoryAddress = fServer.Url();
         ASSERT_NE(gRepository, nullptr);
-        EXPECT_EQ(fWindow->GetRepository(), gRepository);
+        EXPECT_EQ(fWindow->RepositoryCommands()->GetOffer(), gRepository);
         const QString sha1 =
             QString::fromLatin1(QCryptographicHash::hash(kBinSource, QCryptographicHash::Sha1).toHex());
         QByteArray db;

@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         if (fWindow)
-            fWindow->SetProject(nullptr);
+            fWindow->ProjectCommands()->SetProject(nullptr);
         MenuWindowFixture::TearDown();
     }
 
@@ -87,7 +87,7 @@ protected:
     {
         auto* project = new RProject;
         project->fFilename = fDir.Path(name);
-        fWindow->SetProject(project);
+        fWindow->ProjectCommands()->SetProject(project);
         return project;
     }
 

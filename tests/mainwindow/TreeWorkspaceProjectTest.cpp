@@ -35,7 +35,7 @@ TEST_F(TreeWorkspaceProject, HeaderTitlesNameTheProject)
         EXPECT_EQ(Head(1)->text(0), QLatin1String(c.open));
         EXPECT_EQ(fTab->GetHeaderNode(5)->text(0), QLatin1String(c.project));
     }
-    fWindow->SetProject(nullptr);
+    fWindow->ProjectCommands()->SetProject(nullptr);
     EXPECT_EQ(Head(5)->text(0), QStringLiteral("Project"));
     EXPECT_EQ(Head(1)->text(0), QStringLiteral("Open Files"));
 }
@@ -170,7 +170,7 @@ TEST_F(TreeWorkspaceProject, CloseButtonShowsOverTheProjectRow)
     const QColor back = button->palette().color(QPalette::Window);
     EXPECT_TRUE(back == gTheme->GetQColor(119) || back == gTheme->GetQColor(87)) << back.name().toStdString();
     emit button->released();
-    EXPECT_EQ(fWindow->GetProject(), nullptr);
+    EXPECT_EQ(gProject, nullptr);
     EXPECT_EQ(fWindow->GetStatusMessage(), QStringLiteral("Closed project."));
     QCoreApplication::sendEvent(fTree, &move);
     EXPECT_FALSE(button->isVisible()) << "no project, no button";

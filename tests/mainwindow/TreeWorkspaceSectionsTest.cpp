@@ -115,7 +115,7 @@ TEST_F(TreeWorkspaceSections, RecentProjectsLeaveOutTheLoadedProject)
         tree->UpdateRecentProjects();
         EXPECT_EQ(Rows(tree->GetHeaderNode(6)), QStringList{two});
     }
-    fWindow->SetProject(nullptr);
+    fWindow->ProjectCommands()->SetProject(nullptr);
     fTree->UpdateRecentProjects();
     EXPECT_EQ(Rows(Head(6)), (QStringList{one, two}));
 }

@@ -204,7 +204,7 @@ TEST_F(TreeWorkspaceSkeleton, SelectionSummaryAndMenuFollowTheSelection)
     EXPECT_FALSE(header.contains(QStringLiteral("&New Project/Workspace...")));
     project->fUntitled = 0;
     EXPECT_TRUE(VisibleMenu(fTree).contains(QStringLiteral("&Edit Project...")));
-    fWindow->SetProject(nullptr);
+    fWindow->ProjectCommands()->SetProject(nullptr);
     const QStringList noProject = VisibleMenu(fTree);
     EXPECT_TRUE(noProject.contains(QStringLiteral("&New Project/Workspace...")));
     EXPECT_FALSE(noProject.contains(QStringLiteral("&Save Project")));

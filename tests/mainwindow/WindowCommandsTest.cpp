@@ -136,7 +136,7 @@ TEST_F(WindowCommands, RefreshFoldersNeedsAProjectAndRebuildsBothTrees)
     RProjectRecord* live = project->AddFile(QStringLiteral("src"), nullptr, RProjectRecord::kLiveFolder, 0, 0, -1);
     live->directory = fDir.Path(QString());
     live->scanned = 1;
-    fWindow->SetProject(project);
+    fWindow->ProjectCommands()->SetProject(project);
     fWindow->on_ActionProjectRefresh_triggered();
     EXPECT_EQ(live->scanned, 0);
     for (RTreeWorkspace* tree : trees) {
@@ -154,7 +154,7 @@ TEST_F(WindowCommands, RefreshFoldersNeedsAProjectAndRebuildsBothTrees)
         ASSERT_TRUE(row);
         EXPECT_GE(row->childCount(), 1);
     }
-    fWindow->SetProject(nullptr);
+    fWindow->ProjectCommands()->SetProject(nullptr);
 }
 
 TEST_F(WindowCommands, SupportOnTheWebOpensTheSupportPageOfTheMakersAddress)

@@ -7,6 +7,7 @@
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 #include "SaveWindowFixture.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ TEST_F(WorkspaceWindow, StoringListsTheMainStackThenTheFloatingOnesAndLeavesOutU
     fWindow->SelectFile(b);
 
     RWorkspace workspace;
-    EXPECT_EQ(fWindow->StoreWorkspace(&workspace), fWindow->GetNumFloatingDockWidgets());
+    EXPECT_EQ(fWindow->WorkspaceCommands()->StoreWorkspace(&workspace), fWindow->GetNumFloatingDockWidgets());
     ASSERT_EQ(workspace.GetNumFiles(), 3);
     EXPECT_EQ(workspace.GetFileName(0), a->GetFile()->GetName());
     EXPECT_EQ(workspace.GetFileName(1), b->GetFile()->GetName());
@@ -98,7 +99,7 @@ TEST_F(WorkspaceWindow, StoringListsTheMainStackThenTheFloatingOnesAndLeavesOutU
     auto* entry = static_cast<RRecoveryEntry*>(Recovery()->LocateEntry(untitled->GetFile(), 1));
     ASSERT_EQ(Recovery()->WriteEntry(entry, RRecoveryManager::kKindAuto), 0);
     ASSERT_TRUE(untitled->GetFile()->HasRecovery());
-    fWindow->StoreWorkspace(&workspace);
+    fWindow->WorkspaceCommands()->StoreWorkspace(&workspace);
     ASSERT_EQ(workspace.GetNumFiles(), 4);
     EXPECT_EQ(workspace.GetFileName(2), untitled->GetFilenameWithUID());
     EXPECT_TRUE(workspace.GetFileName(2).contains(QLatin1Char('|')));
@@ -113,8 +114,8 @@ TEST_F(WorkspaceWindow, AWorkspaceFileRebuildsTheDocumentsAndTheirViews)
     ASSERT_TRUE(OpenAt(File("b.bin"), 0, 0));
     const QString name = fDir.Path(QStringLiteral("w.zwk"));
     RWorkspace saved;
-    fWindow->StoreWorkspace(&saved);
-    ASSERT_EQ(fWindow->SaveWorkspace(&saved, name, 1), 0);
+    fWindow->WorkspaceCommands()->StoreWorkspace(&saved);
+    ASSERT_EQ(fWindow->WorkspaceCommands()->SaveWorkspace(&saved, name, 1), 0);
 
     struct
     {
@@ -127,7 +128,7 @@ TEST_F(WorkspaceWindow, AWorkspaceFileRebuildsTheDocumentsAndTheirViews)
         gConfig->fRememberSelection = c.rememberSelection;
         ASSERT_EQ(fWindow->CloseAll(0), 0);
         ASSERT_TRUE(gEditList.isEmpty());
-        EXPECT_EQ(fWindow->ProjectOpen(name), 202);
+        EXPECT_EQ(fWindow->ProjectCommands()->Open(name), 202);
         EXPECT_EQ(Status(), QStringLiteral("Opened workspace '") + name + QStringLiteral("'."));
         ASSERT_EQ(gEditList.size(), 2);
         TFormEdit* back = fWindow->FindEditPtrFromFilename(fDir.Path(QStringLiteral("a.bin")), 0);
@@ -137,25 +138,25 @@ TEST_F(WorkspaceWindow, AWorkspaceFileRebuildsTheDocumentsAndTheirViews)
         EXPECT_FALSE(back->HasColumnSelection());
     }
     // Opening a workspace file does not make it the window's own layout.
-    EXPECT_EQ(fWindow->fAppWorkspaceShown, 0);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->AppWorkspaceShown(), 0);
 }
 
 TEST_F(WorkspaceWindow, TheApplicationWorkspaceLoadsOnceUntilANewWorkspaceStarts)
 {
     ASSERT_TRUE(OpenAt(File("a.bin"), 0, 0));
-    RWorkspace* app = fWindow->GetAppWorkspace();
-    fWindow->StoreWorkspace(app);
-    fWindow->LoadWorkspace(app);
-    EXPECT_EQ(fWindow->fAppWorkspaceShown, 1);
+    RWorkspace* app = fWindow->WorkspaceCommands()->GetAppWorkspace();
+    fWindow->WorkspaceCommands()->StoreWorkspace(app);
+    fWindow->WorkspaceCommands()->LoadWorkspace(app);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->AppWorkspaceShown(), 1);
     ASSERT_EQ(gEditList.size(), 1);
 
     fWindow->CloseAll(0);
-    fWindow->LoadWorkspace(app);
+    fWindow->WorkspaceCommands()->LoadWorkspace(app);
     EXPECT_TRUE(gEditList.isEmpty()) << "it is shown already";
 
-    EXPECT_EQ(fWindow->NewWorkspace(), 0);
-    EXPECT_EQ(fWindow->fAppWorkspaceShown, 0);
-    fWindow->LoadWorkspace(app);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->NewWorkspace(), 0);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->AppWorkspaceShown(), 0);
+    fWindow->WorkspaceCommands()->LoadWorkspace(app);
     EXPECT_EQ(gEditList.size(), 1);
 }
 
@@ -182,11 +183,11 @@ TEST_F(WorkspaceWindow, StartUpBringsTheLastLayoutBackWhenTheActionRestoresOpenF
     gConfig->fFirstRun = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        RWorkspace* app = fWindow->GetAppWorkspace();
+        RWorkspace* app = fWindow->WorkspaceCommands()->GetAppWorkspace();
         app->Clear();
         AddAt(*app, a, 0, 0);
         AddAt(*app, b, 0, 0, true);
-        fWindow->NewWorkspace();
+        fWindow->WorkspaceCommands()->NewWorkspace();
         gConfig->fStartupAction = c.action;
         gSafeMode = c.safe;
         gNoInterface = c.noInterface;
@@ -194,7 +195,7 @@ TEST_F(WorkspaceWindow, StartUpBringsTheLastLayoutBackWhenTheActionRestoresOpenF
         gSafeMode = false;
         gNoInterface = false;
         EXPECT_EQ(gEditList.size(), c.documents);
-        EXPECT_EQ(fWindow->fAppWorkspaceShown, c.restored);
+        EXPECT_EQ(fWindow->WorkspaceCommands()->AppWorkspaceShown(), c.restored);
         fWindow->CloseAll(0);
     }
     gConfig->fStartupAction = action;
@@ -258,7 +259,7 @@ TEST_F(WorkspaceWindow, AFileRecordedTwiceOpensTwoWindowsOfOneFile)
     workspace.AddTabGroup(0, 100);
     AddAt(workspace, a, 0, 0);
     AddAt(workspace, a, 0, 0, true);
-    fWindow->LoadWorkspace(&workspace);
+    fWindow->WorkspaceCommands()->LoadWorkspace(&workspace);
     ASSERT_EQ(gEditList.size(), 2);
     EXPECT_EQ(gEditList[0]->GetFile(), gEditList[1]->GetFile());
 }
@@ -277,7 +278,7 @@ TEST_F(WorkspaceWindow, AMissingFileLeavesNoEmptyFloatingWindowAndIsListed)
     AddAt(workspace, File("a.bin"), 0, 0);
     AddAt(workspace, File("b.bin"), 1, 0);
     AddAt(workspace, missing, 2, 0);
-    fWindow->LoadWorkspace(&workspace);
+    fWindow->WorkspaceCommands()->LoadWorkspace(&workspace);
     EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
     ASSERT_EQ(gEditList.size(), 2);
     EXPECT_EQ(StackOf(gEditList[1]), 1);
@@ -293,7 +294,7 @@ TEST_F(WorkspaceWindow, RecordedViewValuesApplyAsTheSettingsSay)
     // A script that is gone, "Plain" as the syntax, a column width of -1 and a starting address.
     workspace.AddFile(1, File("a.bin"), 0, 0, 0, 0, 0, 0x20, 0x10, 8, 3.0, -1.0, 0x1000,
                       fDir.Path(QStringLiteral("gone.zsc")), {}, {}, QStringLiteral("Plain"), {});
-    fWindow->LoadWorkspace(&workspace);
+    fWindow->WorkspaceCommands()->LoadWorkspace(&workspace);
     ASSERT_EQ(gEditList.size(), 1);
     TFormEdit* window = gEditList[0];
     EXPECT_TRUE(window->GetActiveScript().isEmpty());
@@ -311,10 +312,10 @@ TEST_F(WorkspaceWindow, SavingOntoAnOpenDocumentLetsItKeepReading)
     TFormEdit* open = OpenAt(name, 0, 0);
     ASSERT_TRUE(open);
     RWorkspace workspace;
-    fWindow->StoreWorkspace(&workspace);
+    fWindow->WorkspaceCommands()->StoreWorkspace(&workspace);
     // The document notices its file changed on disk and asks whether to reload; Escape keeps it as it is.
     CloseBoxes();
-    ASSERT_EQ(fWindow->SaveWorkspace(&workspace, name, 1), 0);
+    ASSERT_EQ(fWindow->WorkspaceCommands()->SaveWorkspace(&workspace, name, 1), 0);
     QCoreApplication::sendPostedEvents();
     const QByteArray onDisk = ReadAll(name);
     ASSERT_TRUE(onDisk.startsWith("<?xml"));
@@ -333,13 +334,13 @@ TEST_F(WorkspaceWindow, AFailedWriteIsReportedByTheFlagAndTheOldFileStays)
     // A folder where the file is written beside the target: no write gets through, not even as root.
     ASSERT_TRUE(QDir().mkdir(name + QStringLiteral(".tmp")));
     RWorkspace workspace;
-    fWindow->StoreWorkspace(&workspace);
+    fWindow->WorkspaceCommands()->StoreWorkspace(&workspace);
     const QString text = QStringLiteral("Could not write workspace file '") + name + QStringLiteral("'.");
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveWorkspace(&workspace, name, 1), -1);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->SaveWorkspace(&workspace, name, 1), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: ") + text});
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveWorkspace(&workspace, name, 0), -1);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->SaveWorkspace(&workspace, name, 0), -1);
     EXPECT_TRUE(BoxTexts().isEmpty());
     EXPECT_EQ(Status(), text);
     EXPECT_EQ(ReadAll(name), QByteArray("old"));
@@ -348,17 +349,17 @@ TEST_F(WorkspaceWindow, AFailedWriteIsReportedByTheFlagAndTheOldFileStays)
 TEST_F(WorkspaceWindow, OpeningByNameChoosesWorkspaceOrProjectAndReportsDamage)
 {
     const QString cut = fDir.Write(QStringLiteral("cut.zwk"), "<_zyqeditor_workspace><window><tabgroup size=\"1\">");
-    EXPECT_EQ(fWindow->ProjectOpen(cut), 202);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(cut), 202);
     EXPECT_EQ(Status(), QStringLiteral("Workspace 'cut.zwk' was missing an end tag. File may contain incorrect data."));
 
     // The extension is compared with its case: this is no workspace name but a project that is not one.
     const QString upper = fDir.Write(QStringLiteral("W.ZWK"), "<_zyqeditor_workspace></_zyqeditor_workspace>");
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProjectOpen(upper), -1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(upper), -1);
     EXPECT_EQ(Status(), QStringLiteral("Could not open project '") + upper + QStringLiteral("'."));
 
     const QString none = fDir.Write(QStringLiteral("none.zwk"), "<project/>");
-    EXPECT_EQ(fWindow->ProjectOpen(none), -1);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(none), -1);
     EXPECT_EQ(BoxTexts(),
               (QStringList{
                   QStringLiteral("Warning: File '") + upper + QStringLiteral("' does not contain a valid project."),
@@ -368,7 +369,7 @@ TEST_F(WorkspaceWindow, OpeningByNameChoosesWorkspaceOrProjectAndReportsDamage)
     TFormEdit* modified = OpenAt(File("m.bin"), 0, 0);
     Poke(modified, 0, 1);
     fAnswer = QMessageBox::RejectRole;
-    EXPECT_EQ(fWindow->ProjectOpen(cut), -90);
+    EXPECT_EQ(fWindow->ProjectCommands()->Open(cut), -90);
     EXPECT_EQ(gEditList, QList<TFormEdit*>{modified});
 }
 
@@ -395,5 +396,5 @@ TEST_F(WorkspaceWindow, SaveWorkspaceAsAsksForANameAndJoinsTheRecentProjects)
     ASSERT_EQ(fDialogs.size(), 2u);
     EXPECT_EQ(fDialogs[1].dir, name);
     // The command leaves the window's own layout alone.
-    EXPECT_EQ(fWindow->fAppWorkspaceShown, 0);
+    EXPECT_EQ(fWindow->WorkspaceCommands()->AppWorkspaceShown(), 0);
 }

@@ -86,6 +86,7 @@ public:
     int AskOpenOrNew(const QString&) override { return -1; }
     void UpdateStatusBarSyntax() override {}
     RCompile* CachedTemplate(const QString&) override { return nullptr; }
+    int OfferRepositoryTemplates(TFormEdit*, const QString&, const unsigned char*, int) override { return 0; }
 };
 
 const QString kSuccessLine = QStringLiteral("Script executed successfully.");

@@ -9,6 +9,7 @@
 #include "RStatusBar.h"
 #include "RTheme.h"
 #include "RWorkspace.h"
+#include "RWorkspaceCommands.h"
 
 #include <QMenu>
 #include <QProgressBar>
@@ -290,7 +291,7 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
         gConfig->fInspectorTemplate = Work(QStringLiteral("loop.bt"));
         gConfig->fConfigFilename = programConfig;
         // No layout of the twin's own documents for the program to bring back.
-        FormZyqEd->GetAppWorkspace()->Clear();
+        FormZyqEd->WorkspaceCommands()->GetAppWorkspace()->Clear();
         gConfig->fFirstRun = 0;
         gConfig->Write();
         gConfig->fConfigFilename = twinConfig;

@@ -53,7 +53,7 @@ public:
         // The project is the process's, not the window's: one the twin was given would outlive it and be
         // checked for changes on disk by a later case's twin, long after its sandbox went.
         if (fFrame)
-            Window()->SetProject(nullptr);
+            Window()->ProjectCommands()->SetProject(nullptr);
         delete fFrame;
         // The style and palette are the application's: a case after this one measures its own widgets as a fresh
         // process draws them.

@@ -161,8 +161,8 @@ TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
     auto* twinProject = new RProject;
     twinProject->fFilename = fSandbox.filePath(QStringLiteral("twin/p.zpj"));
     ASSERT_EQ(twinProject->Read(), 0);
-    fTwin.Window()->SetProject(twinProject);
-    fTwin.Window()->SelectProjectNodes();
+    fTwin.Window()->ProjectCommands()->SetProject(twinProject);
+    fTwin.Window()->ProjectCommands()->SelectProjectNodes();
     QTest::qWait(200);
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     RTreeWorkspace* tree = TwinTree();

@@ -1,57 +1,54 @@
-// The window's side of workspaces: filling one from the tab stacks, writing it to a file and rebuilding the window
-// from one.
+#include "RWorkspaceCommands.h"
 
 #include "FormEdit.h"
-#include "FormFileList.h"
-#include "FormOutput.h"
-#include "FormZyqEd.h"
-#include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"
-#include "RFloatingDockWidget.h"
-#include "RMainGlobals.h"
+#include "RList.h"
 #include "RMessages.h"
 #include "RProject.h"
-#include "RSyntax.h"
-#include "RSyntaxList.h"
-#include "RSyntaxMenuList.h"
 #include "RTabWidgetStack.h"
 #include "RUtilFile.h"
 #include "RWorkspace.h"
+#include "RWorkspaceCommandsHost.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <QStringList>
 
-namespace {
+RWorkspaceCommands::RWorkspaceCommands(RWorkspaceCommandsHost& host)
+    : fHost(host), fAppWorkspace(std::make_unique<RWorkspace>())
+{
+}
 
-constexpr const char* kStartupPage = "Startup";
+RWorkspaceCommands::~RWorkspaceCommands() = default;
 
-} // namespace
-
-int TFormZyqEd::StoreWorkspace(RWorkspace* workspace)
+int RWorkspaceCommands::StoreWorkspace(RWorkspace* workspace)
 {
     workspace->Clear();
-    fTabWidgetStack->AddToWorkspace(workspace, gEditPage);
-    const int floating = GetNumFloatingDockWidgets();
+    REditPage* current = fHost.CurrentPage();
+    if (RTabWidgetStack* main = fHost.Stack(0))
+        main->AddToWorkspace(workspace, current);
+    const int floating = fHost.FloatingCount();
     for (int i = 0; i < floating; ++i) {
-        if (RTabWidgetStack* stack = GetFloatingTabWidgetStack(i))
-            stack->AddToWorkspace(workspace, gEditPage);
+        if (RTabWidgetStack* stack = fHost.Stack(i + 1))
+            stack->AddToWorkspace(workspace, current);
     }
     return floating;
 }
 
-void TFormZyqEd::SaveAppWorkspace()
+void RWorkspaceCommands::SaveAppWorkspace()
 {
-    if (gProject && gProject->fIncludeWorkspace)
+    const RProject* project = fHost.Project();
+    if (project && project->fIncludeWorkspace)
         return;
     StoreWorkspace(fAppWorkspace.get());
 }
 
-int TFormZyqEd::SaveWorkspace(RWorkspace* workspace, const QString& fileName, int showErrors)
+int RWorkspaceCommands::SaveWorkspace(RWorkspace* workspace, const QString& fileName, int showErrors)
 {
     workspace->SetWorkspaceFilename(fileName);
     // A document of that very file would keep its handle on the old inode while the new file moves in.
-    RFile* open = FindFilePtr(fileName, RFile::kDocument);
+    RFile* open = fHost.DocumentFile(fileName);
     const bool released = open && open->ReleaseHandle() == 0;
     const int result = workspace->WriteXML();
     if (result < 0) {
@@ -66,75 +63,88 @@ int TFormZyqEd::SaveWorkspace(RWorkspace* workspace, const QString& fileName, in
     return result < 0 ? -1 : 0;
 }
 
-int TFormZyqEd::SaveProjectWorkspace(int showErrors)
+int RWorkspaceCommands::SaveProjectWorkspace(int showErrors)
 {
-    if (!gProject || !gProject->fIncludeWorkspace)
+    RProject* project = fHost.Project();
+    if (!project || !project->fIncludeWorkspace)
         return -1;
-    RWorkspace* workspace = gProject->CreateWorkspace();
+    RWorkspace* workspace = project->CreateWorkspace();
     StoreWorkspace(workspace);
-    return SaveWorkspace(workspace, gProject->GetWorkspaceFilename(), showErrors);
+    return SaveWorkspace(workspace, project->GetWorkspaceFilename(), showErrors);
 }
 
-int TFormZyqEd::NewWorkspace()
+void RWorkspaceCommands::StoreShownWorkspace()
 {
-    CloseAll(1);
+    SaveProjectWorkspace(0);
+    if (fAppWorkspaceShown)
+        SaveAppWorkspace();
+}
+
+void RWorkspaceCommands::SaveWorkspaceAs(const QString& fileName)
+{
+    RWorkspace workspace;
+    StoreWorkspace(&workspace);
+    SaveWorkspace(&workspace, fileName, 1);
+}
+
+int RWorkspaceCommands::NewWorkspace()
+{
+    fHost.CloseAll(1);
     fAppWorkspaceShown = 0;
     return 0;
 }
 
-void TFormZyqEd::On_AutoRecoveryWritten()
+void RWorkspaceCommands::RestoreAppWorkspace()
+{
+    // A project that brings its own layout keeps it.
+    const RProject* project = fHost.Project();
+    if (project && project->fIncludeWorkspace)
+        return;
+    // An empty layout has nothing to rebuild; the window shows it as it stands.
+    if (fAppWorkspace->GetNumFiles() == 0)
+        fAppWorkspaceShown = 1;
+    else
+        LoadWorkspace(fAppWorkspace.get());
+}
+
+void RWorkspaceCommands::AutoRecoveryWritten()
 {
     // A half-rebuilt window is no layout to keep, and the load may be reading the application workspace.
-    if (!fLoadingWorkspace)
-        WriteConfig(1);
+    if (!fLoading)
+        fHost.WriteConfig();
 }
 
-void TFormZyqEd::On_ActionOpenRecentProject_triggered()
-{
-    if (auto* action = qobject_cast<QAction*>(sender()))
-        ProjectOpen(action->toolTip());
-}
-
-void TFormZyqEd::LoadWorkspace(RWorkspace* workspace)
+void RWorkspaceCommands::LoadWorkspace(RWorkspace* workspace)
 {
     if (fAppWorkspaceShown && workspace == fAppWorkspace.get())
         return;
-    const QScopedValueRollback loading(fLoadingWorkspace, true);
-    CloseAll(0);
+    const QScopedValueRollback loading(fLoading, true);
+    fHost.CloseAll(0);
     fAppWorkspaceShown = workspace == fAppWorkspace.get() ? 1 : 0;
-    // Closing the last document may have shown the start page; the workspace says where it belongs.
-    if (REditPage* startPage = FindEditPage(QLatin1String(kStartupPage)))
-        CloseFile(startPage, true, true, true);
+    fHost.CloseStartPage();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     for (int i = 0; i < workspace->GetNumStacks(); ++i) {
-        RTabWidgetStack* stack = fTabWidgetStack;
-        if (i > 0) {
-            while (GetNumFloatingDockWidgets() < i)
-                AddFloatingDockWidget(-1, -1, -1, -1);
-            stack = GetFloatingTabWidgetStack(i - 1);
-        }
-        if (stack)
+        if (i > 0 && fHost.FloatingCount() < i)
+            fHost.AddFloating(i);
+        if (RTabWidgetStack* stack = fHost.Stack(i))
             stack->ReadFromWorkspace(workspace, i);
     }
 
     // Templates the documents run while they open must not pull the Output panel forward.
-    const int quiet = FormOutput ? FormOutput->GetQuiet() : 0;
-    if (FormOutput)
-        FormOutput->SetQuiet(1);
+    const int quiet = fHost.SetOutputQuiet(1);
 
     RList recoveryList;
     QStringList failed;
     for (int i = 0; i < workspace->GetNumFiles(); ++i) {
         const RWorkspaceFile& entry = *workspace->GetFile(i);
         const bool select = i == workspace->GetSelectedFile();
-        if (entry.fileName == QLatin1String(kStartupPage)) {
+        if (entry.fileName == QLatin1String(RWorkspaceCommandsHost::kStartPage)) {
             // The start page has no builder yet; its record waits for it.
             continue;
         }
         TFormEdit* edit = nullptr;
-        const int opened = OpenFile(select, entry.fileName, &recoveryList, entry.readOnly != 0, 0, true, true, nullptr,
-                                    entry.stack, entry.group, 1, 0, 0, -1, &edit, 0, 0, 1);
+        const int opened = fHost.OpenEntry(entry, select, &recoveryList, &edit);
         if (opened < 0 || opened == 200 || !edit) {
             if (opened < 0)
                 failed << entry.fileName;
@@ -158,17 +168,11 @@ void TFormZyqEd::LoadWorkspace(RWorkspace* workspace)
             edit->SetStartingAddress(entry.startAddress, 0);
         if (gConfig->fRememberLastSyntax && !entry.syntax.isEmpty()) {
             const int before = edit->GetSyntaxID();
-            int id = -1;
-            if (entry.syntax == QLatin1String("Plain"))
-                id = 0;
-            else if (const RSyntax* syntax = R_SyntaxList().FindSyntaxForEntry(entry.syntax))
-                id = syntax->fID;
+            const int id = fHost.SyntaxId(entry.syntax);
             if (id >= 0)
                 edit->SetSyntaxID(id, 1);
-            if (edit->GetSyntaxID() != before) {
-                fSyntaxMenuList->Update(1);
-                UpdateStatusBarSyntax();
-            }
+            if (edit->GetSyntaxID() != before)
+                fHost.SyntaxChanged();
         }
         if (gConfig->fRememberLastScript) {
             if (!entry.script.isEmpty() && R_FileExists(entry.script))
@@ -189,33 +193,20 @@ void TFormZyqEd::LoadWorkspace(RWorkspace* workspace)
     }
 
     if (recoveryList.GetCount() > 0)
-        ShowRecoveryDialog(&recoveryList);
+        fHost.ShowRecoveryDialog(&recoveryList);
 
     // Targets that opened after the source that names them.
     for (TFormEdit* edit : gEditList) {
         if (!edit->GetFileTarget() && !edit->GetFileTargetName().isEmpty()) {
-            if (TFormEdit* target = FindEditPtrFromFilename(edit->GetFileTargetName(), 0))
+            if (TFormEdit* target = fHost.FindDocument(edit->GetFileTargetName()))
                 edit->SetFileTarget(edit->GetFileTargetName(), edit->IsFileTargetChosen(), target);
         }
     }
-    if (FormOutput)
-        FormOutput->SetQuiet(quiet);
+    fHost.SetOutputQuiet(quiet);
     R_ClearStatusMessage();
 
-    for (int i = 0; i < GetNumFloatingDockWidgets(); ++i)
-        GetFloatingDockWidget(i)->UpdateTitle();
-    for (int i = GetNumFloatingDockWidgets() - 1; i >= 0; --i) {
-        if (RTabWidgetStack* stack = GetFloatingTabWidgetStack(i))
-            DeleteTabWidgetsIfEmpty(stack);
-    }
-    DeleteTabWidgetsIfEmpty(fTabWidgetStack);
-    if (RFloatingDockWidget* first = GetFloatingDockWidget(0))
-        HideFloatingTabWidgetIfEmpty(first);
-
-    if (!failed.isEmpty()) {
-        TFormFileList* dialog = AllocateFileListDialog();
-        dialog->Setup(100, failed, QString());
-        dialog->exec();
-    }
-    UpdateMenuFile(0);
+    fHost.TidyStacks();
+    if (!failed.isEmpty())
+        fHost.ShowUnopened(failed);
+    fHost.UpdateFileMenu();
 }
