@@ -270,8 +270,13 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     EXPECT_FALSE(Grab(QStringLiteral("options-templates-added.png")).isNull());
     ASSERT_NO_FATAL_FAILURE(FocusEntryList());
     PressTabs(fListToOk);
+    // The click on the list and the tabs after it are the program's to take in: the key goes once OK has the focus.
+    ASSERT_TRUE(WaitForOkFocus(dialog, fOkPlace, QStringLiteral("options-templates-ok.png")))
+        << "the tabs from the list did not reach OK";
     Keys(fDisplay, {QStringLiteral("space")});
-    ASSERT_TRUE(WindowClosed(dialog)) << "OK did not close the options dialog";
+    // OK writes the configuration and rebuilds the menus before the dialog goes: on a loaded machine, a start's work.
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStartMs))
+        << "OK did not close the options dialog";
 
     // The twin's list holds the entry alone, as the page made it: the header names no category.
     {
