@@ -846,8 +846,6 @@ public slots:
     void on_ActionWindowsNextTab_triggered();
     // The window list: the chosen document becomes the active one.
     void on_ActionWindowsMoreWindows_triggered();
-    // The help topic of the word at the cursor in a source or calculator, else the contents.
-    void on_ActionHelpTopics_triggered();
     void on_ActionWindowsPreviousTab_triggered();
     void on_ActionWindowsNextTabGroup_triggered();
     void on_ActionWindowsPreviousTabGroup_triggered();

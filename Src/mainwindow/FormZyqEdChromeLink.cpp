@@ -1,10 +1,8 @@
-// The window list dialog (Window > Windows and its factory) and Help > Topics.
+// The window list dialog: Window > Windows and its factory.
 
 #include "FormEdit.h"
-#include "FormFunctions.h"
 #include "FormWindowList.h"
 #include "FormZyqEd.h"
-#include "RHelp.h"
 
 void TFormZyqEd::RegisterWindowListFactory()
 {
@@ -24,13 +22,4 @@ void TFormZyqEd::on_ActionWindowsMoreWindows_triggered()
         return;
     if (TFormEdit* document = list->GetSelectedEdit())
         SelectFile(static_cast<REditPage*>(document), 1);
-}
-
-void TFormZyqEd::on_ActionHelpTopics_triggered()
-{
-    if (gEdit && gEdit->ContextSensitiveHelp())
-        return;
-    if (FormFunctions && FormFunctions->ContextSensitiveHelp())
-        return;
-    RHelp::ShowContents();
 }
