@@ -74,6 +74,7 @@
 #include "RMainFindHost.h"
 #include "RMainFormatHost.h"
 #include "RMainGlobals.h"
+#include "RMainDriveHost.h"
 #include "RMainHelpHost.h"
 #include "RMainImportExportHost.h"
 #include "RMainListMenus.h"
@@ -219,6 +220,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fNavigationCommands = std::make_unique<RNavigationCommands>(*fNavigationHost);
     fHelpHost = std::make_unique<RMainHelpHost>(this);
     fHelpCommands = std::make_unique<RHelpCommands>(*fHelpHost);
+    fDriveHost = std::make_unique<RMainDriveHost>(this);
+    fDriveCommands = std::make_unique<RDriveCommands>(*fDriveHost);
     fUpdateHost = std::make_unique<RMainUpdateHost>(this);
     fUpdateCommands = std::make_unique<RUpdateCommands>(*fUpdateHost, *fRepositoryCommands);
     fStartPageHost = std::make_unique<RMainStartPageHost>(this);

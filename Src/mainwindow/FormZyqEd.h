@@ -83,6 +83,7 @@ class RClipboard;
 class RFloatingDockWidget;
 class RMainNavigationHost; // navigation history
 class RMainHelpHost;       // Help menu
+class RMainDriveHost;      // File > Open Drive
 class RMainUpdateHost;     // update checks
 class RTabWidget;
 class RTabWidgetStack;
@@ -246,10 +247,12 @@ public:
     int DragDropFile(const QString& name, RFloatingDockWidget* floating);
 
 public slots:
-    void on_ActionFileOpenDrive_triggered();
     void on_ActionFileOpenProcess_triggered();
-    // The Open Drive command, for a delayed call.
-    void On_ShowOpenDriveDialog();
+    // The Open Drive command (RDriveCommands), for a delayed call.
+    void On_ShowOpenDriveDialog() { fDriveCommands->OpenDrive(); }
+
+private:
+    std::unique_ptr<RMainDriveHost> fDriveHost;
 
 protected:
     // Files dragged onto the main window itself.

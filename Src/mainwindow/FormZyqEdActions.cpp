@@ -30,7 +30,6 @@ void TFormZyqEd::ConnectCommands()
         connect(action, &QAction::triggered, this, handler);
         MarkHandled(action);
     };
-    join(ActionFileOpenDrive, &TFormZyqEd::on_ActionFileOpenDrive_triggered);
     join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
     join(ActionWindowsMoreWindows, &TFormZyqEd::on_ActionWindowsMoreWindows_triggered);
     join(ActionFileOpen, &TFormZyqEd::on_ActionFileOpen_triggered);
