@@ -31,7 +31,6 @@ void TFormZyqEd::ConnectCommands()
         MarkHandled(action);
     };
     join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
-    join(ActionWindowsMoreWindows, &TFormZyqEd::on_ActionWindowsMoreWindows_triggered);
     join(ActionFileOpen, &TFormZyqEd::on_ActionFileOpen_triggered);
     join(ActionFileManageRecovery, &TFormZyqEd::on_ActionFileManageRecovery_triggered);
     join(ActionFileNew, &TFormZyqEd::on_ActionFileNew_triggered);

@@ -4,7 +4,8 @@
 
 class TFormZyqEd;
 
-// The main window as the Help menu's commands see it: the about box over it, the help of its current document or functions panel.
+// The main window as the Help menu's commands see it: the about box over it, the help of its current document or
+// functions panel.
 class RMainHelpHost : public RHelpCommandsHost
 {
 public:
