@@ -11,6 +11,7 @@
 #include "RScript.h"
 #include "RSettingsStream.h"
 #include "RTemplate.h"
+#include "RTemplateCommands.h"
 #include "RTooltipTreeWidgetItem.h"
 #include "RUtilInterface.h"
 #include "RUtilNumber.h"
@@ -536,4 +537,11 @@ void TFormWindowList::showEvent(QShowEvent* event)
         fFirstShow = 0;
     }
     TreeFiles->setFocus();
+}
+
+void TFormWindowList::RegisterFactory()
+{
+    RTemplateCommands::fCreateWindowList = [](QWidget* parent, Qt::WindowFlags flags) -> std::unique_ptr<RWindowList> {
+        return std::make_unique<TFormWindowList>(parent, flags);
+    };
 }

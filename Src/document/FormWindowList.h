@@ -65,6 +65,8 @@ public:
     void CloseFiles();
     void StoreOptions();
     static void RegisterOptions(RConfig& config);
+    // Makes this dialog the window list of the Templates and Window menus' commands.
+    static void RegisterFactory();
 
     int GetMode() const { return fMode; }
     QString GetChosenKey() const { return fChosen; }

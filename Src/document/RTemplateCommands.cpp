@@ -47,6 +47,19 @@ RWindowList* RTemplateCommands::AllocateWindowListDialog()
     return fWindowList.get();
 }
 
+void RTemplateCommands::ShowWindowList()
+{
+    RWindowList* list = AllocateWindowListDialog();
+    if (!list)
+        return;
+    EnsureFormFileBarHidden();
+    list->Setup(0, 0, 0);
+    if (list->Exec() != 1)
+        return;
+    if (TFormEdit* document = list->GetSelectedEdit())
+        fHost.ActivateDocument(document);
+}
+
 RWindowList* RTemplateCommands::ChooseFromList(int mode, int withOffset, int changeMode)
 {
     RWindowList* list = AllocateWindowListDialog();

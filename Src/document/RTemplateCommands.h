@@ -90,6 +90,8 @@ public:
     // The window list shared by these commands and Window List, made on first use by its factory; null (every
     // choice then counts as cancelled) while no factory is registered.
     RWindowList* AllocateWindowListDialog();
+    // Window > Windows: the document chosen from the list becomes the active one.
+    void ShowWindowList();
     static std::function<std::unique_ptr<RWindowList>(QWidget* parent, Qt::WindowFlags flags)> fCreateWindowList;
     // The file bar's lists that the choosers open: the commands' own; tests put their own in.
     RFileBarPopups* fFileBarPopups = nullptr;

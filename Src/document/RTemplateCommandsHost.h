@@ -27,6 +27,8 @@ public:
     // Makes the document the current one; the second brings the file's open document forward (false when none).
     virtual void SelectDocument(TFormEdit* document) = 0;
     virtual bool SelectFile(const QString& fileName) = 0;
+    // Makes the document current and brings the menus, panels and title in line even when it already was.
+    virtual void ActivateDocument(TFormEdit* document) = 0;
     // Opens the file as kind; runTemplates lets the templates that choose themselves run on it. Negative failed.
     virtual int OpenFile(bool select, const QString& fileName, int kind, bool runTemplates) = 0;
     // Opens the file as File > Open does: the templates and scripts that choose themselves run on it.

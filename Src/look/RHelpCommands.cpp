@@ -21,6 +21,12 @@ void OpenWebPage(const QString& address)
 
 } // namespace
 
+void RHelpCommands::Topics()
+{
+    if (!fHost.ShowContextHelp())
+        RHelp::ShowContents();
+}
+
 QString RHelpCommands::GetWebPage(const char* page)
 {
     const QString web = gConfig ? gConfig->GetWebAddress() : QString();

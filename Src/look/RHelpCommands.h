@@ -10,6 +10,8 @@ class RHelpCommands
 public:
     explicit RHelpCommands(RHelpCommandsHost& host) : fHost(host) {}
 
+    // The help on what the user is pointing at, else the contents.
+    void Topics();
     void ReleaseNotes();
     // The maker's pages: its home, the program's page, the forum, the support page and the support form.
     void MakerPage();

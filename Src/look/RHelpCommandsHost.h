@@ -8,4 +8,6 @@ public:
     virtual ~RHelpCommandsHost() = default;
     // The about box, modal over the window.
     virtual void ShowAbout() = 0;
+    // Help on what the current document or the functions panel is pointing at: false when neither has any.
+    virtual bool ShowContextHelp() = 0;
 };

@@ -2,31 +2,17 @@
 
 #include "FormAddBookmark.h"
 #include "FormBeautifyOptions.h"
-#include "FormBookmarks.h"
-#include "FormBreakpoints.h"
-#include "FormCallStack.h"
 #include "FormEdit.h"
 #include "FormExplorer.h"
 #include "FormFileBarList.h"
 #include "FormFileList.h"
 #include "FormFindBar.h"
 #include "FormFindStrings.h"
-#include "FormFunctions.h"
 #include "FormGotoBar.h"
-#include "FormInspector.h"
 #include "FormModified.h"
 #include "FormNewVersion.h"
 #include "FormOpenDrive.h"
 #include "FormOptions.h"
-#include "FormOutput.h"
-#include "FormOutputChecksum.h"
-#include "FormOutputCompare.h"
-#include "FormOutputDisasm.h"
-#include "FormOutputFind.h"
-#include "FormOutputFindInFiles.h"
-#include "FormOutputHistogram.h"
-#include "FormOutputProcess.h"
-#include "FormOutputProject.h"
 #include "FormPageSetup.h"
 #include "FormProject.h"
 #include "FormQuickWatch.h"
@@ -36,16 +22,12 @@
 #include "FormSelectBar.h"
 #include "FormStartup.h"
 #include "FormTutorial.h"
-#include "FormVariables.h"
-#include "FormWatches.h"
 #include "FormWelcome.h"
 #include "FormWindowList.h"
-#include "FormWorkspace.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
-#include "RCache.h"
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
 #include "RColor.h"
@@ -69,7 +51,9 @@
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
 #include "RMainDebugHost.h"
+#include "RMainDriveHost.h"
 #include "RMainEditHost.h"
+#include "RMainFileDropHost.h"
 #include "RMainFindHost.h"
 #include "RMainFormatHost.h"
 #include "RMainGlobals.h"
@@ -101,6 +85,7 @@
 #include "RMainUpdateHost.h"
 #include "RMainViewHost.h"
 #include "RMainWelcomeHost.h"
+#include "RMainWindowMenuHost.h"
 #include "RMainWorkspaceHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RProgress.h"
@@ -126,12 +111,12 @@
 #include "RUtilCore.h"
 #include "RViewLists.h"
 #include "RWindowPlacement.h"
+#include "RWorkspace.h"
 #include "RWorkspaceCommands.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QMenu>
-#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -221,6 +206,13 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fNavigationCommands = std::make_unique<RNavigationCommands>(*fNavigationHost);
     fHelpHost = std::make_unique<RMainHelpHost>(this);
     fHelpCommands = std::make_unique<RHelpCommands>(*fHelpHost);
+    fDriveHost = std::make_unique<RMainDriveHost>(this);
+    fDriveCommands = std::make_unique<RDriveCommands>(*fDriveHost);
+    fFileDropHost = std::make_unique<RMainFileDropHost>(this);
+    fFileDrop = std::make_unique<RFileDrop>(*fFileDropHost);
+    fWindowMenuHost = std::make_unique<RMainWindowMenuHost>(this);
+    fWindowMenu =
+        std::make_unique<RWindowMenu>(*fWindowMenuHost, MenuWindow, ActionWindowsResetDocks, ActionWindowsMoreWindows);
     fUpdateHost = std::make_unique<RMainUpdateHost>(this);
     fUpdateCommands = std::make_unique<RUpdateCommands>(*fUpdateHost, *fRepositoryCommands);
     fStartPageHost = std::make_unique<RMainStartPageHost>(this);
@@ -529,11 +521,6 @@ TFormZyqEd::~TFormZyqEd()
         FormZyqEd = nullptr;
 }
 
-int TFormZyqEd::CheckNoSplashScreen()
-{
-    return gConfig ? gConfig->fHideSplash : 0;
-}
-
 void TFormZyqEd::HideAction(QAction* action)
 {
     if (!action)
@@ -569,150 +556,6 @@ void TFormZyqEd::setGeometry(const QRect& rect)
     } else {
         QMainWindow::setGeometry(rect);
     }
-}
-
-void TFormZyqEd::InitializeApplication()
-{
-    if (FormExplorer)
-        FormExplorer->Initialize(0);
-    if (FormWorkspace)
-        FormWorkspace->Initialize(0);
-    if (FormOutputProject)
-        FormOutputProject->Initialize(0);
-    if (!GetFloatingDockWidget())
-        AddFloatingDockWidget(-1, -1, -1, -1);
-
-    // The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
-    if (fResetLayout) {
-        ResetDocks(0);
-        if (RFloatingDockWidget* floating = GetFloatingDockWidget()) {
-            const QRect frame = geometry();
-            QWidget* window = floating->Window();
-            window->setGeometry(frame.right() - 400, frame.center().y() - 400, RFloatingDockWidget::fRecentWidth,
-                                RFloatingDockWidget::fRecentHeight);
-            R_CheckWindowOnScreen(window, false, nullptr);
-        }
-        // Each side group's width goes to its first dock with a panel: a dock without one stays hidden.
-        QList<QDockWidget*> leads;
-        for (int group : {1, 2}) {
-            const QList<QDockWidget*> docks = DockGroup(group);
-            const auto lead = std::find_if(docks.begin(), docks.end(), &TFormZyqEd::HasDockPanel);
-            if (lead != docks.end())
-                leads << *lead;
-        }
-        resizeDocks(leads, QList<int>(leads.size(), 200), Qt::Horizontal);
-    }
-    HideDocksWithoutPanel();
-    AutoHideFloatingTabGroup();
-    UpdateDockingPanelTabs();
-
-    // A starting size for the output panels; the docks' layout gives the final one.
-    for (QWidget* panel :
-         std::initializer_list<QWidget*>{FormOutput, FormOutputFind, FormOutputFindInFiles, FormOutputCompare,
-                                         FormOutputHistogram, FormOutputChecksum, FormOutputProcess, FormOutputDisasm})
-        if (panel)
-            panel->resize(500, 100);
-
-    // The panels' stored widths and the configured fonts, now that the configuration is read.
-    if (FormOutput)
-        FormOutput->Initialize();
-    if (FormOutputChecksum)
-        FormOutputChecksum->Initialize();
-    if (FormOutputProcess) {
-        FormOutputProcess->Initialize();
-        FormOutputProcess->ApplyColors();
-    }
-    if (FormOutputCompare)
-        FormOutputCompare->Initialize();
-    if (FormOutputHistogram)
-        FormOutputHistogram->Initialize();
-    if (FormOutputFind) {
-        FormOutputFind->Initialize();
-        FormOutputFind->ApplyColors();
-    }
-    if (FormOutputFindInFiles) {
-        FormOutputFindInFiles->Initialize();
-        FormOutputFindInFiles->ApplyColors();
-    }
-    if (FormBookmarks)
-        FormBookmarks->Initialize();
-    if (FormOutputDisasm)
-        FormOutputDisasm->Initialize();
-    if (FormInspector)
-        FormInspector->Initialize();
-    if (FormVariables)
-        FormVariables->Initialize();
-    if (FormFunctions)
-        FormFunctions->Initialize();
-    if (FormWatches)
-        FormWatches->Initialize();
-    if (FormBreakpoints)
-        FormBreakpoints->Initialize(gConfig->fInspectorFont);
-    if (FormCallStack)
-        FormCallStack->Initialize(gConfig->fInspectorFont);
-    ToolsCommands()->ShowBaseConverterAtStart();
-
-    // main turned updates off before the configuration was read.
-    for (int i = 0; i < fDockWidgets.GetCount(); ++i)
-        static_cast<QWidget*>(fDockWidgets.Get(i))->setUpdatesEnabled(true);
-    for (int i = 0; gToolBarList && i < gToolBarList->GetCount(); ++i) {
-        auto* bar = static_cast<RToolBar*>(gToolBarList->Get(i));
-        if (bar->isFloating())
-            bar->setUpdatesEnabled(true);
-    }
-
-    for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
-        auto* dock = static_cast<QDockWidget*>(fDockWidgets.Get(i));
-        if (dock->isFloating())
-            R_CheckWindowPosition(dock);
-    }
-
-    // Swap files an earlier run left behind, and the cache limit of the settings read.
-    if (gCache)
-        gCache->DeleteSwapFiles();
-    R_ApplyDataEngineSettings();
-
-    // Theme and fonts reach every part of the window; then the menus, first with the user's keys, then the hints
-    // that show those keys.
-    fStatus->UpdateStatusBar();
-    fThemeCommands->ApplyTheme(0);
-    fThemeCommands->ApplyFonts();
-    fThemeCommands->ApplyTitleBarHeight(nullptr);
-    ApplyHotkeys();
-    ApplyToolbars(1);
-    ApplyCustomMenus(1);
-    ApplySyntaxStyles();
-    UpdateMenus(1);
-    UpdateActionHints();
-    UpdateClearActions();
-    On_UpdateTabsLocation();
-
-    ApplyRecoveryOptions();
-
-    gStartup = false;
-    fStatus->UpdateStatusBar();
-    if (!gSafeMode)
-        RunScriptOnStartup();
-
-    // Asking creates the default folders when they are missing.
-    if (gConfig) {
-        gConfig->GetScriptDir(1);
-        gConfig->GetTemplateDir(1);
-    }
-
-    QTimer::singleShot(0, this, &TFormZyqEd::On_InitializeApplicationFinished);
-}
-
-void TFormZyqEd::On_InitializeApplicationFinished()
-{
-    // The histogram panel initialises here once it exists.
-}
-
-void TFormZyqEd::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (gStartup)
-        InitializeApplication();
 }
 
 void TFormZyqEd::On_UpdateTimer_timeout()

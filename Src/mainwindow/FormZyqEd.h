@@ -3,12 +3,13 @@
 #include "FormZyqEdRoomSlots.h"
 #include "RCommandLine.h"
 #include "RDocumentFrameLink.h"
+#include "RFileDrop.h"
 #include "RFind.h"
-#include "RImport.h"
 #include "RList.h"
 #include "RMainWindowLink.h"
 #include "RRunEngine.h"
 #include "RWindowList.h"
+#include "RWindowMenu.h"
 #include "ui_FormZyqEd.h"
 
 #include <QDateTime>
@@ -78,6 +79,9 @@ class RClipboard;
 class RFloatingDockWidget;
 class RMainNavigationHost; // navigation history
 class RMainHelpHost;       // Help menu
+class RMainDriveHost;      // File > Open Drive
+class RMainFileDropHost;   // files dropped from outside
+class RMainWindowMenuHost; // the Window menu's documents
 class RMainUpdateHost;     // update checks
 class RTabWidget;
 class RTabWidgetStack;
@@ -230,24 +234,27 @@ public:
     // ---- end of the command line block ----
 
     // --- command-line forward options ---
-    // "-stress", "-import:", "-project:", "-finder:" and "-opendrive", files dropped from outside and the Open Drive
-    // command (RCommandLine, FormZyqEdDrop.cpp, FormZyqEdOpenDrive.cpp). Main thread only.
-    static int MatchImportType(const QString& fileName) { return RImport::MatchImportType(fileName); }
-    // One file dropped on the main window (floating null) or on a floating window, or named by "-finder:": a
-    // project or workspace opens as such, Intel Hex and Motorola files are imported when the drop settings say
-    // so, anything else opens, into the floating window's first group when there is one. 0.
-    int DragDropFile(const QString& name, RFloatingDockWidget* floating);
+    // "-stress", "-import:", "-project:", "-finder:" and "-opendrive" (RCommandLine), files dropped from outside
+    // (RFileDrop), the Open Drive command (RDriveCommands) and the Window menu's list of documents (RWindowMenu).
+    // Main thread only.
+    RFileDrop* FileDrop() const { return fFileDrop.get(); }
 
 public slots:
-    void on_ActionFileOpenDrive_triggered();
     void on_ActionFileOpenProcess_triggered();
-    // The Open Drive command, for a delayed call.
-    void On_ShowOpenDriveDialog();
+    // The Open Drive command (RDriveCommands), for a delayed call.
+    void On_ShowOpenDriveDialog() { fDriveCommands->OpenDrive(); }
+
+private:
+    std::unique_ptr<RMainDriveHost> fDriveHost;
+    std::unique_ptr<RMainFileDropHost> fFileDropHost;
+    std::unique_ptr<RFileDrop> fFileDrop;
+    std::unique_ptr<RMainWindowMenuHost> fWindowMenuHost;
+    std::unique_ptr<RWindowMenu> fWindowMenu;
 
 protected:
     // Files dragged onto the main window itself.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override { RFileDrop::DragEnter(event); }
+    void dropEvent(QDropEvent* event) override { fFileDrop->Drop(event, nullptr); }
 
 public:
     // --- end of command-line forward options ---
@@ -342,9 +349,7 @@ public:
     void HideFloatingTabWidgetIfVisible(RFloatingDockWidget* floating);
     // Brings a top-level window forward and selects the current page of its first group.
     void ActivateWindow(QWidget* window);
-    // Drops on a window or title bar (FormZyqEdDrop.cpp), a tab torn off, a floating window closed.
-    void DragEnterEvent(QDragEnterEvent* event);
-    void DropEvent(QDropEvent* event, RFloatingDockWidget* floating);
+    // A tab torn off, a floating window closed.
     void TearOffTab(const QPoint& topLeft);
     bool CloseFloatingDocuments(RFloatingDockWidget* floating);
     // What the tab groups and drags ask of the window, registered from its construction on.
@@ -827,13 +832,11 @@ public slots:
     void On_CentralPageChanged(int index);
     void On_TabContextMenu(const QPoint& point);
     void On_BackgroundContextMenu(const QPoint& point);
-    void on_MenuWindow_triggered(QAction* action);
+    // The Window menu's list of documents (RWindowMenu).
+    void on_MenuWindow_triggered(QAction* action) { fWindowMenu->Choose(action); }
+    void on_MenuWindow_aboutToShow() { fWindowMenu->Fill(); }
     void On_FormFileListSelect(const QString& name);
     void on_ActionWindowsNextTab_triggered();
-    // The window list: the chosen document becomes the active one.
-    void on_ActionWindowsMoreWindows_triggered();
-    // The help topic of the word at the cursor in a source or calculator, else the contents.
-    void on_ActionHelpTopics_triggered();
     void on_ActionWindowsPreviousTab_triggered();
     void on_ActionWindowsNextTabGroup_triggered();
     void on_ActionWindowsPreviousTabGroup_triggered();
@@ -1030,8 +1033,6 @@ public:
 
     // Every document places its floating buttons again (after a setting or run-state change).
     void UpdateAllFloatingFileBars();
-    // The program's window list for the run commands and Window List; tests put their own factory in instead.
-    static void RegisterWindowListFactory();
     // Whether the thread's run is paused at a breakpoint: 1 or 0.
     int IsCompileStopped() const;
     // Everything that shows addresses follows a changed starting address.
@@ -1262,7 +1263,6 @@ public:
     void UpdateMenuWindows(int rebuild);
 
 public slots:
-    void on_MenuWindow_aboutToShow();
     void on_MenuViewFloatingTabs_aboutToShow();
 
 private:

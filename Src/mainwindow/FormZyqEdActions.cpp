@@ -30,10 +30,7 @@ void TFormZyqEd::ConnectCommands()
         connect(action, &QAction::triggered, this, handler);
         MarkHandled(action);
     };
-    join(ActionFileOpenDrive, &TFormZyqEd::on_ActionFileOpenDrive_triggered);
     join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
-    join(ActionWindowsMoreWindows, &TFormZyqEd::on_ActionWindowsMoreWindows_triggered);
-    join(ActionHelpTopics, &TFormZyqEd::on_ActionHelpTopics_triggered);
     join(ActionFileOpen, &TFormZyqEd::on_ActionFileOpen_triggered);
     join(ActionFileManageRecovery, &TFormZyqEd::on_ActionFileManageRecovery_triggered);
     join(ActionFileNew, &TFormZyqEd::on_ActionFileNew_triggered);

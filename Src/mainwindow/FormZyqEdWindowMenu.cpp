@@ -1,5 +1,5 @@
-// The Window menu: its list of open documents, refilled as it opens, and the tab-group entries that apply to the
-// current page's group; and View > Floating Tab Groups, the list of floating windows.
+// The Window menu's tab-group entries that apply to the current page's group and the commands that move between
+// and merge groups; the tab bars' context menus; and View > Floating Tab Groups, the list of floating windows.
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
@@ -14,29 +14,7 @@
 
 #include <QIcon>
 #include <QMenu>
-
-void TFormZyqEd::on_MenuWindow_aboutToShow()
-{
-    QList<QAction*> entries = MenuWindow->actions();
-    const int reset = int(entries.indexOf(ActionWindowsResetDocks));
-    if (reset < 0)
-        return;
-    // The entries of the last opening go: from after the separator that follows Reset Docks to More Windows.
-    for (int i = reset + 2; i < entries.size() && entries[i] != ActionWindowsMoreWindows; ++i) {
-        MenuWindow->removeAction(entries[i]);
-        entries[i]->deleteLater();
-    }
-    int number = 0;
-    for (TFormEdit* edit = fEditOrder; edit && number < 9; edit = edit->GetNextEdit()) {
-        const QString caption = edit->GetCaption();
-        const QString shown = R_ConvertAmpersands(R_ShortenFilename(caption, MenuWindow->font(), -1, 80));
-        auto* action = new QAction(QStringLiteral("&%1 ").arg(++number) + shown, this);
-        action->setToolTip(caption);
-        action->setCheckable(true);
-        action->setChecked(edit == gEdit);
-        MenuWindow->insertAction(ActionWindowsMoreWindows, action);
-    }
-}
+#include <QPointer>
 
 void TFormZyqEd::UpdateMenuWindows(int)
 {
@@ -103,4 +81,128 @@ void TFormZyqEd::on_MenuViewFloatingTabs_aboutToShow()
         connect(entries[i], &QAction::triggered, this, &TFormZyqEd::On_ActionViewFloating_triggered);
         entries[i]->setEnabled(floating != nullptr);
     }
+}
+
+// ---- Context menus and the Window menu ----
+
+void TFormZyqEd::On_TabContextMenu(const QPoint& point)
+{
+    if (!fTabContextMenu) {
+        fTabContextMenu = new QMenu;
+        const char* const entries[] = {
+            "ActionFileClose",
+            "ActionFileCloseAllExceptThis",
+            nullptr,
+            "ActionFileSave",
+            "ActionFileSaveAs",
+            "ActionFileRenameFile",
+            "ActionFileExportHex",
+            nullptr,
+            "ActionEditCopyFilePath",
+            nullptr,
+            "ActionEditReadOnly",
+            "ActionEditKeepFileTime",
+            nullptr,
+            "ActionEditProperties",
+            nullptr,
+            "ActionWindowsMainGroup",
+            "ActionWindowsPreviousTabGroup",
+            "ActionWindowsHorizontalTabGroup",
+            "ActionWindowsVerticalTabGroup",
+            "ActionWindowsNextTabGroup",
+            "ActionWindowsFloatingTabGroup",
+            "ActionWindowsFloatingTabGroupNew",
+        };
+        for (const char* name : entries) {
+            if (!name) {
+                fTabContextMenu->addSeparator();
+                continue;
+            }
+            if (auto* action = findChild<QAction*>(QLatin1String(name)))
+                fTabContextMenu->addAction(action);
+        }
+    }
+    auto* bar = qobject_cast<QWidget*>(sender());
+    fTabContextMenu->popup(bar ? bar->mapToGlobal(point) : point);
+}
+
+void TFormZyqEd::On_BackgroundContextMenu(const QPoint& point)
+{
+    if (!fBackgroundContextMenu) {
+        fBackgroundContextMenu = new QMenu;
+        fBackgroundContextMenu->addAction(ActionViewStartupPage);
+    }
+    fBackgroundContextMenu->popup(point);
+}
+
+void TFormZyqEd::On_FormFileListSelect(const QString& name)
+{
+    SelectFile(name);
+}
+
+// ---- Window commands ----
+
+void TFormZyqEd::on_ActionWindowsNextTab_triggered()
+{
+    SelectNextWindow(1);
+}
+
+void TFormZyqEd::on_ActionWindowsPreviousTab_triggered()
+{
+    SelectNextWindow(-1);
+}
+
+void TFormZyqEd::on_ActionWindowsNextTabGroup_triggered()
+{
+    SlideToTabWidget(gEditPage, 1);
+}
+
+void TFormZyqEd::on_ActionWindowsPreviousTabGroup_triggered()
+{
+    SlideToTabWidget(gEditPage, -1);
+}
+
+void TFormZyqEd::SplitCurrentPage(int horizontal)
+{
+    if (!gEditPage)
+        return;
+    RTabWidgetStack* stack = gEdit ? gEdit->GetTabWidgetStack() : fTabWidgetStack;
+    if (stack)
+        stack->SetTabsHorizontal(horizontal);
+    SplitTabWidget(gEditPage->GetTabWidget(), gEditPage);
+}
+
+void TFormZyqEd::on_ActionWindowsHorizontalTabGroup_triggered()
+{
+    SplitCurrentPage(1);
+}
+
+void TFormZyqEd::on_ActionWindowsVerticalTabGroup_triggered()
+{
+    SplitCurrentPage(0);
+}
+
+void TFormZyqEd::on_ActionWindowsMainGroup_triggered()
+{
+    REditPage* page = gEditPage;
+    RTabWidget* main = GetMainTabWidget();
+    if (!page || !main)
+        return;
+    MoveEditWindow(page, main, main->count(), 1);
+    SelectFile(page, 1);
+}
+
+void TFormZyqEd::on_ActionWindowsMergeAll_triggered()
+{
+    RTabWidget* main = GetMainTabWidget();
+    if (!gEditPage || !main)
+        return;
+    const QPointer<REditPage> current = gEdit ? static_cast<REditPage*>(gEdit) : gEditPage;
+    const QList<TFormEdit*> edits = gEditList;
+    for (TFormEdit* edit : edits) {
+        if (edit->GetTabWidget() != main)
+            MoveEditWindow(edit, main, main->count(), 1);
+    }
+    if (current)
+        SelectFile(current, 1);
 }

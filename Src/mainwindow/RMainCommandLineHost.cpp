@@ -65,7 +65,7 @@ int RMainCommandLineHost::OpenProject(const QString& path)
 
 int RMainCommandLineHost::DropFile(const QString& name)
 {
-    return fWindow->DragDropFile(name, nullptr);
+    return fWindow->FileDrop()->DropFile(name, nullptr);
 }
 
 void RMainCommandLineHost::ShowOpenDriveDialogLater()

@@ -1,6 +1,8 @@
 #include "RMainHelpHost.h"
 
 #include "FormAbout.h"
+#include "FormEdit.h"
+#include "FormFunctions.h"
 #include "FormZyqEd.h"
 #include "RCompileWindowLink.h"
 
@@ -15,4 +17,9 @@ void RMainHelpHost::ShowAbout()
     about->exec();
     about.reset();
     FormAbout = nullptr;
+}
+
+bool RMainHelpHost::ShowContextHelp()
+{
+    return (gEdit && gEdit->ContextSensitiveHelp()) || (FormFunctions && FormFunctions->ContextSensitiveHelp());
 }

@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RFile.h"
+#include "RImport.h"
 
 TFormEdit* RMainImportExportHost::ActiveDocument()
 {
@@ -56,5 +57,5 @@ void RMainImportExportHost::UpdateUndoMenu()
 
 int RMainImportExportHost::MatchImportType(const QString& fileName)
 {
-    return TFormZyqEd::MatchImportType(fileName);
+    return RImport::MatchImportType(fileName);
 }

@@ -9,12 +9,12 @@ RTabWidget* RMainTabHost::AddTabWidget(RTabWidgetStack* stack, int index, bool f
 
 void RMainTabHost::DragEnterEvent(QDragEnterEvent* event)
 {
-    fWindow->DragEnterEvent(event);
+    RFileDrop::DragEnter(event);
 }
 
 void RMainTabHost::DropEvent(QDropEvent* event, RFloatingDockWidget* floating)
 {
-    fWindow->DropEvent(event, floating);
+    fWindow->FileDrop()->Drop(event, floating);
 }
 
 void RMainTabHost::ActivateWindow()

@@ -41,6 +41,11 @@ void RMainTemplateHost::SelectDocument(TFormEdit* document)
     fWindow->SelectFile(static_cast<REditPage*>(document), 0);
 }
 
+void RMainTemplateHost::ActivateDocument(TFormEdit* document)
+{
+    fWindow->SelectFile(static_cast<REditPage*>(document), 1);
+}
+
 bool RMainTemplateHost::SelectFile(const QString& fileName)
 {
     return fWindow->SelectFile(fileName) != 0;

@@ -19,6 +19,7 @@ public:
     bool IsFileOpen(const QString& fileName) override;
     void SelectDocument(TFormEdit* document) override;
     bool SelectFile(const QString& fileName) override;
+    void ActivateDocument(TFormEdit* document) override;
     int OpenFile(bool select, const QString& fileName, int kind, bool runTemplates) override;
     void OpenFileAsFileOpen(const QString& fileName) override;
     int OpenFileDialog(int kind) override;

@@ -1,5 +1,6 @@
 #include "FormInstall.h"
 #include "FormSplash.h"
+#include "FormWindowList.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -130,7 +131,7 @@ int main(int argc, char* argv[])
     TFormSplash::ShowStartupSplash();
 
     Trace("-CreateWindow...");
-    TFormZyqEd::RegisterWindowListFactory();
+    TFormWindowList::RegisterFactory();
     new TFormZyqEdWindow(nullptr);
     Trace("-ReadConfig...");
     FormZyqEd->setUpdatesEnabled(false);

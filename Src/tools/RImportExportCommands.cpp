@@ -67,6 +67,14 @@ RImportExportCommands::RImportExportCommands(RImportExportHost& host) : fHost(ho
 
 RImportExportCommands::~RImportExportCommands() = default;
 
+int RImportExportCommands::DropImportType(const QString& fileName)
+{
+    const int type = RImport::MatchImportType(fileName);
+    const bool intel = type == 4 && gConfig && gConfig->fIntelHexOnDrop;
+    const bool motorola = type == 5 && gConfig && gConfig->fMotorolaHexOnDrop;
+    return intel || motorola ? type : 0;
+}
+
 QString RImportExportCommands::GetImportFilter()
 {
     QString filter = QLatin1String(gAllImportNames);

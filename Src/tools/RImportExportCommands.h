@@ -38,6 +38,9 @@ public:
     int ExportToReplace(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address, Rint64 start,
                         Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds, int hexLowerCase,
                         int showStatus, bool* writeFailed);
+    // The import a file dropped on the window asks for: Intel Hex (4) or Motorola (5) when the drop settings say
+    // so, else 0 (the file opens as it is).
+    static int DropImportType(const QString& fileName);
     static QString GetImportFilter();
     static QString GetExportFilter();
     static QString GetFilterExtension(const QString& filter, int n);

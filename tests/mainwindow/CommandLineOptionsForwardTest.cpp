@@ -341,7 +341,7 @@ TEST_F(CommandLineOptionsForward, DropOpensFilesAndProjectsAndSkipsFoldersAndMis
                   QUrl::fromLocalFile(plain), QUrl(QStringLiteral("https://example.org/remote.bin"))});
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
 
-    fWindow->DropEvent(&event, nullptr);
+    fWindow->FileDrop()->Drop(&event, nullptr);
 
     EXPECT_TRUE(event.isAccepted());
     EXPECT_EQ(fForward->calls, QStringList{QStringLiteral("project ") + project});
@@ -360,7 +360,7 @@ TEST_F(CommandLineOptionsForward, DropOnAFloatingWindowOpensIntoItsFirstGroup)
     data.setUrls({QUrl::fromLocalFile(plain)});
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
 
-    fWindow->DropEvent(&event, floating);
+    fWindow->FileDrop()->Drop(&event, floating);
 
     ASSERT_EQ(Current(), plain);
     EXPECT_EQ(gEdit->GetTabWidget(), floating->GetTabWidgetStack()->GetTabWidget(0));
@@ -382,7 +382,7 @@ TEST_F(CommandLineOptionsForward, DragEnterTakesOnlyLocalFiles)
     for (const auto& c : cases) {
         QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, c.data, Qt::LeftButton, Qt::NoModifier);
         event.ignore();
-        fWindow->DragEnterEvent(&event);
+        fWindow->FileDrop()->DragEnter(&event);
         EXPECT_EQ(event.isAccepted(), c.accepted) << c.data->formats().join(QLatin1Char(' ')).toStdString();
     }
 }

@@ -72,7 +72,7 @@ TEST_F(WindowListIcons, OpenDocumentsShowTheWorkspaceIconOfTheirFile)
 {
     for (const auto& [path, icon] : fFiles)
         ASSERT_EQ(fWindow->OpenFile(true, path), 0) << path.toStdString();
-    TFormZyqEd::RegisterWindowListFactory();
+    TFormWindowList::RegisterFactory();
     auto* list = dynamic_cast<TFormWindowList*>(fWindow->TemplateCommands()->AllocateWindowListDialog());
     ASSERT_TRUE(list);
     list->Setup(0, 0, 0);

@@ -222,6 +222,30 @@ TEST_F(ImportExportCommands, MatchImportTypeByNameThenContent)
     EXPECT_EQ(4, RImport::MatchImportType(fDir.Write(QStringLiteral("c.dat"), ":0100000001FE\n")));
 }
 
+TEST_F(ImportExportCommands, ADropImportsOnlyTheHexKindsItsSettingTurnsOn)
+{
+    const struct
+    {
+        const char* name;
+        bool intel;
+        bool motorola;
+        int type;
+    } cases[] = {
+        {"a.hex", true, false, 4}, {"a.hex", false, true, 0}, {"a.s28", false, true, 5},
+        {"a.s28", true, false, 0}, {"a.uu", true, true, 0},   {"a.bin", true, true, 0},
+    };
+    const int intelBefore = gConfig->fIntelHexOnDrop;
+    const int motorolaBefore = gConfig->fMotorolaHexOnDrop;
+    for (const auto& c : cases) {
+        gConfig->fIntelHexOnDrop = c.intel;
+        gConfig->fMotorolaHexOnDrop = c.motorola;
+        EXPECT_EQ(c.type, RImportExportCommands::DropImportType(QLatin1String("/x/") + QLatin1String(c.name)))
+            << c.name << " intel " << c.intel << " motorola " << c.motorola;
+    }
+    gConfig->fIntelHexOnDrop = intelBefore;
+    gConfig->fMotorolaHexOnDrop = motorolaBefore;
+}
+
 } // namespace
 
 namespace {

@@ -99,7 +99,7 @@ protected:
         QMimeData data;
         data.setUrls(urls);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        fWindow->DropEvent(&event, floating);
+        fWindow->FileDrop()->Drop(&event, floating);
         Settle();
     }
     static QUrl Local(const QString& path) { return QUrl::fromLocalFile(path); }
@@ -173,7 +173,7 @@ TEST_F(TabDrops, ADragEntersWhenItCarriesAFile)
         data.setUrls(c.urls);
         QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         event.setAccepted(false);
-        fWindow->DragEnterEvent(&event);
+        fWindow->FileDrop()->DragEnter(&event);
         EXPECT_EQ(event.isAccepted(), c.accepted);
     }
 }

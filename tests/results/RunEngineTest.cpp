@@ -79,6 +79,7 @@ public:
     bool IsFileOpen(const QString&) override { return false; }
     void SelectDocument(TFormEdit*) override {}
     bool SelectFile(const QString&) override { return false; }
+    void ActivateDocument(TFormEdit*) override {}
     int OpenFile(bool, const QString&, int, bool) override { return -1; }
     void OpenFileAsFileOpen(const QString&) override {}
     int OpenFileDialog(int) override { return -1; }

@@ -4,6 +4,7 @@
 // a sandbox; the first argument is the program file, whose delivered files (the built-in templates and scripts) the
 // start installs. Ends with 0 once written, or at once when the folders hold a configuration already.
 
+#include "FormWindowList.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
@@ -51,7 +52,7 @@ int main(int argc, char* argv[])
     // Every owner of a part of the configuration file registers it, as in the program.
     R_InstallEngines();
 
-    TFormZyqEd::RegisterWindowListFactory();
+    TFormWindowList::RegisterFactory();
     new TFormZyqEdWindow(nullptr);
     // The delivered files lie beside the program, not beside this tool.
     if (gRepository)

@@ -180,7 +180,7 @@ TEST_F(FileIconsXvfb, WindowListShowsTheWorkspaceIcons)
     ASSERT_FALSE(id.isEmpty()) << "Ctrl+Shift+W showed no window list: " << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(display, id));
     // The program's main installs the window list's maker; the twin is built without it.
-    TFormZyqEd::RegisterWindowListFactory();
+    TFormWindowList::RegisterFactory();
     const DrawnRows list = TwinRows<TFormWindowList>([&] { fTwin.Window()->ActionWindowsMoreWindows->trigger(); });
     ASSERT_NO_FATAL_FAILURE(ExpectIcons(display, id, list, names, "window list"));
     Keys(display, {QStringLiteral("Escape")});
