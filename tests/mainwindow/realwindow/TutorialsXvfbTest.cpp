@@ -83,11 +83,18 @@ protected:
     }
     // A click on the tutorial's Next button, the middle one of its bottom row: the keyboard may still be with
     // the main window while it opens the samples.
+    // Next, once the page it turns to shows: its text area (above the button row) changed. A click sent before the
+    // last one was taken in can be lost on a loaded machine, and a count of pages then ends one short.
     bool ClickNext(const QRect& tutorial)
     {
-        const bool clicked = ClickAt(fDisplay, QPoint(tutorial.center().x(), tutorial.bottom() - 16));
-        QThread::msleep(200);
-        return clicked;
+        const QRect page = tutorial.adjusted(4, 4, -4, -60);
+        const QImage before = Shot(fDisplay, QStringLiteral("tutorial-before-next.png"));
+        if (before.isNull() || !ClickAt(fDisplay, QPoint(tutorial.center().x(), tutorial.bottom() - 16)))
+            return false;
+        const auto turned = [&](const QImage& shot) {
+            return GrabProbe::Mismatches(shot, page, before, page.topLeft()) > 0;
+        };
+        return turned(ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-after-next.png")); }, turned));
     }
     // The current document's whole text through Select All, Copy and the X clipboard, trimmed.
     QString DocumentText()
@@ -282,7 +289,7 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
             QThread::msleep(300);
             before = Shot(fDisplay, QStringLiteral("tutorial-intro-page8.png"));
         }
-        ASSERT_TRUE(ClickNext(introRect));
+        ASSERT_TRUE(ClickNext(introRect)) << "page " << i + 1 << " of the tutorial did not turn";
     }
     ASSERT_FALSE(before.isNull());
     const auto changedIn = [&](const QImage& shot) {
@@ -308,10 +315,8 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     // worked example below the header: the document holds it unsaved, Ctrl+Z takes it back.
     const QRect writingRect = Geometry(fDisplay, writing);
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(ClickNext(writingRect));
+        ASSERT_TRUE(ClickNext(writingRect)) << "page " << i + 1 << " of the tutorial did not turn";
     // The insert button is the one thing painted in its column right of the code box: click its middle.
-    // Other pages may paint in that column too: the clicks are given time to land first.
-    QThread::msleep(500);
     const auto insertIn = [&](const QImage& shot) {
         return PaintedRun(shot, writingRect.right() - 30, writingRect.top() + 30, writingRect.center().y());
     };
@@ -362,8 +367,7 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     // template reads it, so the repository offers its BMP.bt.
     const QRect repositoryRect = Geometry(fDisplay, repository);
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(ClickNext(repositoryRect));
-    QThread::msleep(500);
+        ASSERT_TRUE(ClickNext(repositoryRect)) << "page " << i + 1 << " of the tutorial did not turn";
     const QRect links = repositoryRect.adjusted(4, 4, -4, -60);
     const QImage third = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-repository-install.png")); },
                                    [&](const QImage& shot) { return FirstLink(shot, links).x() >= 0; });
