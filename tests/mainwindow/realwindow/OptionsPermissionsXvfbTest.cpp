@@ -121,7 +121,8 @@ protected:
         ASSERT_NE(gEdit, nullptr);
         ASSERT_FALSE(gEdit->GetInterface()->IsHexInterface());
 
-        const QString options = NewWindowAfter(
+        // The View menu's own popups may still be up when the windows are listed: they are not the dialog.
+        const QString options = NewWindowAfterMenu(
             fDisplay, {QStringLiteral("alt+v"), QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("v")});
         if (options.isEmpty())
             Grab(QStringLiteral("options-syntax-list-menu.png"));
