@@ -171,8 +171,7 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         range->fInterruptedMicros += ThreadMicros() - before;
         // A slice ran out: the parse goes on after the newer requests, until it has had its time. A stop (the piece
         // is being freed) is never put back: the queue sees to that.
-        const bool stopping = std::atomic_ref<size_t>(range->fCancelParse).load() != 0;
-        if (!stopping && slice != 0 && range->fInterruptedMicros < fTimeout)
+        if (slice != 0 && range->fInterruptedMicros < fTimeout)
             Again();
         return 1;
     }
