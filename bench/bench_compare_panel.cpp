@@ -9,6 +9,7 @@
 #include "RConfig.h"
 #include "RConverterList.h"
 #include "RPaintBox.h"
+#include "RResultRelays.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -41,7 +42,7 @@ struct Context
         window = frame->MainWindow();
         frame->resize(1000, 700);
         frame->show();
-        window->On_ShowOutput(3);
+        window->ResultRelays()->On_ShowOutput(3);
     }
 
     TFormEdit* OpenFile(const QString& name, qint64 size)

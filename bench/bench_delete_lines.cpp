@@ -9,6 +9,7 @@
 #include "RConverterList.h"
 #include "RFindRanges.h"
 #include "RMessages.h"
+#include "RResultRelays.h"
 #include "RTableView.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ struct Context
         window = frame->MainWindow();
         frame->resize(1000, 700);
         frame->show();
-        window->On_ShowOutput(1);
+        window->ResultRelays()->On_ShowOutput(1);
     }
 
     QString Path(int every) const { return files.dir.filePath(QStringLiteral("every%1.txt").arg(every)); }

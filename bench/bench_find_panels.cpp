@@ -9,6 +9,7 @@
 #include "RConverterList.h"
 #include "RFindRanges.h"
 #include "RPaintBox.h"
+#include "RResultRelays.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -41,7 +42,7 @@ struct Context
         window = frame->MainWindow();
         frame->resize(1000, 700);
         frame->show();
-        window->On_ShowOutput(1);
+        window->ResultRelays()->On_ShowOutput(1);
     }
 
     // The document of that many lines, each with one hit, active and shown in the panel.
