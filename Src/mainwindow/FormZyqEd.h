@@ -207,6 +207,9 @@ public:
     bool IsActionWithoutHandler(const QAction* action) const { return fActionsWithoutHandler.contains(action); }
     // The joins of the slots written from tools/catalogue/commands.tsv (FormZyqEdRoomJoins.cpp, in the build tree).
     void ConnectRoomCommands();
+    // The action of a command table row that names its own menu: a child of the window, as the catalogue's are,
+    // appended to the menu.
+    QAction* AddTableAction(const QString& name, const QString& text, QMenu* menu);
     // The one way for menu updates to enable or disable a catalogue action.
     void SetActionEnabled(QAction* action, bool enabled);
 

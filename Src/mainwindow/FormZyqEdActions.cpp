@@ -23,6 +23,16 @@ void TFormZyqEd::MarkHandled(const QAction* action)
     fHandledActions.insert(action);
 }
 
+QAction* TFormZyqEd::AddTableAction(const QString& name, const QString& text, QMenu* menu)
+{
+    if (findChild<QAction*>(name, Qt::FindDirectChildrenOnly))
+        qFatal("%s is made twice", qPrintable(name));
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    menu->addAction(action);
+    return action;
+}
+
 void TFormZyqEd::ConnectCommands()
 {
     // Typed, so that a handler renamed or removed stops the build instead of leaving its command dead.

@@ -24,17 +24,20 @@ struct Generated
     QByteArray slotsHeader, joinsSource, testsSource;
 };
 
-// Runs the generator on the table for both parts, as the build does.
-Generated Generate(const TestDir& dir, const QByteArray& table)
+// Runs the generator on the table for both parts, as the build does; with a catalogue, checked against it.
+Generated Generate(const TestDir& dir, const QByteArray& table, const QByteArray& catalogue = QByteArray())
 {
     Generated out;
     const QString path = dir.Write(QStringLiteral("commands.tsv"), table);
     const QString script = CatalogueSourceDir() + QStringLiteral("/tools/catalogue/make_commands.cmake");
+    QStringList arguments{QStringLiteral("-DTABLE=") + path, QStringLiteral("-DOUT=") + dir.Path(QString())};
+    if (!catalogue.isEmpty())
+        arguments << QStringLiteral("-DCATALOGUE=") + dir.Write(QStringLiteral("catalogue.tsv"), catalogue);
     for (const char* part : {"program", "test"}) {
         QProcess process;
         process.start(QString::fromUtf8(buildpaths::CMakeProgram()),
-                      {QStringLiteral("-DTABLE=") + path, QStringLiteral("-DOUT=") + dir.Path(QString()),
-                       QStringLiteral("-DPART=") + QLatin1String(part), QStringLiteral("-P"), script});
+                      QStringList(arguments)
+                          << QStringLiteral("-DPART=") + QLatin1String(part) << QStringLiteral("-P") << script);
         if (!process.waitForFinished(-1))
             return out;
         out.exitCode = process.exitCode();
@@ -62,6 +65,7 @@ TEST(RoomCommandTable, RowsBecomeForwardersJoinsAndTestCommands)
                                             "ActionFormatA\tRFormatCommands\tDoA\t\t\t\n"
                                             "ActionFindB\tRFindCommands\tDoB\t\t\t\n"
                                             "ActionFindC\tRFindCommands\tDoC(-3)\t\t\t\n"
+                                            "ActionFormatN\tRFormatCommands\tDoN\t\tMenuFormat\t&New Line\n"
                                             "ActionFormatT\tRFormatCommands\tProbe\ttest\tMenuFormat\t&T\n");
     ASSERT_EQ(out.exitCode, 0) << out.errors.toStdString();
     // One handler per room, each header once, and only the program rows as slots.
@@ -74,9 +78,15 @@ TEST(RoomCommandTable, RowsBecomeForwardersJoinsAndTestCommands)
     EXPECT_FALSE(out.slotsHeader.contains("ActionFormatT"));
     EXPECT_TRUE(out.joinsSource.contains("join(ActionFindB, &TFormZyqEd::on_ActionFindB_triggered);"));
     EXPECT_FALSE(out.joinsSource.contains("ActionFormatT"));
-    // The test row makes its own action in its menu and calls its function.
-    EXPECT_TRUE(out.testsSource.contains("QStringLiteral(\"ActionFormatT\")"));
-    EXPECT_TRUE(out.testsSource.contains("window.MenuFormat->addAction(action);"));
+    // A row with its own menu is the whole command: a slot, and an action the program makes in that menu.
+    EXPECT_TRUE(out.slotsHeader.contains("void on_ActionFormatN_triggered() { fFormatCommands->DoN(); }"));
+    EXPECT_TRUE(out.joinsSource.contains(
+        "join(AddTableAction(QStringLiteral(\"ActionFormatN\"), QStringLiteral(\"&New Line\"), MenuFormat),"));
+    EXPECT_FALSE(out.testsSource.contains("ActionFormatN"));
+    // The test row's action is made the same way, in the tests alone, and calls its function.
+    EXPECT_TRUE(
+        out.testsSource.contains("window.AddTableAction(QStringLiteral(\"ActionFormatT\"), QStringLiteral(\"&T\"),"));
+    EXPECT_TRUE(out.testsSource.contains("window.MenuFormat);"));
     EXPECT_TRUE(out.testsSource.contains("window.FormatCommands()->Probe();"));
     EXPECT_FALSE(out.testsSource.contains("ActionFormatA"));
 }
@@ -105,7 +115,9 @@ TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
     } cases[] = {
         {"ActionFormatA\tRFormatCommands\tDoA\t\t\n", "5 columns, expected 6"},
         {"ActionFormatA\tRFormatCommands\tDoA\tchecked\t\t\n", "unknown flags 'checked'"},
-        {"ActionFormatA\tRFormatCommands\tDoA\t\tMenuFormat\t&A\n", "menu and text come from catalogue.tsv"},
+        {"ActionFormatA\tRFormatCommands\tDoA\t\tMenuFormat\t\n", "a row names both its menu and text, or neither"},
+        {"ActionFormatA\tRFormatCommands\tDoA\t\t\t&A\n", "a row names both its menu and text, or neither"},
+        {"ActionFormatA\tRFormatCommands\tDoA\t\tMenu Format\t&A\n", "a row names both its menu and text, or neither"},
         {"ActionFormatA\tRFormatCommands\tProbe\ttest\t\t&A\n", "a test row names its menu and text"},
         {"ActionFormatA\tFormatCommands\tDoA\t\t\t\n", "is not a room class"},
         {"ActionFormatA\tRFormatCommands\tDo A\t\t\t\n", "'Do A' is not a name"},
@@ -132,6 +144,38 @@ TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
     }
 }
 
+// With the catalogue, an action comes from exactly one of the two tables: a command in neither would not build, one
+// in both would be made twice.
+TEST(RoomCommandTable, AnActionComesFromTheCatalogueOrItsOwnRowNeverBoth)
+{
+    const QByteArray catalogue = "# actions\naction\tActionFormatA\tFormZyqEd\t&A\t\t\t\t\t\t\t\n"
+                                 "item\tActionFormatA\tMenuFormat\t\t\t\t\t\t\t\t\n";
+    const struct
+    {
+        const char* row;
+        const char* message; // empty: the table builds
+    } cases[] = {
+        {"ActionFormatA\tRFormatCommands\tDoA\t\t\t\n", ""},
+        {"ActionFormatN\tRFormatCommands\tDoN\t\tMenuFormat\t&N\n", ""},
+        {"ActionFormatA\tRFormatCommands\tDoA\t\tMenuFormat\t&A\n",
+         "ActionFormatA has a catalogue row: its menu and text come from there"},
+        {"ActionFormatN\tRFormatCommands\tDoN\t\t\t\n", "ActionFormatN has no catalogue row: name its menu and text"},
+        {"ActionFormatA\tRFormatCommands\tProbe\ttest\tMenuFormat\t&A\n",
+         "ActionFormatA has a catalogue row: a test row makes its own action"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        TestDir dir;
+        const Generated out = Generate(dir, QByteArray(kHeader) + c.row, catalogue);
+        if (*c.message) {
+            EXPECT_NE(out.exitCode, 0);
+            EXPECT_TRUE(out.errors.contains(QLatin1String(c.message))) << out.errors.toStdString();
+        } else {
+            EXPECT_EQ(out.exitCode, 0) << out.errors.toStdString();
+        }
+    }
+}
+
 using RoomCommands = MainWindowFixture;
 
 TEST_F(RoomCommands, ATestOnlyRowReachesItsMenuAndItsRoomsFunction)
@@ -148,6 +192,7 @@ TEST_F(RoomCommands, ATestOnlyRowReachesItsMenuAndItsRoomsFunction)
     }
     ASSERT_TRUE(probe) << "not in the Format menu";
     EXPECT_EQ(probe->text(), QLatin1String("&Probe"));
+    EXPECT_EQ(probe->parent(), fWindow) << "the window's own actions are the ones keys and command lists reach";
     EXPECT_TRUE(probe->isEnabled());
     const int before = fWindow->FormatCommands()->ProbeCalls();
     probe->trigger();

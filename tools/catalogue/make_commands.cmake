@@ -1,8 +1,10 @@
 # Writes the main window's room command slots from commands.tsv, at build time:
-#   cmake -DTABLE=commands.tsv -DOUT=<folder> -DPART=program|test -P make_commands.cmake
+#   cmake -DTABLE=commands.tsv -DOUT=<folder> -DPART=program|test [-DCATALOGUE=catalogue.tsv] -P make_commands.cmake
 # program: FormZyqEdRoomSlots.h (the base class that holds the slots, each a one-line forwarder, and the handlers)
-#          and FormZyqEdRoomJoins.cpp (TFormZyqEd::ConnectRoomCommands, the typed joins);
+#          and FormZyqEdRoomJoins.cpp (TFormZyqEd::ConnectRoomCommands, the typed joins, and the actions of the rows
+#          that name their own menu);
 # test:    FormZyqEdTestCommands.cpp (InstallTestCommands, which makes the test-only rows' actions in their menus).
+# With CATALOGUE, a row's action is in the catalogue or names its own menu and text, never both.
 # A faulty table stops the build with the line it found wrong.
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,6 +29,17 @@ set(_actions "")
 set(_handlers "")
 set(_program_rows "")
 set(_test_rows "")
+# The catalogue's action names, for the check that an action comes from exactly one of the two tables.
+set(_catalogue_actions "")
+if(DEFINED CATALOGUE)
+  # Matched in the whole text: the catalogue's other columns hold characters a list would split or join at.
+  file(READ ${CATALOGUE} _catalogue)
+  string(REGEX MATCHALL "(^|\n)action\t[A-Za-z_][A-Za-z0-9_]*\t" _catalogue_rows "${_catalogue}")
+  foreach(_row IN LISTS _catalogue_rows)
+    string(REGEX REPLACE "^\n?action\t([^\t]+)\t$" "\\1" _name "${_row}")
+    list(APPEND _catalogue_actions ${_name})
+  endforeach()
+endif()
 foreach(_line IN LISTS _lines)
   math(EXPR _number "${_number} + 1")
   if(_line STREQUAL "" OR _line MATCHES "^#")
@@ -81,12 +94,22 @@ foreach(_line IN LISTS _lines)
     if(NOT _argument STREQUAL "")
       message(FATAL_ERROR "${TABLE}:${_number}: a test row's function takes no argument")
     endif()
+    if(_action IN_LIST _catalogue_actions)
+      message(FATAL_ERROR "${TABLE}:${_number}: ${_action} has a catalogue row: a test row makes its own action")
+    endif()
     list(APPEND _test_rows "${_action}|${_handler}|${_function}|${_menu}|${_text}")
   elseif(_flags STREQUAL "")
-    if(NOT _menu STREQUAL "" OR NOT _text STREQUAL "")
-      message(FATAL_ERROR "${TABLE}:${_number}: menu and text come from catalogue.tsv")
+    # A row that names its menu and text is the whole command: the program makes its action and appends it there.
+    if(_menu STREQUAL "" AND _text STREQUAL "")
+      if(DEFINED CATALOGUE AND NOT _action IN_LIST _catalogue_actions)
+        message(FATAL_ERROR "${TABLE}:${_number}: ${_action} has no catalogue row: name its menu and text")
+      endif()
+    elseif(NOT _menu MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" OR _text STREQUAL "")
+      message(FATAL_ERROR "${TABLE}:${_number}: a row names both its menu and text, or neither")
+    elseif(_action IN_LIST _catalogue_actions)
+      message(FATAL_ERROR "${TABLE}:${_number}: ${_action} has a catalogue row: its menu and text come from there")
     endif()
-    list(APPEND _program_rows "${_action}|${_handler}|${_function}|${_argument}")
+    list(APPEND _program_rows "${_action}|${_handler}|${_function}|${_argument}|${_menu}|${_text}")
   else()
     message(FATAL_ERROR "${TABLE}:${_number}: unknown flags '${_flags}'")
   endif()
@@ -129,13 +152,20 @@ if(PART STREQUAL "program")
     list(GET _row 1 _handler)
     list(GET _row 2 _function)
     list(GET _row 3 _argument)
+    list(GET _row 4 _menu)
+    list(GET _row 5 _text)
     _zyq_handler_names(${_handler} _member _accessor)
     if(_argument STREQUAL "checked")
       string(APPEND _slots "    void on_${_action}_triggered(bool checked) { ${_member}->${_function}(checked); }\n")
     else()
       string(APPEND _slots "    void on_${_action}_triggered() { ${_member}->${_function}(${_argument}); }\n")
     endif()
-    string(APPEND _joins "    join(${_action}, &TFormZyqEd::on_${_action}_triggered);\n")
+    if(_menu STREQUAL "")
+      string(APPEND _joins "    join(${_action}, &TFormZyqEd::on_${_action}_triggered);\n")
+    else()
+      string(APPEND _joins "    join(AddTableAction(QStringLiteral(\"${_action}\"), QStringLiteral(\"${_text}\"), ${_menu}),
+         &TFormZyqEd::on_${_action}_triggered);\n")
+    endif()
   endforeach()
   _zyq_write(FormZyqEdRoomSlots.h "#pragma once
 
@@ -185,9 +215,8 @@ elseif(PART STREQUAL "test")
     list(GET _row 4 _text)
     _zyq_handler_names(${_handler} _member _accessor)
     string(APPEND _makes "    {
-        auto* action = new QAction(QStringLiteral(\"${_text}\"), &window);
-        action->setObjectName(QStringLiteral(\"${_action}\"));
-        window.${_menu}->addAction(action);
+        QAction* action = window.AddTableAction(QStringLiteral(\"${_action}\"), QStringLiteral(\"${_text}\"),
+                                                window.${_menu});
         QObject::connect(action, &QAction::triggered, &window, [&window] { window.${_accessor}()->${_function}(); });
     }
 ")
