@@ -142,8 +142,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     R_SetDocumentFrameLink(this);
     fTabHost = std::make_unique<RMainTabHost>(this);
     R_SetTabHost(fTabHost.get());
-    fSyntaxDocuments = std::make_unique<RMainSyntaxDocuments>(this);
-    R_SetSyntaxDocuments(fSyntaxDocuments.get());
+    fHosts.fSyntaxDocuments = std::make_unique<RMainSyntaxDocuments>(this);
+    R_SetSyntaxDocuments(fHosts.fSyntaxDocuments.get());
     // Crash recovery: files tell the manager when they close, so it outlives every document.
     fRecoveryOwner = std::make_unique<RRecoveryManager>();
     fRecoveryManager = fRecoveryOwner.get();
@@ -153,18 +153,18 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this,
         [this] { fWorkspaceCommands->AutoRecoveryWritten(); }, Qt::QueuedConnection);
     RToolsCommands::InstallExternalDocumentSource();
-    fChangeHost = std::make_unique<RMainChangeHost>(this);
-    fChangeDetection = std::make_unique<RChangeDetection>(*fChangeHost);
-    fImportExportHost = std::make_unique<RMainImportExportHost>(this);
-    fImportExportCommands = std::make_unique<RImportExportCommands>(*fImportExportHost);
+    fHosts.fChangeHost = std::make_unique<RMainChangeHost>(this);
+    fChangeDetection = std::make_unique<RChangeDetection>(*fHosts.fChangeHost);
+    fHosts.fImportExportHost = std::make_unique<RMainImportExportHost>(this);
+    fImportExportCommands = std::make_unique<RImportExportCommands>(*fHosts.fImportExportHost);
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
     RMainResultFactory::Install();
     RImport::Install();
     RExport::Install();
     // The grids ask before opening a huge array through this window's ask dialog.
-    fBridgeLink = std::make_unique<RMainBridgeLink>(this);
-    RTemplateView::SetWindowLink(fBridgeLink.get());
+    fHosts.fBridgeLink = std::make_unique<RMainBridgeLink>(this);
+    RTemplateView::SetWindowLink(fHosts.fBridgeLink.get());
 
     // The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();
@@ -181,44 +181,44 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // The page setup's defaults come first, so that the configuration's block overwrites them.
     TFormPageSetup::InitializeOptions();
     gConfig->RegisterBlock(RConfigBlock::FormPageSetup, {&TFormPageSetup::ReadOptions, &TFormPageSetup::WriteOptions});
-    fPrintHost = std::make_unique<RMainPrintHost>();
-    fPrintCommands = std::make_unique<RPrintCommands>(*fPrintHost);
-    fFormatHost = std::make_unique<RMainFormatHost>(this);
-    fFormatCommands = std::make_unique<RFormatCommands>(*fFormatHost);
-    fEditHost = std::make_unique<RMainEditHost>(this);
-    fEditCommands = std::make_unique<REditCommands>(*fEditHost);
-    fSelectCommands = std::make_unique<RSelectCommands>(*fEditHost);
-    fFindHost = std::make_unique<RMainFindHost>(this);
-    fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
+    fHosts.fPrintHost = std::make_unique<RMainPrintHost>();
+    fPrintCommands = std::make_unique<RPrintCommands>(*fHosts.fPrintHost);
+    fHosts.fFormatHost = std::make_unique<RMainFormatHost>(this);
+    fFormatCommands = std::make_unique<RFormatCommands>(*fHosts.fFormatHost);
+    fHosts.fEditHost = std::make_unique<RMainEditHost>(this);
+    fEditCommands = std::make_unique<REditCommands>(*fHosts.fEditHost);
+    fSelectCommands = std::make_unique<RSelectCommands>(*fHosts.fEditHost);
+    fHosts.fFindHost = std::make_unique<RMainFindHost>(this);
+    fFindCommands = std::make_unique<RFindCommands>(*fHosts.fFindHost);
     MakeResultRelays();
-    fViewHost = std::make_unique<RMainViewHost>(this);
-    fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
-    fThemeHost = std::make_unique<RMainThemeHost>(this);
-    fThemeCommands = std::make_unique<RThemeCommands>(*fThemeHost);
+    fHosts.fViewHost = std::make_unique<RMainViewHost>(this);
+    fViewCommands = std::make_unique<RViewCommands>(*fHosts.fViewHost);
+    fHosts.fThemeHost = std::make_unique<RMainThemeHost>(this);
+    fThemeCommands = std::make_unique<RThemeCommands>(*fHosts.fThemeHost);
     MakeViewLists();
-    fProjectHost = std::make_unique<RMainProjectHost>(this);
-    fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
-    fToolsHost = std::make_unique<RMainToolsHost>(this);
-    fToolsCommands = std::make_unique<RToolsCommands>(*fToolsHost);
-    fRepositoryHost = std::make_unique<RMainRepositoryHost>(this);
-    fRepositoryCommands = std::make_unique<RRepositoryCommands>(*fRepositoryHost);
-    fNavigationHost = std::make_unique<RMainNavigationHost>(this);
-    fNavigationCommands = std::make_unique<RNavigationCommands>(*fNavigationHost);
-    fHelpHost = std::make_unique<RMainHelpHost>(this);
-    fHelpCommands = std::make_unique<RHelpCommands>(*fHelpHost);
-    fDriveHost = std::make_unique<RMainDriveHost>(this);
-    fDriveCommands = std::make_unique<RDriveCommands>(*fDriveHost);
-    fFileDropHost = std::make_unique<RMainFileDropHost>(this);
-    fFileDrop = std::make_unique<RFileDrop>(*fFileDropHost);
-    fWindowMenuHost = std::make_unique<RMainWindowMenuHost>(this);
-    fWindowMenu =
-        std::make_unique<RWindowMenu>(*fWindowMenuHost, MenuWindow, ActionWindowsResetDocks, ActionWindowsMoreWindows);
-    fUpdateHost = std::make_unique<RMainUpdateHost>(this);
-    fUpdateCommands = std::make_unique<RUpdateCommands>(*fUpdateHost, *fRepositoryCommands);
-    fStartPageHost = std::make_unique<RMainStartPageHost>(this);
-    fStartPageCommands = std::make_unique<RStartPageCommands>(*fStartPageHost, *fRepositoryCommands);
+    fHosts.fProjectHost = std::make_unique<RMainProjectHost>(this);
+    fProjectCommands = std::make_unique<RProjectCommands>(*fHosts.fProjectHost);
+    fHosts.fToolsHost = std::make_unique<RMainToolsHost>(this);
+    fToolsCommands = std::make_unique<RToolsCommands>(*fHosts.fToolsHost);
+    fHosts.fRepositoryHost = std::make_unique<RMainRepositoryHost>(this);
+    fRepositoryCommands = std::make_unique<RRepositoryCommands>(*fHosts.fRepositoryHost);
+    fHosts.fNavigationHost = std::make_unique<RMainNavigationHost>(this);
+    fNavigationCommands = std::make_unique<RNavigationCommands>(*fHosts.fNavigationHost);
+    fHosts.fHelpHost = std::make_unique<RMainHelpHost>(this);
+    fHelpCommands = std::make_unique<RHelpCommands>(*fHosts.fHelpHost);
+    fHosts.fDriveHost = std::make_unique<RMainDriveHost>(this);
+    fDriveCommands = std::make_unique<RDriveCommands>(*fHosts.fDriveHost);
+    fHosts.fFileDropHost = std::make_unique<RMainFileDropHost>(this);
+    fFileDrop = std::make_unique<RFileDrop>(*fHosts.fFileDropHost);
+    fHosts.fWindowMenuHost = std::make_unique<RMainWindowMenuHost>(this);
+    fWindowMenu = std::make_unique<RWindowMenu>(*fHosts.fWindowMenuHost, MenuWindow, ActionWindowsResetDocks,
+                                                ActionWindowsMoreWindows);
+    fHosts.fUpdateHost = std::make_unique<RMainUpdateHost>(this);
+    fUpdateCommands = std::make_unique<RUpdateCommands>(*fHosts.fUpdateHost, *fRepositoryCommands);
+    fHosts.fStartPageHost = std::make_unique<RMainStartPageHost>(this);
+    fStartPageCommands = std::make_unique<RStartPageCommands>(*fHosts.fStartPageHost, *fRepositoryCommands);
     fEditCommands->SetPropertiesDialogs(std::make_unique<RMainPropertiesDialogs>(this));
-    TFormPageSetup::SetHost(fPrintHost.get());
+    TFormPageSetup::SetHost(fHosts.fPrintHost.get());
     gConfig->RegisterHook(RConfigHook::ReadBookmarks, [](int) { gConfig->ReadBookmarksAtStartup(); });
     TFormFileList::RegisterOptions(*gConfig);
     TFormProject::RegisterOptions(*gConfig);
@@ -230,11 +230,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
                            {&TFormFileBarList::ReadOptions, &TFormFileBarList::WriteOptions});
     TFormFindStrings::RegisterOptions(*gConfig);
     TFormStartup::RegisterOptions(*gConfig);
-    TFormStartup::SetHost(fStartPageHost.get());
-    fWelcomeHost = std::make_unique<RMainWelcomeHost>(this);
-    TFormWelcome::SetHost(fWelcomeHost.get());
-    fTutorialHost = std::make_unique<RMainTutorialHost>(this);
-    TFormTutorial::SetHost(fTutorialHost.get());
+    TFormStartup::SetHost(fHosts.fStartPageHost.get());
+    fHosts.fWelcomeHost = std::make_unique<RMainWelcomeHost>(this);
+    TFormWelcome::SetHost(fHosts.fWelcomeHost.get());
+    fHosts.fTutorialHost = std::make_unique<RMainTutorialHost>(this);
+    TFormTutorial::SetHost(fHosts.fTutorialHost.get());
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
@@ -248,9 +248,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // the workspace panel's icon cache and the compile state kept between runs.
     RRecoveryManager::RegisterConfig(*gConfig);
     TFormRepository::RegisterOptions(*gConfig);
-    fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
-    fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
-    RepositoryCommands()->CreateRepository(*fRepositoryFrame, *fRepositoryDialogHost);
+    fHosts.fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
+    fHosts.fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
+    RepositoryCommands()->CreateRepository(*fHosts.fRepositoryFrame, *fHosts.fRepositoryDialogHost);
     RepositoryCommands()->ReadRepository();
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
 
@@ -258,8 +258,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     R_SetScriptClipboard(fClipboard);
 
     // These words must act before the configuration and the layout are read.
-    fCommandLineHost = std::make_unique<RMainCommandLineHost>(this);
-    fCommandLine = std::make_unique<RCommandLine>(*fCommandLineHost);
+    fHosts.fCommandLineHost = std::make_unique<RMainCommandLineHost>(this);
+    fCommandLine = std::make_unique<RCommandLine>(*fHosts.fCommandLineHost);
     fCommandLine->RunEarlyOptions(QCoreApplication::arguments());
 
     fNativeEventFilter = new RAbstractNativeEventFilter;
@@ -287,12 +287,12 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         menu = new QMenu;
     fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
-    fWorkspaceHost = std::make_unique<RMainWorkspaceHost>(this);
-    fWorkspaceCommands = std::make_unique<RWorkspaceCommands>(*fWorkspaceHost);
-    fDebugHost = std::make_unique<RMainDebugHost>(this);
-    fDebugCommands = std::make_unique<RDebugCommands>(*fDebugHost);
-    fStatusHost = std::make_unique<RMainStatusHost>(this);
-    fStatus = std::make_unique<RStatusBar>(statusBar(), *fStatusHost);
+    fHosts.fWorkspaceHost = std::make_unique<RMainWorkspaceHost>(this);
+    fWorkspaceCommands = std::make_unique<RWorkspaceCommands>(*fHosts.fWorkspaceHost);
+    fHosts.fDebugHost = std::make_unique<RMainDebugHost>(this);
+    fDebugCommands = std::make_unique<RDebugCommands>(*fHosts.fDebugHost);
+    fHosts.fStatusHost = std::make_unique<RMainStatusHost>(this);
+    fStatus = std::make_unique<RStatusBar>(statusBar(), *fHosts.fStatusHost);
     // Edits made on the interpreter thread, or under a byte lock held elsewhere, refresh Undo and Redo through this.
     connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate, Qt::QueuedConnection);
 
@@ -305,7 +305,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
          {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun, ToolBarView, ToolBarFont,
           ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates, ToolBarPause, ToolBarDebug, ToolBarNavigation})
         gToolBarList->Add(bar);
-    fToolBarHost = std::make_unique<RMainToolBarHost>(this);
+    fHosts.fToolBarHost = std::make_unique<RMainToolBarHost>(this);
     CreateToolBars();
 
     if (fIsAdminUser && fIsAdminUser()) {
@@ -390,14 +390,14 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // A tab dropped outside every window arrives once its drag has ended.
     if (gApplication)
         connect(gApplication, &RApplication::tabTearOff, this, &TFormZyqEd::On_TabTearOff, Qt::QueuedConnection);
-    fTemplateHost = std::make_unique<RMainTemplateHost>(this);
-    fTemplateCommands = std::make_unique<RTemplateCommands>(*fTemplateHost);
-    fChromeLink = std::make_unique<RMainChromeLink>(this);
-    fChromeLink->Install();
-    fMenuEntryPopups = std::make_unique<RMenuEntryPopups>(*fTemplateHost);
+    fHosts.fTemplateHost = std::make_unique<RMainTemplateHost>(this);
+    fTemplateCommands = std::make_unique<RTemplateCommands>(*fHosts.fTemplateHost);
+    fHosts.fChromeLink = std::make_unique<RMainChromeLink>(this);
+    fHosts.fChromeLink->Install();
+    fMenuEntryPopups = std::make_unique<RMenuEntryPopups>(*fHosts.fTemplateHost);
     fMenuEntryPopups->Install(this, MenuTemplates, ActionMenuTemplateEdit, MenuScripts, ActionMenuScriptEdit);
-    fRunHost = std::make_unique<RMainRunHost>(this);
-    fRunEngine = std::make_unique<RRunEngine>(*fRunHost, *fDebugCommands, *fTemplateCommands);
+    fHosts.fRunHost = std::make_unique<RMainRunHost>(this);
+    fRunEngine = std::make_unique<RRunEngine>(*fHosts.fRunHost, *fDebugCommands, *fTemplateCommands);
     fRunControl = fRunEngine.get();
 
     // The box signals are connected once, on the bridge itself; making it here puts it on this thread.
@@ -410,7 +410,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
 
 RCompileWindowLink* TFormZyqEd::BridgeLink() const
 {
-    return fBridgeLink.get();
+    return fHosts.fBridgeLink.get();
 }
 
 RTabHost* TFormZyqEd::TabHost() const
@@ -427,12 +427,12 @@ TFormZyqEd::~TFormZyqEd()
     TFormWindowList::fUpdateNodeIcon = nullptr;
     TFormFileBarList::fDecorate = nullptr;
     R_SetTabToolTipMaker(nullptr);
-    if (TFormPageSetup::GetHost() == fPrintHost.get())
+    if (TFormPageSetup::GetHost() == fHosts.fPrintHost.get())
         TFormPageSetup::SetHost(nullptr);
-    if (TFormOptions::GetHost() == fOptionsHost.get())
+    if (TFormOptions::GetHost() == fHosts.fOptionsHost.get())
         TFormOptions::SetHost(nullptr);
     TFormRepository::SetInstalledRecordViewer(nullptr);
-    if (R_GetSyntaxDocuments() == fSyntaxDocuments.get())
+    if (R_GetSyntaxDocuments() == fHosts.fSyntaxDocuments.get())
         R_SetSyntaxDocuments(nullptr);
     // The focus moves while the children go; the menus are no longer there to follow it.
     if (qApp)
@@ -444,13 +444,13 @@ TFormZyqEd::~TFormZyqEd()
     delete FormStartup;
     delete FormNewVersion;
     FormNewVersion = nullptr;
-    if (TFormStartup::GetHost() == fStartPageHost.get())
+    if (TFormStartup::GetHost() == fHosts.fStartPageHost.get())
         TFormStartup::SetHost(nullptr);
     // The wizard is the frame's child and clears its pointer as it goes; it must not outlive its host.
     delete FormWelcome;
-    if (TFormWelcome::GetHost() == fWelcomeHost.get())
+    if (TFormWelcome::GetHost() == fHosts.fWelcomeHost.get())
         TFormWelcome::SetHost(nullptr);
-    if (TFormTutorial::GetHost() == fTutorialHost.get())
+    if (TFormTutorial::GetHost() == fHosts.fTutorialHost.get())
         TFormTutorial::SetHost(nullptr);
     // Before the window's side of its installs and dialog goes.
     RepositoryCommands()->DestroyRepository();
@@ -469,8 +469,8 @@ TFormZyqEd::~TFormZyqEd()
     // them, as a closed document's do.
     if (R_GetDocumentFrameLink() == this)
         R_SetDocumentFrameLink(nullptr);
-    if (fChromeLink)
-        fChromeLink->Uninstall();
+    if (fHosts.fChromeLink)
+        fHosts.fChromeLink->Uninstall();
     if (R_GetTabHost() == fTabHost.get())
         R_SetTabHost(nullptr);
     ReleaseDocuments();

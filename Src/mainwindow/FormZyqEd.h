@@ -6,6 +6,7 @@
 #include "RFileDrop.h"
 #include "RFind.h"
 #include "RList.h"
+#include "RMainHosts.h"
 #include "RMainWindowLink.h"
 #include "RRunEngine.h"
 #include "RWindowList.h"
@@ -33,27 +34,14 @@ class RCompileWindowLink;
 class RTabHost;
 class RDockHeader;
 class RCompileThread; // running templates and scripts
-class RTemplateCache; // running templates and scripts
-class RMainRepositoryFrame;
-class RMainRepositoryDialogHost;
-class RMainRepositoryHost;
-class RMainStartPageHost;
-class RMainWelcomeHost;
-class RMainTutorialHost;
-class TFormStartup;
-class RChangeRecord;
 class QMenu;
 class QMouseEvent;
 class QToolButton;
 class RStatusBar;
-class RMainStatusHost;
 class RCompile;
 class REditPage;
 class RFile;
 class RInterface;
-class RCharSet;
-class RMainViewHost; // view commands
-class RMainCommandLineHost;
 class RTabBar;
 class TFormEdit;
 class QStackedWidget;
@@ -61,63 +49,29 @@ class RAbstractNativeEventFilter;
 class RProcess;      // opening documents
 class RRecoveryHook; // opening documents
 class RRecoveryManager;
-class RMainPrintHost;
-class RMainFindHost;
-class RMainProjectHost;
-class RMainEditHost;
-class RMainToolsHost;
-class RMainFormatHost;
-class RMainThemeHost;
-class RMainListMenus;
 class RSyntaxMenuList;
 class RThemeMenuList;
 class RViewLists;
-class RMainOptionsHost;
-class RMainSyntaxDocuments;
-class RSyntax; // new documents
 class RClipboard;
 class RFloatingDockWidget;
-class RMainNavigationHost; // navigation history
-class RMainHelpHost;       // Help menu
-class RMainDriveHost;      // File > Open Drive
-class RMainFileDropHost;   // files dropped from outside
-class RMainWindowMenuHost; // the Window menu's documents
-class RMainUpdateHost;     // update checks
 class RTabWidget;
 class RTabWidgetStack;
-class RTextColor;
 class TFormFileList;
 class TFormModified;
-class RMainTemplateHost;     // template commands
-class RFindRanges;           // search commands
-class RMainResultRelaysHost; // search commands
-class RResultRelays;         // search commands
-class RCharSet;
+class RFindRanges;     // search commands
+class RResultRelays;   // search commands
 class RCustomMenuHost; // user menus
 class TFormSelectBar;
 class RMainCompareHost;
 class RMainPanelHost; // tool panels
-class RMainToolBarHost;
-class RMainChangeHost;       // change detection
-class RMainImportExportHost; // insert, import and export
 class RStringList;
 class RListInt;
-class RHotkey;
 class QTabBar;
-class RProject;
 class RMainWorkspaceLink; // workspace panels
 class RWorkspaceCommands; // workspaces
-class RMainWorkspaceHost; // workspaces
-class RTheme;
 struct RProjectRecord;
-class RMainDebugHost;     // debugger commands
-class RMainRunHost;       // running templates and scripts
-class RMainBridgeLink;    // the bridge's window requests
-class RMainChromeLink;    // the documents' chrome
-class RMainTabHost;       // the tab groups' host
-class RBreakpointControl; // debugger commands
-class RBreakpointManager; // debugger commands
-class RBreakpoints;       // debugger commands
+class RMainTabHost; // the tab groups' host
+class RBreakpoints; // debugger commands
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -130,6 +84,11 @@ public:
     explicit TFormZyqEd(QWidget* parent);
     ~TFormZyqEd() override;
 
+private:
+    // First of the members, so that the adapters outlive every room the window owns.
+    RMainHosts fHosts;
+
+public:
     // Completes start-up once the configuration has been read; runs once.
     void InitializeApplication();
     // The hide-splash start-up setting; 0 while there is no configuration yet.
@@ -163,9 +122,6 @@ public:
 
     // A template or script run waits in the queue; without a window the event loop then runs until it ends.
     bool IsCompileQueued() const { return fRunEngine && fRunEngine->IsCompileQueued(); }
-
-    // One command-line argument (RCommandLine); also serves forwarded arguments and the desktop's open requests.
-    int ProcessCommandLine(const QString& argument) { return fCommandLine->Process(argument); }
 
     // Tab groups, docks and floating tab-group windows.
     RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active);
@@ -216,21 +172,15 @@ public:
     // Whether the program runs with administrator rights; tests replace the question.
     static std::function<bool()> fIsAdminUser;
 
-    // The command line's files and options once the window runs (RCommandLine), files handed over by a second
-    // process (FormZyqEdSingleInstance.cpp) and the window title (FormZyqEdTitle.cpp).
-    void RunCommandLineParams() { fCommandLine->RunProgramArguments(); }
-    void CheckExtraParams() { fCommandLine->RunQueued(); }
+    // Files handed over by a second process (FormZyqEdSingleInstance.cpp) and the window title (FormZyqEdTitle.cpp).
     static int ReceiveLoadFileMessage(const QString& text);
     void ShowTitle();
 
     // ---- Command line: RCommandLine carries the arguments out, RCommandLineSyntax reads a file argument, the
     // find room goes to and replaces, the tools room compares ----
     RCommandLine* CommandLine() const { return fCommandLine.get(); }
-    void OpenFiles(const QStringList& names) { fCommandLine->OpenFiles(names); }
-    void ReportFailedRunWithoutWindow() { fCommandLine->ReportFailedRunWithoutWindow(); }
 
 private:
-    std::unique_ptr<RMainCommandLineHost> fCommandLineHost;
     std::unique_ptr<RCommandLine> fCommandLine;
 
 public:
@@ -244,14 +194,9 @@ public:
 
 public slots:
     void on_ActionFileOpenProcess_triggered();
-    // The Open Drive command (RDriveCommands), for a delayed call.
-    void On_ShowOpenDriveDialog() { fDriveCommands->OpenDrive(); }
 
 private:
-    std::unique_ptr<RMainDriveHost> fDriveHost;
-    std::unique_ptr<RMainFileDropHost> fFileDropHost;
     std::unique_ptr<RFileDrop> fFileDrop;
-    std::unique_ptr<RMainWindowMenuHost> fWindowMenuHost;
     std::unique_ptr<RWindowMenu> fWindowMenu;
 
 protected:
@@ -307,10 +252,6 @@ public:
                                                  writeWords, hexSpaces, hexLinefeeds);
     }
 
-private:
-    std::unique_ptr<RMainImportExportHost> fImportExportHost;
-
-public:
     // ---- end of the insert, import and export block ----
 
     // ---- Profile and syntax of a new window (FormZyqEdNew.cpp) ----
@@ -534,10 +475,6 @@ public:
     // The modified-files dialog, made on first use as a child of the frame window.
     TFormModified* AllocateModifiedDialog();
 
-private:
-    std::unique_ptr<RMainChangeHost> fChangeHost;
-
-public:
     // --- end of change detection ---
 
 public:
@@ -582,7 +519,6 @@ public:
     QMenu* fCharSetConvertMenu = nullptr;
 
 private:
-    std::unique_ptr<RMainStatusHost> fStatusHost;
     std::unique_ptr<RStatusBar> fStatus;
     // ---- end of the status bar block ----
 
@@ -594,9 +530,6 @@ public:
 public slots:
     // A dock panel was shown or hidden: the View menu's checks follow (not while the program starts).
     void On_DockPanelHidden(bool visible);
-
-private:
-    std::unique_ptr<RMainViewHost> fViewHost;
     // ---- end of the View commands ----
 
     // ---- View commands: profiles, character sets, highlights and syntax (FormZyqEdViewLists.cpp) ----
@@ -624,7 +557,6 @@ public slots:
 private:
     // The lists over the form's menus.
     void MakeViewLists();
-    std::unique_ptr<RMainListMenus> fListMenus;
     std::unique_ptr<RViewLists> fViewLists;
     std::unique_ptr<RSyntaxMenuList> fSyntaxMenuList;
     std::unique_ptr<RThemeMenuList> fThemeMenuList;
@@ -656,7 +588,6 @@ public slots:
 
 private:
     std::unique_ptr<QMenu> fOpenFileMenu;
-    std::unique_ptr<RMainToolBarHost> fToolBarHost;
     // ---- end of the toolbars block ----
 
     // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
@@ -765,21 +696,7 @@ public:
     // The manager the document roads call; the program's own unless a test installs another.
     RRecoveryHook* fRecoveryManager = nullptr;
     std::unique_ptr<RRecoveryManager> fRecoveryOwner;
-    // The window's side of the online repository's installs and dialog; RRepositoryCommands owns the repository.
-    std::unique_ptr<RMainRepositoryFrame> fRepositoryFrame;
-    std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
-    std::unique_ptr<RMainRepositoryHost> fRepositoryHost;
-    std::unique_ptr<RMainStartPageHost> fStartPageHost;
-    std::unique_ptr<RMainWelcomeHost> fWelcomeHost;
-    // What the syntax definitions ask of the open documents.
-    std::unique_ptr<RMainSyntaxDocuments> fSyntaxDocuments;
-    std::unique_ptr<RMainPrintHost> fPrintHost;
-    std::unique_ptr<RMainFormatHost> fFormatHost;
-    std::unique_ptr<RMainFindHost> fFindHost;
-    std::unique_ptr<RMainProjectHost> fProjectHost;
-    std::unique_ptr<RMainToolsHost> fToolsHost;
     // The options dialog's way back to this window, and its remembered layout's block.
-    std::unique_ptr<RMainOptionsHost> fOptionsHost;
     void RegisterOptionsDialog();
     // Pauses the writer, applies the interval, the cache limits and the folder of the configuration, resumes.
     void ApplyRecoveryOptions();
@@ -1013,7 +930,6 @@ public slots:
     }
 
 private:
-    std::unique_ptr<RMainWorkspaceHost> fWorkspaceHost;
     std::unique_ptr<RWorkspaceCommands> fWorkspaceCommands;
     // ---- End of workspace block ----
 
@@ -1044,9 +960,6 @@ public:
     RCompileWindowLink* BridgeLink() const;
 
 private:
-    std::unique_ptr<RMainBridgeLink> fBridgeLink;
-    std::unique_ptr<RMainChromeLink> fChromeLink;
-    std::unique_ptr<RMainRunHost> fRunHost;
     std::unique_ptr<RRunEngine> fRunEngine;
     // ---- end of the running block ----
 
@@ -1077,10 +990,6 @@ public:
     {
         TemplateCommands()->ActivateScript(target, scriptWindow, fileName, chosen);
     }
-    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName)
-    {
-        TemplateCommands()->UpdateActiveScriptTemplate(oldName, newName);
-    }
 
 public slots:
     // Configured entries of the Templates and Scripts menus; the sender's tool tip names the record.
@@ -1089,9 +998,6 @@ public slots:
     // The pressed() signals of the toolbars' chooser buttons.
     void On_ButtonTemplateChoose_clicked();
     void On_ButtonScriptChoose_clicked();
-
-private:
-    std::unique_ptr<RMainTemplateHost> fTemplateHost;
     // --- end of template commands ---
     // --- search commands ---
     // The Search menu's bars (FormZyqEdSearchCommands.cpp); the commands are RFindCommands', the result panels
@@ -1116,7 +1022,6 @@ public slots:
 
 private:
     void MakeResultRelays();
-    std::unique_ptr<RMainResultRelaysHost> fResultRelaysHost;
     std::unique_ptr<RResultRelays> fResultRelays;
     // --- end of search commands ---
     // --- edit commands ---
@@ -1153,10 +1058,6 @@ public:
     void TemplateChangeOffset() override { on_ActionTemplateChangeOffset_triggered(); }
     void TemplateClearOffset() override { on_ActionTemplateClearOffset_triggered(); }
     // ---- end of the small frame commands block ----
-
-private:
-    // What the Edit and Select menus' commands reach the window through.
-    std::unique_ptr<RMainEditHost> fEditHost;
     // --- end of edit commands ---
 
     // ---- Tool panels in their docks (FormZyqEdToolPanels.cpp) ----
@@ -1321,16 +1222,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     // ---- end of the geometry block ----
 
-    // ---- Navigation history: RNavigationCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ----
-private:
-    std::unique_ptr<RMainNavigationHost> fNavigationHost;
-    // ---- end of the navigation block ----
-
-    // ---- Themes, fonts and title bars: RThemeCommands (TFormZyqEdRoomSlots) ----
-private:
-    std::unique_ptr<RMainThemeHost> fThemeHost;
-    // ---- end of the themes block ----
-
     // ---- Window and project commands (FormZyqEdWindowCommands.cpp) ----
 public:
     void UpdateProject();
@@ -1341,25 +1232,6 @@ public:
 public slots:
     void on_ActionWindowsDuplicateWindow_triggered();
     // ---- end of the window commands block ----
-
-    // ---- Debugger commands: RDebugCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ----
-public:
-    RBreakpointManager* GetBreakpointManager() const { return DebugCommands()->GetBreakpointManager(); }
-    RBreakpointControl* GetBreakpointControl() const { return DebugCommands()->GetBreakpointControl(); }
-    RCompile* GetDebugCompile(int onlyStopped) const { return DebugCommands()->GetDebugCompile(onlyStopped); }
-    void On_BreakpointToggle(Rint64 line, int setOnly) { DebugCommands()->On_BreakpointToggle(line, setOnly); }
-
-private:
-    std::unique_ptr<RMainDebugHost> fDebugHost;
-    // ---- end of the debugger block ----
-
-    // ---- Start page, welcome wizard and tutorials: RStartPageCommands; the Help menu: RHelpCommands; update
-    // checks: RUpdateCommands (TFormZyqEdRoomSlots). The start-up sequence is FormZyqEdStartPage.cpp. ----
-private:
-    std::unique_ptr<RMainTutorialHost> fTutorialHost;
-    std::unique_ptr<RMainHelpHost> fHelpHost;
-    std::unique_ptr<RMainUpdateHost> fUpdateHost;
-    // ---- end of the start page block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

@@ -250,7 +250,7 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
     int floatingDocking = 1;
     ok = ok && R_ReadInt(&floatingDocking, file);
     // A count the rest of the block cannot hold is damage, refused before anything is allocated for it.
-    if (ok && version > kBreakpointsAfter && GetBreakpointManager()->Read(file, version) != 0)
+    if (ok && version > kBreakpointsAfter && DebugCommands()->GetBreakpointManager()->Read(file, version) != 0)
         return -1;
     if (version > kWorkspaceAfter) {
         int hasWorkspace = 0;
@@ -283,7 +283,7 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
     R_DockWriteStatus(file, floating, 0);
     // Breakpoints come back at the next start only when they are persistent.
     if (gConfig && gConfig->fPersistentBreakpoints)
-        ok = ok && GetBreakpointManager()->Write(file, version) == 0;
+        ok = ok && DebugCommands()->GetBreakpointManager()->Write(file, version) == 0;
     else
         ok = ok && R_WriteInt(0, file);
     // The open files travel to the next run only when the start-up action reopens them.

@@ -204,7 +204,7 @@ void TFormZyqEd::UpdateMenuDebug(int)
     SetActionEnabled(ActionDebugStepInto, enabled && (stopped || idle));
     SetActionEnabled(ActionDebugBreakpoint, source);
     SetActionEnabled(ActionDebugViewBreakpoints, source);
-    SetActionEnabled(ActionDebugDeleteAllBreakpoints, GetBreakpointManager()->HaveBreakpoints());
+    SetActionEnabled(ActionDebugDeleteAllBreakpoints, DebugCommands()->GetBreakpointManager()->HaveBreakpoints());
     SetActionEnabled(ActionDebugViewWatches, enabled);
     SetActionEnabled(ActionDebugViewCallStack, enabled);
 }

@@ -588,7 +588,7 @@ void TFormZyqEd::ShowManageRecoveryDialog(int mode)
             paths << name;
     }
     if (!paths.isEmpty())
-        OpenFiles(paths);
+        fCommandLine->OpenFiles(paths);
     fStatus->UpdateStatusBarRecovery();
 }
 

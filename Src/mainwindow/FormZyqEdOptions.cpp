@@ -12,11 +12,11 @@
 void TFormZyqEd::RegisterOptionsDialog()
 {
     TFormOptions::RegisterOptions(*gConfig);
-    fOptionsHost = std::make_unique<RMainOptionsHost>(this);
-    TFormOptions::SetHost(fOptionsHost.get());
-    TFormOptions::SetThemeHost(fOptionsHost.get());
-    TFormRepository::SetInstalledRecordViewer(fOptionsHost.get());
-    fOptionsCommands = std::make_unique<ROptionsCommands>(*fOptionsHost);
+    fHosts.fOptionsHost = std::make_unique<RMainOptionsHost>(this);
+    TFormOptions::SetHost(fHosts.fOptionsHost.get());
+    TFormOptions::SetThemeHost(fHosts.fOptionsHost.get());
+    TFormRepository::SetInstalledRecordViewer(fHosts.fOptionsHost.get());
+    fOptionsCommands = std::make_unique<ROptionsCommands>(*fHosts.fOptionsHost);
 }
 
 void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& highlighter, int highlighterFlags)

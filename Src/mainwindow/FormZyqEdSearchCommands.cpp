@@ -15,9 +15,9 @@
 
 void TFormZyqEd::MakeResultRelays()
 {
-    fResultRelaysHost = std::make_unique<RMainResultRelaysHost>(this);
+    fHosts.fResultRelaysHost = std::make_unique<RMainResultRelaysHost>(this);
     fResultRelays = std::make_unique<RResultRelays>(
-        *fResultRelaysHost,
+        *fHosts.fResultRelaysHost,
         RResultRelays::Docks{DockOutput, DockOutputFind, DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram,
                              DockOutputChecksum, DockOutputProcess, DockOutputDisasm});
 }

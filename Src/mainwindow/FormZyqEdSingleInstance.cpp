@@ -162,7 +162,7 @@ int TFormZyqEd::ReceiveLoadFileMessage(const QString& text)
         return 0;
     }
     if (!gStartup && !gShutdown && gActive && FormZyqEd) {
-        FormZyqEd->ProcessCommandLine(text);
+        FormZyqEd->CommandLine()->Process(text);
         return 0;
     }
     if (!gExtraParams)
@@ -187,7 +187,7 @@ void TFormZyqEd::AppActivate()
         checking = false;
     }
     if (!gStartup)
-        CheckExtraParams();
+        CommandLine()->RunQueued();
     QTimer::singleShot(100, this, [this] { UpdateCommands()->TimerRun(); });
     if (fClipboard)
         fClipboard->SynchronizeClipboard();

@@ -86,7 +86,7 @@ void TFormZyqEd::On_ActionViewThemeOlder_triggered()
 
 void TFormZyqEd::MakeViewLists()
 {
-    fListMenus = std::make_unique<RMainListMenus>(this);
+    fHosts.fListMenus = std::make_unique<RMainListMenus>(this);
     RViewLists::Menus view;
     view.charSets = MenuCharacterSet;
     view.charSetGroups[0] = MenuCharSetStandard;
@@ -108,22 +108,22 @@ void TFormZyqEd::MakeViewLists()
     view.highlightWholeWord = ActionViewHighlightWholeWord;
     view.highlightEdit = ActionViewHighlightEdit;
     view.syntaxLines = ActionViewSyntaxLines;
-    fViewLists = std::make_unique<RViewLists>(*fListMenus, view);
+    fViewLists = std::make_unique<RViewLists>(*fHosts.fListMenus, view);
 
     fSyntaxMenuList = std::make_unique<RSyntaxMenuList>(
-        *fListMenus, RSyntaxMenuList::Menus{.syntax = MenuViewSyntax,
-                                            .all = MenuViewSyntaxAll,
-                                            .templates = MenuViewSyntaxTemplates,
-                                            .none = ActionViewSyntaxNone,
-                                            .current = ActionViewSyntaxCurrent,
-                                            .allNone = ActionViewSyntaxAllNone,
-                                            .templateNone = ActionViewSyntaxTemplateNone,
-                                            .autoIndent = ActionViewAutoIndent,
-                                            .matchBraces = ActionViewMatchBraces,
-                                            .tree = ActionViewSyntaxTree,
-                                            .run = ActionViewSyntaxRun});
+        *fHosts.fListMenus, RSyntaxMenuList::Menus{.syntax = MenuViewSyntax,
+                                                   .all = MenuViewSyntaxAll,
+                                                   .templates = MenuViewSyntaxTemplates,
+                                                   .none = ActionViewSyntaxNone,
+                                                   .current = ActionViewSyntaxCurrent,
+                                                   .allNone = ActionViewSyntaxAllNone,
+                                                   .templateNone = ActionViewSyntaxTemplateNone,
+                                                   .autoIndent = ActionViewAutoIndent,
+                                                   .matchBraces = ActionViewMatchBraces,
+                                                   .tree = ActionViewSyntaxTree,
+                                                   .run = ActionViewSyntaxRun});
     fThemeMenuList =
-        std::make_unique<RThemeMenuList>(*fListMenus,
+        std::make_unique<RThemeMenuList>(*fHosts.fListMenus,
                                          RThemeMenuList::BuiltIn{ActionViewThemeDark1, ActionViewThemeDark2,
                                                                  ActionViewThemeLight1, ActionViewThemeLight2},
                                          ActionViewThemeCustom, MenuViewThemeOlder);

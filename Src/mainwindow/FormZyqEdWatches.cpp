@@ -30,7 +30,7 @@ void TFormZyqEd::on_ActionDebugQuickWatch_triggered()
         if (FormWatches)
             connect(FormQuickWatch, &TFormQuickWatch::OnWatchAdded, FormWatches, &TFormWatches::On_WatchAdded);
     }
-    RCompile* run = GetDebugCompile(1);
+    RCompile* run = DebugCommands()->GetDebugCompile(1);
     if (!run)
         return;
     const bool gridLines = gTheme && gTheme->fColors[RSlot::TableGridLinesFore].load() != gColorNone;

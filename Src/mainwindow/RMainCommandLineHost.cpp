@@ -70,7 +70,7 @@ int RMainCommandLineHost::DropFile(const QString& name)
 
 void RMainCommandLineHost::ShowOpenDriveDialogLater()
 {
-    QTimer::singleShot(10, fWindow, &TFormZyqEd::On_ShowOpenDriveDialog);
+    QTimer::singleShot(10, fWindow, [window = fWindow] { window->DriveCommands()->OpenDrive(); });
 }
 
 int RMainCommandLineHost::CloseDocument(TFormEdit* document)

@@ -64,7 +64,7 @@ void RMainRunHost::RefreshResultsPanels()
 
 void RMainRunHost::ReportFailedRun()
 {
-    fWindow->ReportFailedRunWithoutWindow();
+    fWindow->CommandLine()->ReportFailedRunWithoutWindow();
 }
 
 void RMainRunHost::QueueDrained()

@@ -158,8 +158,8 @@ int main(int argc, char* argv[])
     FormZyqEd->ShowStartupPage();
     FormZyqEd->ShowTitle();
     Trace("-CommandLine...");
-    FormZyqEd->RunCommandLineParams();
-    FormZyqEd->CheckExtraParams();
+    FormZyqEd->CommandLine()->RunProgramArguments();
+    FormZyqEd->CommandLine()->RunQueued();
     if (gShutdown)
         return gExitCode;
 

@@ -79,7 +79,7 @@ protected:
             text.size());
     }
 
-    RBreakpointManager* Manager() const { return fWindow->GetBreakpointManager(); }
+    RBreakpointManager* Manager() const { return fWindow->DebugCommands()->GetBreakpointManager(); }
 };
 
 // ---- Toggling breakpoints ----
@@ -121,7 +121,7 @@ TEST_F(DebugCommands, TogglingInASourceSetsClearsAndNeverRemovesFromThePanel)
             emit source->GetMainEditor()->OnAddressClicked(step.line - 1);
             break;
         case ToggleStep::PanelOnly:
-            fWindow->On_BreakpointToggle(step.line - 1, 1);
+            fWindow->DebugCommands()->On_BreakpointToggle(step.line - 1, 1);
             break;
         }
         ASSERT_NE(source->GetBreakpoints(), nullptr);
@@ -140,7 +140,7 @@ TEST_F(DebugCommands, ADataFileInHexViewTakesNoBreakpoint)
     ASSERT_FALSE(data->HasTextInterface());
     fWindow->ActionDebugBreakpoint->trigger();
     emit data->GetMainEditor()->OnAddressClicked(1);
-    fWindow->On_BreakpointToggle(2, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(2, 0);
     EXPECT_EQ(data->GetBreakpoints(), nullptr);
     EXPECT_FALSE(Manager()->HaveBreakpoints());
     EXPECT_FALSE(fWindow->ActionDebugBreakpoint->isEnabled());
@@ -152,7 +152,7 @@ TEST_F(DebugCommands, DeleteAllAsksOnlyWhenThereIsSomethingToDelete)
     fWindow->ActionDebugDeleteAllBreakpoints->trigger();
     EXPECT_TRUE(fQuestions.empty()) << "no breakpoints, no question";
 
-    fWindow->On_BreakpointToggle(1, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(1, 0);
     RBreakpoints* other = Manager()->GetBreakpointsForFile(fDir.Path(QStringLiteral("never-opened.bt")), 1);
     other->SetBreakpoint(7);
 
@@ -183,7 +183,7 @@ TEST_F(DebugCommands, ABreakpointStopsTheRunAndContinueFinishesIt)
     fWindow->ActionDebugContinue->trigger();
     ASSERT_EQ(NextStop(source), 4);
     EXPECT_EQ(Status(), QStringLiteral("Stopped at line 4."));
-    EXPECT_EQ(fWindow->GetDebugCompile(1), fWindow->GetDebugCompile(0));
+    EXPECT_EQ(fWindow->DebugCommands()->GetDebugCompile(1), fWindow->DebugCommands()->GetDebugCompile(0));
     // While stopped: stepping is offered, pausing is not.
     EXPECT_EQ(fWindow->ActionDebugContinue->text(), QStringLiteral("&Continue"));
     for (QAction* action : {fWindow->ActionDebugContinue, fWindow->ActionDebugStepOver, fWindow->ActionDebugStepOut,
@@ -196,7 +196,7 @@ TEST_F(DebugCommands, ABreakpointStopsTheRunAndContinueFinishesIt)
     EXPECT_EQ(ActiveLine(source), -1);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Output().contains(QStringLiteral("got 10\n"))) << Output().toStdString();
-    EXPECT_EQ(fWindow->GetDebugCompile(0), nullptr);
+    EXPECT_EQ(fWindow->DebugCommands()->GetDebugCompile(0), nullptr);
 }
 
 TEST_F(DebugCommands, SteppingWalksIntoAndOutOfAFunctionAndStopEndsTheRun)
@@ -228,7 +228,7 @@ TEST_F(DebugCommands, AStopLendsTheRunToThePanelsAndContinuingTakesItBack)
         fWindow->ActionDebugStepInto->trigger();
         ASSERT_EQ(NextStop(source), stop);
     }
-    RCompile* run = fWindow->GetDebugCompile(1);
+    RCompile* run = fWindow->DebugCommands()->GetDebugCompile(1);
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(FormCallStack->GetCompile(), run);
     EXPECT_EQ(FormWatches->GetDebugCompile(), run);
@@ -309,8 +309,8 @@ TEST_F(DebugCommands, RunToCursorStopsOnceAndIsForgotten)
 TEST_F(DebugCommands, AnEditWhileStoppedDisablesTheSourcesBreakpoints)
 {
     TFormEdit* source = Script(kProgram + "x = x + 1;\nPrintf(\"again %d\\n\", x);\n");
-    fWindow->On_BreakpointToggle(2, 0);
-    fWindow->On_BreakpointToggle(5, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(2, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(5, 0);
     fWindow->ActionDebugContinue->trigger();
     ASSERT_EQ(NextStop(source), 3);
 
@@ -329,7 +329,7 @@ TEST_F(DebugCommands, AnEditWhileStoppedDisablesTheSourcesBreakpoints)
 TEST_F(DebugCommands, StoppingAStoppedRunWarnsOfNothing)
 {
     TFormEdit* source = Script();
-    fWindow->On_BreakpointToggle(3, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(3, 0);
     fWindow->ActionDebugContinue->trigger();
     ASSERT_EQ(NextStop(source), 4);
     AppendText(source, "// edited\n");
@@ -342,7 +342,7 @@ TEST_F(DebugCommands, StoppingAStoppedRunWarnsOfNothing)
 TEST_F(DebugCommands, DebuggingOffStopsAStoppedRunAndDisablesStarting)
 {
     TFormEdit* source = Script();
-    fWindow->On_BreakpointToggle(3, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(3, 0);
     fWindow->ActionDebugContinue->trigger();
     ASSERT_EQ(NextStop(source), 4);
 
@@ -367,7 +367,7 @@ TEST_F(DebugCommands, DebuggingOffStopsAStoppedRunAndDisablesStarting)
 TEST_F(DebugCommands, ForceStopEndsAStoppedRunInTime)
 {
     TFormEdit* source = Script();
-    fWindow->On_BreakpointToggle(3, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(3, 0);
     fWindow->ActionDebugContinue->trigger();
     ASSERT_EQ(NextStop(source), 4);
     QElapsedTimer clock;
@@ -383,7 +383,7 @@ TEST_F(DebugCommands, AHoverHintShowsTheValueAtEachStop)
     TFormEdit* source = Script();
     const Rint64 overX = kProgram.indexOf("x = 5");
     EXPECT_EQ(fWindow->GetDebugHint(source, overX, 0, 0), QString()) << "no run, no hint";
-    fWindow->On_BreakpointToggle(2, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(2, 0);
     fWindow->ActionDebugContinue->trigger();
     ASSERT_EQ(NextStop(source), 3);
     EXPECT_EQ(fWindow->GetDebugHint(source, overX, 0, 0), QStringLiteral("int x = 5"));
@@ -428,7 +428,7 @@ TEST_F(DebugCommands, AJumpIntoAnEditedSourceWarns)
 TEST_F(DebugCommands, BreakpointsPersistOnlyWhenAskedTo)
 {
     TFormEdit* source = Script();
-    fWindow->On_BreakpointToggle(3, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(3, 0);
     const QString name = source->GetFilename();
     for (int persistent : {1, 0}) {
         SCOPED_TRACE(persistent);
@@ -436,7 +436,7 @@ TEST_F(DebugCommands, BreakpointsPersistOnlyWhenAskedTo)
         FilePtr file(std::tmpfile());
         ASSERT_EQ(fWindow->WriteOptions(file.get(), RConfig::kVersion), 0);
         std::rewind(file.get());
-        fWindow->GetBreakpointManager()->ClearAllBreakpoints();
+        fWindow->DebugCommands()->GetBreakpointManager()->ClearAllBreakpoints();
         ASSERT_EQ(fWindow->ReadOptions(file.get(), RConfig::kVersion), 0);
         const int last = Manager()->GetNumFiles() - 1;
         ASSERT_GE(last, 0);
@@ -449,7 +449,7 @@ TEST_F(DebugCommands, BreakpointsPersistOnlyWhenAskedTo)
 TEST_F(DebugCommands, ABreakpointCountPastTheBlocksEndIsRefused)
 {
     TFormEdit* source = Script();
-    fWindow->On_BreakpointToggle(3, 0);
+    fWindow->DebugCommands()->On_BreakpointToggle(3, 0);
     FilePtr file(std::tmpfile());
     ASSERT_EQ(fWindow->WriteOptions(file.get(), RConfig::kVersion), 0);
     // The count of files stands just before the first file's name.
@@ -502,7 +502,7 @@ TEST_F(DebugClearWhileHeld, ClearIsGreyedWhileTheDebuggerHoldsARun)
     fWindow->ActionDebugBreakpoint->trigger();
     fWindow->ActionDebugContinue->trigger();
     ASSERT_EQ(NextStop(source), 4);
-    EXPECT_EQ(RTemplateView::GetWindowLink()->GetDebugCompile(), fWindow->GetDebugCompile(0));
+    EXPECT_EQ(RTemplateView::GetWindowLink()->GetDebugCompile(), fWindow->DebugCommands()->GetDebugCompile(0));
     ASSERT_TRUE(clearInMenu());
     EXPECT_FALSE(grid->ActionClear->isEnabled()) << "stopped at the breakpoint";
 

@@ -154,7 +154,7 @@ TEST_F(TemplateChoiceLoad, RenameFollowsExactNamesOnly)
     otherCase->SetActiveTemplate(upper);
     otherCase->SetActiveScript(upper);
 
-    fWindow->UpdateActiveScriptTemplate(oldName, newName);
+    fWindow->TemplateCommands()->UpdateActiveScriptTemplate(oldName, newName);
     EXPECT_EQ(exact->GetActiveTemplate(), newName);
     EXPECT_EQ(exact->GetActiveScript(), newName);
     EXPECT_EQ(otherCase->GetActiveTemplate(), upper);

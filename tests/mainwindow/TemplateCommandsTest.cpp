@@ -625,7 +625,7 @@ TEST_F(TemplateCommandsSources, RenameFollowsTheRunTargetByExactName)
     otherCase->SetFileTarget(fDir.Path("A.bin"), 0, nullptr);
     const QString newName = fDir.Path("renamed.bin");
 
-    fWindow->UpdateActiveScriptTemplate(oldName, newName);
+    fWindow->TemplateCommands()->UpdateActiveScriptTemplate(oldName, newName);
     EXPECT_EQ(exact->GetFileTargetName(), newName);
     EXPECT_EQ(exact->GetFileTarget(), data);
     EXPECT_EQ(otherCase->GetFileTargetName(), fDir.Path("A.bin"));
