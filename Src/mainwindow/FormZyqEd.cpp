@@ -38,6 +38,7 @@
 #include "RDataEngine.h"
 #include "RDialogMnemonicGuard.h"
 #include "REditZyq.h"
+#include "REditorMenus.h"
 #include "RExport.h"
 #include "RFindRanges.h"
 #include "RFloatingDockWidget.h"
@@ -320,7 +321,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         bar->hide();
 
     // The editor menu exists before the configuration is read: the user menu of that name binds to it.
-    CreateEditorPopupMenu();
+    fEditorMenus = std::make_unique<REditorMenus>(this);
+    fEditorMenus->CreateEditorMenu();
     fCustomMenuHost = std::make_unique<RMainCustomMenuHost>(this);
     R_SetCustomMenuHost(fCustomMenuHost.get());
 
@@ -461,7 +463,7 @@ TFormZyqEd::~TFormZyqEd()
     // The configuration may outlive the window: its user menus must not keep menus that go with it.
     if (gConfig) {
         for (const auto& menu : gConfig->fCustomMenus)
-            if (menu->menu && (menu->menu == fEditorPopupMenu.get() || menu->menu->parent() == this))
+            if (menu->menu && (menu->menu == fEditorMenus->EditorMenu() || menu->menu->parent() == this))
                 menu->menu = nullptr;
     }
     RTemplateView::SetWindowLink(nullptr);

@@ -33,6 +33,7 @@ class QTabBar;
 class RCompileWindowLink;
 class RTabHost;
 class RDockHeader;
+class REditorMenus;
 class RCompileThread; // running templates and scripts
 class QMenu;
 class QMouseEvent;
@@ -424,31 +425,15 @@ public:
     void ApplyAllInterfaces() override;
     // ---- end of the document link block ----
 
-    // ---- The editors' context menus and address clicks (FormZyqEdEditorMenus.cpp) ----
-    // Kind 0 the data area, 1 the address column, 2 the ruler; any other kind does nothing. Each kind shows a
-    // fresh copy of its master menu, which holds the window's own actions, so the copy shows their current state.
+    // ---- The editors' context menus (REditorMenus) and address clicks (FormZyqEdEditorMenus.cpp) ----
     void On_EditorContextMenu(const QPoint& globalPoint, int kind) override;
     void On_EditorAddressClicked(Rint64 line) override;
-    void CreateEditorPopupMenu();
-    void CreateAddressPopupMenu();
-    void CreateRulerPopupMenu();
-    // A new copy of the master for the active document; the caller owns it.
-    QMenu* DuplicateEditorPopupMenu(QMenu* master);
-    QMenu* DuplicateAddressPopupMenu(QMenu* master);
-    QMenu* DuplicateRulerPopupMenu(QMenu* master);
-    // The copy shown last of kind 0, 1 or 2; null before the first request of that kind.
-    QMenu* GetShownPopupMenu(int kind) const { return kind >= 0 && kind < 3 ? fShownPopupMenus[kind].get() : nullptr; }
-
-    // The master editor menu; a user menu named "Editor Right-Click Menu" refills it.
-    QMenu* GetEditorPopupMenu() const { return fEditorPopupMenu.get(); }
+    REditorMenus* EditorMenus() const { return fEditorMenus.get(); }
     // The standard toolbar and dock menu with the toolbar customisation at its end.
     QMenu* createPopupMenu() override;
 
 private:
-    std::unique_ptr<QMenu> fEditorPopupMenu;
-    std::unique_ptr<QMenu> fAddressPopupMenu;
-    std::unique_ptr<QMenu> fRulerPopupMenu;
-    std::unique_ptr<QMenu> fShownPopupMenus[3];
+    std::unique_ptr<REditorMenus> fEditorMenus;
 
 public:
     // ---- end of the context menus block ----

@@ -1,6 +1,7 @@
 #include "RMainCustomMenuHost.h"
 
 #include "FormZyqEd.h"
+#include "REditorMenus.h"
 
 QWidget* RMainCustomMenuHost::GetCustomMenuWindow()
 {
@@ -9,7 +10,7 @@ QWidget* RMainCustomMenuHost::GetCustomMenuWindow()
 
 QMenu* RMainCustomMenuHost::GetEditorPopupMenu()
 {
-    return fWindow->GetEditorPopupMenu();
+    return fWindow->EditorMenus()->EditorMenu();
 }
 
 QAction* RMainCustomMenuHost::CreateCustomMenuAction(const QString& name)

@@ -6,6 +6,7 @@
 #include "RCustomMenu.h"
 #include "RDocumentSymbols.h"
 #include "REditZyq.h"
+#include "REditorMenus.h"
 
 #include <QPointer>
 
@@ -77,7 +78,7 @@ protected:
     QMenu* Request(int kind, QPoint at = QPoint(40, 40))
     {
         fWindow->On_EditorContextMenu(at, kind);
-        return fWindow->GetShownPopupMenu(kind);
+        return fWindow->EditorMenus()->Shown(kind);
     }
 
     // The user's own editor menu, applied as at start.
@@ -187,10 +188,10 @@ TEST_F(ContextMenus, EachRequestReplacesTheLastCopyOfItsKindAndHidesDocking)
         EXPECT_TRUE(second) << kind;
     }
     // A copy of another kind stays.
-    EXPECT_TRUE(fWindow->GetShownPopupMenu(0));
-    QMenu* before = fWindow->GetShownPopupMenu(2);
+    EXPECT_TRUE(fWindow->EditorMenus()->Shown(0));
+    QMenu* before = fWindow->EditorMenus()->Shown(2);
     fWindow->On_EditorContextMenu(QPoint(1, 1), 3);
-    EXPECT_EQ(fWindow->GetShownPopupMenu(2), before) << "an unknown kind does nothing";
+    EXPECT_EQ(fWindow->EditorMenus()->Shown(2), before) << "an unknown kind does nothing";
 }
 
 TEST_F(ContextMenus, TheEditorsRequestReachesTheWindowAndTheDocumentKeepsItsEditorAndPoint)
@@ -201,13 +202,13 @@ TEST_F(ContextMenus, TheEditorsRequestReachesTheWindowAndTheDocumentKeepsItsEdit
     ASSERT_TRUE(editor);
     const QPoint at = editor->mapToGlobal(editor->rect().center());
     emit editor->OnContextMenu(at, 0);
-    ASSERT_TRUE(fWindow->GetShownPopupMenu(0));
+    ASSERT_TRUE(fWindow->EditorMenus()->Shown(0));
     EXPECT_EQ(document->GetContextMenuEditor(), editor);
     EXPECT_EQ(document->GetContextMenuPoint(), at);
 
     emit editor->OnContextMenu(at, 1);
-    ASSERT_TRUE(fWindow->GetShownPopupMenu(1));
-    EXPECT_TRUE(Names(fWindow->GetShownPopupMenu(1)).contains(QStringLiteral("ActionSearchGoto")));
+    ASSERT_TRUE(fWindow->EditorMenus()->Shown(1));
+    EXPECT_TRUE(Names(fWindow->EditorMenus()->Shown(1)).contains(QStringLiteral("ActionSearchGoto")));
 }
 
 TEST_F(ContextMenus, TheRulersRequestReachesTheWindow)
@@ -218,7 +219,7 @@ TEST_F(ContextMenus, TheRulersRequestReachesTheWindow)
     ASSERT_TRUE(ruler);
     EXPECT_EQ(ruler->contextMenuPolicy(), Qt::CustomContextMenu);
     emit ruler->customContextMenuRequested(QPoint(3, 3));
-    QMenu* menu = fWindow->GetShownPopupMenu(2);
+    QMenu* menu = fWindow->EditorMenus()->Shown(2);
     ASSERT_TRUE(menu);
     EXPECT_EQ(Names(menu).size(), 6);
     EXPECT_EQ(Names(menu).first(), QStringLiteral("MenuRuler"));
@@ -228,10 +229,10 @@ TEST_F(ContextMenus, TheUsersEditorMenuReplacesTheMastersEntries)
 {
     TFormEdit* document = OpenText();
     ASSERT_TRUE(document);
-    QMenu* master = fWindow->GetEditorPopupMenu();
+    QMenu* master = fWindow->EditorMenus()->EditorMenu();
     ASSERT_TRUE(master);
     CustomiseEditorMenu({"ActionViewGotoDefinition", "ActionSelectAll", "Separator", "SubmenuTools"});
-    EXPECT_EQ(fWindow->GetEditorPopupMenu(), master);
+    EXPECT_EQ(fWindow->EditorMenus()->EditorMenu(), master);
     EXPECT_EQ(Names(master), QStringList({"ActionViewGotoDefinition", "ActionSelectAll", "|", "Tools"}));
 
     // Going to a definition shows only while the symbol at the cursor has one.

@@ -6,6 +6,7 @@
 
 #include "CatalogueTable.h"
 #include "PanelsProgramFixture.h"
+#include "REditorMenus.h"
 #include "RStatusBar.h"
 #include "RStatusLabel.h"
 #include "RTheme.h"
@@ -153,7 +154,7 @@ TEST_P(IconsXvfb, ToolbarsEditorMenuAndFileBarShowTheirImages)
     REditZyq* editor = gEdit->GetMainEditor();
     const QPoint inEditor = editor->rect().center();
     fTwin.Window()->On_EditorContextMenu(editor->mapToGlobal(inEditor), 0);
-    QMenu* twinMenu = fTwin.Window()->GetShownPopupMenu(0);
+    QMenu* twinMenu = fTwin.Window()->EditorMenus()->Shown(0);
     ASSERT_TRUE(twinMenu);
     ASSERT_TRUE(ProgramTwin::WaitFor([&] { return twinMenu->isVisible(); }));
     QList<QAction*> withImages;

@@ -13,6 +13,7 @@
 #include "FormRepositorySubmit.h"
 #include "HttpFixture.h"
 #include "ProgramTwin.h"
+#include "REditorMenus.h"
 #include "RRepository.h"
 #include "RStandardPaths.h"
 #include "RTemplate.h"
@@ -236,7 +237,7 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
 
     // The editor's menu holds the document's repository menu with the installed file's entries.
     fTwin.Window()->On_EditorContextMenu(QPoint(40, 40), 0);
-    QMenu* popup = fTwin.Window()->GetShownPopupMenu(0);
+    QMenu* popup = fTwin.Window()->EditorMenus()->Shown(0);
     ASSERT_TRUE(popup);
     QMenu* repository = nullptr;
     for (QAction* action : popup->actions())
