@@ -45,6 +45,7 @@
 #include "RFloatingDockWindow.h"
 #include "RImport.h"
 #include "RImportExportFiles.h"
+#include "RInstanceHandOver.h"
 #include "RMainBridgeLink.h"
 #include "RMainChangeHost.h"
 #include "RMainChromeLink.h"
@@ -274,7 +275,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
             UpdateMenuEditCopy();
     });
     // Arguments of later starts and the desktop's file-open requests; they queue until start-up has finished.
-    RApplication::SetLoadFileHook(&TFormZyqEd::ReceiveLoadFileMessage);
+    RApplication::SetLoadFileHook(&RInstanceHandOver::ReceiveLoadFileMessage);
 
     // The open-file list keeps its placeholder in slot 0.
     R_InitDataEngine();

@@ -173,8 +173,7 @@ public:
     // Whether the program runs with administrator rights; tests replace the question.
     static std::function<bool()> fIsAdminUser;
 
-    // Files handed over by a second process (FormZyqEdSingleInstance.cpp) and the window title (FormZyqEdTitle.cpp).
-    static int ReceiveLoadFileMessage(const QString& text);
+    // The window title (FormZyqEdTitle.cpp).
     void ShowTitle();
 
     // ---- Command line: RCommandLine carries the arguments out, RCommandLineSyntax reads a file argument, the
@@ -575,16 +574,8 @@ private:
     std::unique_ptr<QMenu> fOpenFileMenu;
     // ---- end of the toolbars block ----
 
-    // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
+    // ---- Activation and input while busy (FormZyqEdSingleInstance.cpp; the hand-over is RInstanceHandOver) ----
 public:
-    // One argument of a second start, sent to the running instance: file names made full paths against this
-    // process's folder, options as typed. 1 when the running instance answered, 0 when not; 1 for "-cwd:", which
-    // only moves this process's folder. No window is needed. ReceiveLoadFileMessage (above) takes the other end.
-    static int SendLoadFileMessage(const QString& argument);
-    // A second start's hand-over: "-raise", then every argument after the program's name. False, after a line on
-    // stderr, when the running instance does not answer: the caller then opens a window of its own, since this
-    // process cannot become the running instance either.
-    static bool HandOverCommandLine(const QStringList& arguments);
     // The application became active or inactive: queued arguments run on activation; documents' files are let go
     // while in the background.
     void AppActivate();

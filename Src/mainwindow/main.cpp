@@ -10,6 +10,7 @@
 #include "RDataEngine.h"
 #include "RHelp.h"
 #include "RInstallEngines.h"
+#include "RInstanceHandOver.h"
 #include "RMainGlobals.h"
 #include "RProcess.h"
 #include "RProgress.h"
@@ -107,7 +108,7 @@ int main(int argc, char* argv[])
     // success the caller would see instead of its own.
     Trace("-CheckRunning...");
     if (singleInstance && !noInterface && application.AlreadyRunning() &&
-        TFormZyqEd::HandOverCommandLine(QCoreApplication::arguments())) {
+        RInstanceHandOver::HandOverCommandLine(QCoreApplication::arguments())) {
         Trace("AlreadyRunning");
         // Nothing of this process is kept: no configuration is written.
         R_QuickExit(0);
