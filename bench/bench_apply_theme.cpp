@@ -49,7 +49,7 @@ struct Context
     // Replaces the open documents by kDocuments over files of that size (sparse: only the size is written).
     bool Prepare(Rint64 size)
     {
-        window->CloseAll(0);
+        window->MainSaveClose()->CloseAll(0);
         for (int i = 0; i < kDocuments; ++i) {
             const QString path = files.dir.filePath(QStringLiteral("f%1_%2.bin").arg(size).arg(i));
             QFile out(path);

@@ -95,7 +95,7 @@ struct Context
 
     TFormEdit* Document(const char* name)
     {
-        window->CloseAll(0);
+        window->MainSaveClose()->CloseAll(0);
         TFormEdit* document = nullptr;
         if (window->OpenFile(true, Path(name), nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1,
                              &document) < 0 ||
@@ -216,7 +216,7 @@ void PreviewCycle()
                 best, beyond, kPreviewBar, inProcess, engine, kBar, active ? "" : ", no preview",
                 fast ? "ok" : "MISSED");
     gMisses += fast ? 0 : 1;
-    Shared().window->CloseAll(0);
+    Shared().window->MainSaveClose()->CloseAll(0);
 }
 
 void BM_Beautify(benchmark::State& state)

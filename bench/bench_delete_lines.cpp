@@ -90,7 +90,7 @@ struct Context
             if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
                 return nullptr;
         }
-        window->CloseAll(0);
+        window->MainSaveClose()->CloseAll(0);
         TFormEdit* document = nullptr;
         if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
                 0 ||

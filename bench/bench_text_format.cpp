@@ -92,7 +92,7 @@ struct Context
 
     TFormEdit* Document(const QString& path)
     {
-        window->CloseAll(0);
+        window->MainSaveClose()->CloseAll(0);
         TFormEdit* document = nullptr;
         if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
                 0 ||
@@ -263,7 +263,7 @@ void LongLine()
     const bool restored = file->GetSize() == kLongLine && Digest(file) == original;
     std::printf("long line: Undo of all four %s\n", restored ? "restores it" : "did not restore it MISSED");
     gMisses += restored ? 0 : 1;
-    Shared().window->CloseAll(0);
+    Shared().window->MainSaveClose()->CloseAll(0);
 }
 
 void BM_TextFormat(benchmark::State& state)

@@ -226,7 +226,7 @@ Context& Shared()
 Figures Pass(const Case& c)
 {
     Context& context = Shared();
-    context.window->CloseAll(0);
+    context.window->MainSaveClose()->CloseAll(0);
     QCoreApplication::processEvents();
     Figures figures;
     const Rint64 before = ResidentBytes();
@@ -349,7 +349,7 @@ void BM_TextOpen(benchmark::State& state)
                 gColouredAfter[k] = std::min(gColouredAfter[k], big.coloured - small.coloured);
         }
     }
-    Shared().window->CloseAll(0);
+    Shared().window->MainSaveClose()->CloseAll(0);
 }
 BENCHMARK(BM_TextOpen)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -183,6 +183,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     // The page setup's defaults come first, so that the configuration's block overwrites them.
     TFormPageSetup::InitializeOptions();
     gConfig->RegisterBlock(RConfigBlock::FormPageSetup, {&TFormPageSetup::ReadOptions, &TFormPageSetup::WriteOptions});
+    // Saving, closing and exit.
+    fMainSaveClose = std::make_unique<RMainSaveClose>(*this);
+    fMainExit = std::make_unique<RMainExit>(*this, *fMainSaveClose);
     fHosts.fPrintHost = std::make_unique<RMainPrintHost>();
     fPrintCommands = std::make_unique<RPrintCommands>(*fHosts.fPrintHost);
     fHosts.fFormatHost = std::make_unique<RMainFormatHost>(this);
@@ -476,7 +479,7 @@ TFormZyqEd::~TFormZyqEd()
         fHosts.fChromeLink->Uninstall();
     if (R_GetTabHost() == fTabHost.get())
         R_SetTabHost(nullptr);
-    ReleaseDocuments();
+    fMainSaveClose->ReleaseDocuments();
     // With the documents gone nothing asks the window's factory for results any more.
     RMainResultFactory::Uninstall();
     RImport::Uninstall();

@@ -778,115 +778,18 @@ public slots:
     void On_TabBarHovered(int index);
     // ---- End of window title block ----
 
-    // ---- Saving documents (FormZyqEdSave.cpp) ----
-public:
-    // Kinds of save; the titles of the save dialog follow this order.
-    enum
-    {
-        kSave = 0,
-        kSaveAs,
-        kSaveCopy,
-        kRenameFile,
-        kSaveSelection
-    };
-    // Front: asks for a name when one is needed. 0 saved or nothing to save, -1 refused or cancelled.
-    int SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size);
-    // Central: every write goes through here. 0, -1 refused before writing, -2 same-name rename or no room
-    // for the temporary file, -90 cancelled, else the engine's error code (already shown).
-    int SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 start, Rint64 size);
-
-public slots:
-    void on_ActionFileSave_triggered();
-    void on_ActionFileSaveAs_triggered();
-    void on_ActionFileSaveCopy_triggered();
-    void on_ActionFileSaveSelection_triggered();
-    void on_ActionFileRenameFile_triggered();
-    void on_ActionFileSaveAll_triggered();
-
-private:
-    void ShowSaveError(RFile* file, const QString& name, int result);
-    // A save's own status line: plain, shown whatever hold is running.
-    void ShowSaveStatus(const QString& text);
+    // ---- Saving, closing and exit: RMainSaveClose (MainSaveClose()) saves and closes the documents, RMainExit
+    // (MainExit()) ends and restarts the program; the File menu's commands are theirs ----
+    // The closer takes closed documents out of the activation order.
+    friend class RMainSaveClose;
 
 public:
-    // Saves every changed document; stops at -1 and -90, else goes on and returns the first failure.
-    int SaveAll();
-    // ---- End of saving block ----
-
-    // ---- Closing documents and ending the program (FormZyqEdClose.cpp, FormZyqEdExit.cpp) ----
-public:
-    // The close question of one document: 0 nothing to save or discarded, 1 saved, 201 kept for later, -1 cancelled
-    // or not saved. Keeping is offered only with allowKeep and a recovery manager.
-    int AskToSaveFile(TFormEdit* edit, int allowKeep);
-    // The same for every modified document at once: 0 go on, -1 cancel.
-    int AskToSaveFiles();
-    // 1 kept, 0 the user chose to discard the changes, -1 failed or cancelled.
-    int KeepChangesForLater(RFile* file);
-    // Closes one page (unlink: undo byte sharing and close an insert source of the same name; autoStart: hide an
-    // empty floating group when so configured): 1, or -1 when refused.
-    int CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart);
-    // Closes every view of the file, the last first: 0, or -1 when the close of its last view was refused.
-    int CloseFile(RFile* file, bool unlink, bool ask);
-    // Takes the page's tab away and deletes a document view (the start page is kept).
-    void CloseEditWindow(REditPage* page, int floatMode);
-    // Closes every document view: 0, or -1 when the save questions were cancelled or a document is busy.
-    int CloseAll(int ask);
-    // True, with a status warning naming the action ("close", "save"...), when a save or another operation that
-    // holds the file on the stack runs on the file (on any open file without one): such a file must not go, be
-    // written again or be asked about until that operation has returned.
-    bool RefuseWhileBusy(RFile* file, const QString& action);
-    // When the window itself goes: deletes every document, and each file once no view holds it, without
-    // questions, so that nothing of this window stays in the open-file list or points at a deleted view.
-    void ReleaseDocuments();
-    // The insert-source file of that name: 0 closed, -1 none open.
-    int CloseInsertFile(const QString& name);
-    int CloseUnusedInsertFiles();
-    // Other documents forget a closing one: their run target and the document their runs worked on.
-    void ClearEditReferences(TFormEdit* edit);
-    // 1 when the program may end, 0 when the user cancelled.
-    int PrepareToExit();
-    // File > Exit or the window's close while a save writes: the save must end first, so the user is told and may
-    // choose to exit once it has. True when a save was running (the exit is refused now). The restarts, which
-    // cannot wait, refuse with a status warning (PrepareToExit).
-    bool DeferExitWhileSaving();
-    // Checks, while an exit waits for a save, whether the save has ended; then exits as File > Exit does.
-    QTimer fExitAfterSave;
-    // Writes what must survive and ends the event loop with gExitCode.
-    void TerminateApplication();
     // The template and script runs; null while the execution side has not registered (then nothing runs).
     RRunControl* fRunControl = nullptr;
 
-public slots:
-    // A tab's close button; the sender is the tab bar.
-    void On_CloseTab(int index);
-    void on_ActionFileClose_triggered();
-    void on_ActionFileCloseAll_triggered();
-    void on_ActionFileCloseAllExceptThis_triggered();
-    void on_ActionFileEmailFile_triggered();
-    // Beside the saves, in FormZyqEdSave.cpp.
-    void on_ActionFileRevert_triggered();
-    void on_ActionFileExit_triggered();
-
 protected:
-    // Closing the frame window asks to save and ends the program; ignored while a main-thread progress runs.
-    void closeEvent(QCloseEvent* event) override;
-    // ---- End of closing block ----
-
-    // ---- Restarts and start-up scripts (FormZyqEdRestart.cpp) ----
-public:
-    // Starts the program again for a restart code (kRestart...): "-wait", "-resetall" for a reset, "-opendrive"
-    // for a drive that needs administrator rights, elevated through pkexec for both administrator codes. A failed
-    // start is reported; the caller ends the program all the same.
-    void RestartApplication(int code);
-    // Queues the scripts marked to run at start-up on the interpreter thread, in list order: 0, or -1 at the first
-    // marked script whose name does not expand (later ones do not run).
-    int RunScriptOnStartup() { return fRunEngine->RunScriptOnStartup(); }
-
-public slots:
-    void on_ActionFileRestartAsAdmin_triggered();
-    // What a file's open error calls when the user chose to restart with administrator rights.
-    void On_RestartAsAdmin();
-    // ---- End of restart block ----
+    void closeEvent(QCloseEvent* event) override { MainExit()->CloseEvent(event); }
+    // ---- End of the saving, closing and exit block ----
 
     // ---- Workspaces: RWorkspaceCommands (Src/projects) stores and rebuilds the window's layouts and keeps the
     // program's own; RMainWorkspaceHost is the window as it sees it ----

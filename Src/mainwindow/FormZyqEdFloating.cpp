@@ -17,8 +17,10 @@
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -236,4 +238,23 @@ void TFormZyqEd::ApplyFloatingTabGroupAlwaysOnTop()
         if (visible)
             window->show();
     }
+}
+
+bool TFormZyqEd::CloseFloatingDocuments(RFloatingDockWidget* floating)
+{
+    RTabWidgetStack* stack = floating ? floating->GetTabWidgetStack() : nullptr;
+    if (!stack)
+        return true;
+    // Gathered first: closing a page rearranges the groups.
+    std::vector<QPointer<REditPage>> pages;
+    for (int g = 0; g < stack->GetNumTabWidgets(); ++g) {
+        RTabWidget* group = stack->GetTabWidget(g);
+        for (int i = 0; group && i < group->count(); ++i)
+            if (auto* page = qobject_cast<REditPage*>(group->widget(i)))
+                pages.push_back(page);
+    }
+    for (const QPointer<REditPage>& page : pages)
+        if (page && fMainSaveClose->CloseFile(page, true, true, true) < 0)
+            return false;
+    return true;
 }

@@ -65,9 +65,9 @@ void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& h
         RestoreFocus(1);
         return;
     }
-    if (PrepareToExit()) {
+    if (fMainExit->PrepareToExit()) {
         gRestart = restart;
-        TerminateApplication();
+        fMainExit->TerminateApplication();
     }
 }
 

@@ -177,8 +177,8 @@ void TFormZyqEd::RefuseTabCloseWhileBusy(QObject* watched, const QMouseEvent* ev
     const auto* edit = group ? qobject_cast<TFormEdit*>(group->widget(index)) : nullptr;
     RFile* file = edit ? edit->GetFile() : nullptr;
     // Another document's tab waits as well: the input is the operation's until it ends.
-    if (!RefuseWhileBusy(file, QStringLiteral("close")))
-        RefuseWhileBusy(nullptr, QStringLiteral("close"));
+    if (!fMainSaveClose->RefuseWhileBusy(file, QStringLiteral("close")))
+        fMainSaveClose->RefuseWhileBusy(nullptr, QStringLiteral("close"));
 }
 
 bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)

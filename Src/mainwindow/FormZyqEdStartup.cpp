@@ -164,7 +164,7 @@ void TFormZyqEd::InitializeApplication()
     gStartup = false;
     fStatus->UpdateStatusBar();
     if (!gSafeMode)
-        RunScriptOnStartup();
+        fRunEngine->RunScriptOnStartup();
 
     // Asking creates the default folders when they are missing.
     if (gConfig) {

@@ -45,7 +45,8 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
 
     // Tab tool tips and drops connect their own slots when they are built.
     RTabBar* bar = group->tabBar();
-    connect(bar, &RTabBar::closeTab, this, &TFormZyqEd::On_CloseTab);
+    connect(bar, &RTabBar::closeTab, this,
+            [this, bar](int index) { fMainSaveClose->CloseTab(GetTabWidgetFromBar(bar, true), index); });
     connect(bar, &RTabBar::tabContextMenu, this, &TFormZyqEd::On_TabContextMenu);
     connect(bar, &RTabBar::tabMoved, this, &TFormZyqEd::On_TabMoved);
     connect(bar, &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered);
@@ -68,7 +69,8 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
         bar->fLinkedBar = partner;
         partner->fLinkedBar = bar;
         connect(partner, &RTabBar::tabMoved, this, &TFormZyqEd::On_TabMoved);
-        connect(partner, &RTabBar::closeTab, this, &TFormZyqEd::On_CloseTab);
+        connect(partner, &RTabBar::closeTab, this,
+                [this, partner](int index) { fMainSaveClose->CloseTab(GetTabWidgetFromBar(partner, true), index); });
         connect(partner, &RTabBar::tabContextMenu, this, &TFormZyqEd::On_TabContextMenu);
         connect(partner, &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered);
         connect(partner, &RTabBar::currentChanged, this, &TFormZyqEd::On_TabBarChanged);

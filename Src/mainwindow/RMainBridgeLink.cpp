@@ -33,9 +33,10 @@ int RMainBridgeLink::SaveFile(TFormEdit* edit, const QString& fileName, int mode
         return -1;
     // No name, or the file's own: a plain save.
     if (fileName.isEmpty() || fileName == file->GetName())
-        return fWindow->SaveFile(edit, file->GetName(), TFormZyqEd::kSave, start, size);
-    const int kind = mode == TFormZyqEd::kSaveCopy || mode == TFormZyqEd::kSaveSelection ? mode : TFormZyqEd::kSaveAs;
-    return fWindow->SaveFile(edit, fileName, kind, start, size);
+        return fWindow->MainSaveClose()->SaveFile(edit, file->GetName(), RMainSaveClose::kSave, start, size);
+    const int kind =
+        mode == RMainSaveClose::kSaveCopy || mode == RMainSaveClose::kSaveSelection ? mode : RMainSaveClose::kSaveAs;
+    return fWindow->MainSaveClose()->SaveFile(edit, fileName, kind, start, size);
 }
 
 TFormEdit* RMainBridgeLink::CreateFileWithInterface(const QString& interfaceName, int flags)
@@ -48,7 +49,7 @@ TFormEdit* RMainBridgeLink::CreateFileWithInterface(const QString& interfaceName
 
 void RMainBridgeLink::CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update)
 {
-    fWindow->CloseFile(static_cast<REditPage*>(page), true, ask && !force, update);
+    fWindow->MainSaveClose()->CloseFile(static_cast<REditPage*>(page), true, ask && !force, update);
 }
 
 void RMainBridgeLink::EditorCopy(TFormEdit* edit, int mode)

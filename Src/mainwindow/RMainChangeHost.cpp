@@ -20,12 +20,12 @@ RFile* RMainChangeHost::FindDocument(const QString& name)
 
 int RMainChangeHost::CloseDocument(RFile* file)
 {
-    return fWindow->CloseFile(file, true, false);
+    return fWindow->MainSaveClose()->CloseFile(file, true, false);
 }
 
 bool RMainChangeHost::RefuseWhileBusy(RFile* file, const QString& action)
 {
-    return fWindow->RefuseWhileBusy(file, action);
+    return fWindow->MainSaveClose()->RefuseWhileBusy(file, action);
 }
 
 void RMainChangeHost::AskChangedFiles(const QStringList& names, RListUInt64* choices, const QString& note)

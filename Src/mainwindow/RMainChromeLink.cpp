@@ -110,12 +110,12 @@ int RMainChromeLink::IsDebugEnabled() const
 
 int RMainChromeLink::SaveDocument(TFormEdit* document)
 {
-    return fWindow->SaveFile(document, TFormZyqEd::kSave, 0, 0);
+    return fWindow->MainSaveClose()->SaveFile(document, RMainSaveClose::kSave, 0, 0);
 }
 
 bool RMainChromeLink::CloseDocument(TFormEdit* document)
 {
-    return fWindow->CloseFile(document, true, true, true) > 0;
+    return fWindow->MainSaveClose()->CloseFile(document, true, true, true) > 0;
 }
 
 QString RMainChromeLink::GetSyntaxName(int id) const

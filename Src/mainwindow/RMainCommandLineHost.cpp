@@ -75,22 +75,22 @@ void RMainCommandLineHost::ShowOpenDriveDialogLater()
 
 int RMainCommandLineHost::CloseDocument(TFormEdit* document)
 {
-    return fWindow->CloseFile(document, true, true, true);
+    return fWindow->MainSaveClose()->CloseFile(document, true, true, true);
 }
 
 int RMainCommandLineHost::SaveDocumentAs(TFormEdit* document)
 {
-    return fWindow->SaveFile(document, TFormZyqEd::kSaveAs, 0, 0);
+    return fWindow->MainSaveClose()->SaveFile(document, RMainSaveClose::kSaveAs, 0, 0);
 }
 
 int RMainCommandLineHost::SaveDocument(TFormEdit* document, const QString& name)
 {
-    return fWindow->SaveFile(document, name, TFormZyqEd::kSaveAs, 0, 0);
+    return fWindow->MainSaveClose()->SaveFile(document, name, RMainSaveClose::kSaveAs, 0, 0);
 }
 
 void RMainCommandLineHost::SaveAll()
 {
-    fWindow->on_ActionFileSaveAll_triggered();
+    fWindow->MainSaveClose()->SaveAll();
 }
 
 int RMainCommandLineHost::Run(int kind, const QString& path, const QString& arguments)
@@ -146,5 +146,5 @@ void RMainCommandLineHost::Exit()
     if (!gSafeMode && fWindow->fRunControl)
         fWindow->fRunControl->RunScriptOnShutdown();
     gShutdown = true;
-    fWindow->TerminateApplication();
+    fWindow->MainExit()->TerminateApplication();
 }

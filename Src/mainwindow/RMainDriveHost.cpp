@@ -26,9 +26,9 @@ int RMainDriveHost::OpenDrive(const QString& name, bool readOnly)
 
 bool RMainDriveHost::RestartElevated()
 {
-    if (!fWindow->PrepareToExit())
+    if (!fWindow->MainExit()->PrepareToExit())
         return false;
     gRestart = kRestartAdminDrive;
-    fWindow->TerminateApplication();
+    fWindow->MainExit()->TerminateApplication();
     return true;
 }

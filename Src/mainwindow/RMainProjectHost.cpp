@@ -76,7 +76,7 @@ void RMainProjectHost::ShowFile(const QString& fileName)
 
 int RMainProjectHost::AskToSaveDocuments()
 {
-    return fWindow->AskToSaveFiles();
+    return fWindow->MainSaveClose()->AskToSaveFiles();
 }
 
 int RMainProjectHost::SaveProjectWorkspace(int showErrors)

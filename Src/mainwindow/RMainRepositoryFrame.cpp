@@ -18,7 +18,7 @@ void RMainRepositoryFrame::ReloadFile(RFile* file)
 
 void RMainRepositoryFrame::CloseFile(RFile* file)
 {
-    fWindow->CloseFile(file, true, false);
+    fWindow->MainSaveClose()->CloseFile(file, true, false);
 }
 
 void RMainRepositoryFrame::UpdateAllRepositoryIDs()

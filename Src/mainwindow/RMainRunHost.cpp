@@ -70,12 +70,12 @@ void RMainRunHost::ReportFailedRun()
 void RMainRunHost::QueueDrained()
 {
     if (gNoInterface && gCommandLineProcessed)
-        fWindow->TerminateApplication();
+        fWindow->MainExit()->TerminateApplication();
     fWindow->RestoreFocus(1);
 }
 
 void RMainRunHost::EndProgram(bool ask)
 {
-    if (!ask || fWindow->PrepareToExit())
-        fWindow->TerminateApplication();
+    if (!ask || fWindow->MainExit()->PrepareToExit())
+        fWindow->MainExit()->TerminateApplication();
 }

@@ -94,7 +94,7 @@ bool RMainStartPageHost::IsCurrentTab(REditPage* tab)
 
 void RMainStartPageHost::CloseTab(REditPage* tab)
 {
-    fWindow->CloseFile(tab, true, true, true);
+    fWindow->MainSaveClose()->CloseFile(tab, true, true, true);
 }
 
 void RMainStartPageHost::SelectTab(REditPage* tab)

@@ -15,7 +15,7 @@ void RMainTutorialHost::SelectFile(const QString& path)
 
 int RMainTutorialHost::CloseFile(RFile* file)
 {
-    return fWindow->CloseFile(file, true, true) < 0 ? -1 : 0;
+    return fWindow->MainSaveClose()->CloseFile(file, true, true) < 0 ? -1 : 0;
 }
 
 void RMainTutorialHost::OpenFile(const QString& path)

@@ -65,13 +65,13 @@ TFormEdit* RMainWorkspaceHost::FindDocument(const QString& fileName)
 
 void RMainWorkspaceHost::CloseAll(int ask)
 {
-    fWindow->CloseAll(ask);
+    fWindow->MainSaveClose()->CloseAll(ask);
 }
 
 void RMainWorkspaceHost::CloseStartPage()
 {
     if (REditPage* startPage = fWindow->FindEditPage(QLatin1String(kStartPage)))
-        fWindow->CloseFile(startPage, true, true, true);
+        fWindow->MainSaveClose()->CloseFile(startPage, true, true, true);
 }
 
 int RMainWorkspaceHost::OpenEntry(const RWorkspaceFileEntry& entry, bool select, RList* recovery, TFormEdit** edit)

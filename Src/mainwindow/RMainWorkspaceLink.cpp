@@ -26,12 +26,12 @@ void RMainWorkspaceLink::ShowFileProperties(TFormEdit* document)
 
 void RMainWorkspaceLink::CloseFile(TFormEdit* document)
 {
-    fWindow->CloseFile(document, true, true, true);
+    fWindow->MainSaveClose()->CloseFile(document, true, true, true);
 }
 
 void RMainWorkspaceLink::SaveFile(TFormEdit* document)
 {
-    fWindow->SaveFile(document, TFormZyqEd::kSave, 0, 0);
+    fWindow->MainSaveClose()->SaveFile(document, RMainSaveClose::kSave, 0, 0);
 }
 
 void RMainWorkspaceLink::ShowFile(const QString& name)

@@ -231,7 +231,7 @@ TEST_F(ChangeDetection, TheProgramsOwnSaveIsNoChange)
     ASSERT_TRUE(window);
     Edit(window);
     CloseBoxes();
-    ASSERT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    ASSERT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), 0);
     EXPECT_EQ(fWindow->ChangeDetection()->CheckForChanges(), 0);
     EXPECT_EQ(fWindow->CheckForChange(window->GetFile(), 0), -1);
     EXPECT_TRUE(BoxTexts().isEmpty());

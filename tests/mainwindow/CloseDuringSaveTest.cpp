@@ -109,7 +109,7 @@ TEST_F(CloseDuringSave, EveryCloseRoadIsRefusedWhileTheSaveWrites)
             c.close(fWindow, window);
             warning = Status();
         };
-        EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+        EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
         fIO.onWrite = nullptr;
         ASSERT_TRUE(tried);
         EXPECT_EQ(c.warning, warning);
@@ -120,7 +120,7 @@ TEST_F(CloseDuringSave, EveryCloseRoadIsRefusedWhileTheSaveWrites)
         EXPECT_TRUE(saved == Bytes(ReadAll(name)));
 
         // Once the save has returned the document closes without a question: its changes are on disk.
-        EXPECT_EQ(1, fWindow->CloseFile(window, true, true, true));
+        EXPECT_EQ(1, fWindow->MainSaveClose()->CloseFile(window, true, true, true));
         EXPECT_FALSE(gEditList.contains(window));
         EXPECT_TRUE(fQuestions.empty());
     }
@@ -147,12 +147,12 @@ TEST_F(CloseDuringSave, OtherDocumentsStillCloseButCloseAllWaits)
         if (idleClosed || allClosed)
             return;
         // Close All asks nothing and leaves both open: a save of one of them is running.
-        allClosed = fWindow->CloseAll(1) == 0 ? 1 : -1;
+        allClosed = fWindow->MainSaveClose()->CloseAll(1) == 0 ? 1 : -1;
         EXPECT_TRUE(fQuestions.empty());
         // A document the save does not hold closes as usual, with its question.
-        idleClosed = fWindow->CloseFile(idle, true, true, true);
+        idleClosed = fWindow->MainSaveClose()->CloseFile(idle, true, true, true);
     };
-    EXPECT_EQ(0, fWindow->SaveFile(saving, TFormZyqEd::kSave, 0, 0));
+    EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(saving, RMainSaveClose::kSave, 0, 0));
     fIO.onWrite = nullptr;
     EXPECT_EQ(-1, allClosed);
     EXPECT_EQ(1, idleClosed);

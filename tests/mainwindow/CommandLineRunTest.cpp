@@ -225,7 +225,7 @@ TEST_F(CommandLineRun, ReadOnlyAllLeavesNonDocumentsAlone)
     EXPECT_TRUE(fWindow->FindFilePtr(a, 0)->IsReadOnly());
     EXPECT_TRUE(fWindow->FindFilePtr(b, 0)->IsReadOnly());
     EXPECT_FALSE(insert->IsReadOnly());
-    EXPECT_EQ(fWindow->CloseInsertFile(fDir.Path(QStringLiteral("insert.bin"))), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseInsertFile(fDir.Path(QStringLiteral("insert.bin"))), 0);
 }
 
 TEST_F(CommandLineRun, ForwardedArgumentsRunInOrderUntilAnExit)

@@ -679,7 +679,7 @@ TEST_F(ComparePanel, MatchRowsAndClosedPartnersApplyNoEdit)
     EXPECT_EQ(Status(), QStringLiteral("No edit was applied since a match was selected."));
     EXPECT_EQ(Bytes(fA), fBytesA);
     SetRow(1);
-    fWindow->CloseFile(fA, false, false, false);
+    fWindow->MainSaveClose()->CloseFile(fA, false, false, false);
     fWindow->SelectFile(fB, 1);
     SetRow(1);
     FormOutputCompare->MergeDifference(1);

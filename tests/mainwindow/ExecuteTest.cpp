@@ -557,7 +557,7 @@ TEST_F(ExecuteStop, RunIgnoringStopKeepsItsDocumentOpen)
     EXPECT_TRUE(fWindow->IsCompileRunning());
 
     CloseBoxes();
-    EXPECT_EQ(fWindow->CloseFile(static_cast<REditPage*>(data), true, true, true), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(static_cast<REditPage*>(data), true, true, true), -1);
     EXPECT_EQ(BoxTexts(), QStringList{"Error: Could not close file because template could not be stopped."});
     EXPECT_TRUE(gEditList.contains(data));
     gate.Open();

@@ -18,7 +18,7 @@ class ExitDuringSave : public SaveWindowFixture
 protected:
     void TearDown() override
     {
-        fWindow->fExitAfterSave.stop();
+        fWindow->MainExit()->fExitAfterSave.stop();
         gShutdown = false;
         gExitCode = 0;
         SaveWindowFixture::TearDown();
@@ -89,7 +89,7 @@ TEST_P(ExitDuringSaveCases, SaysTheSaveMustFinishAndExitsAfterItOnlyWhenAsked)
             c.exit(fWindow);
         }
     };
-    EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+    EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
     fIO.onWrite = nullptr;
     ASSERT_TRUE(tried);
     ASSERT_EQ(closer.seen.size(), 1u) << "the exit was refused without a word";
@@ -103,7 +103,7 @@ TEST_P(ExitDuringSaveCases, SaysTheSaveMustFinishAndExitsAfterItOnlyWhenAsked)
     EXPECT_FALSE(window->GetFile()->IsModified());
 
     // Once the save has returned: the program ends only when the user asked it to wait and exit.
-    EXPECT_EQ(fWindow->fExitAfterSave.isActive(), c.exits);
+    EXPECT_EQ(fWindow->MainExit()->fExitAfterSave.isActive(), c.exits);
     if (!c.exits)
         return;
     gExitCode = 7;

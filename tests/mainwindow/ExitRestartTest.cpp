@@ -137,7 +137,7 @@ TEST_F(ExitRestart, PreparationRunsItsStepsInOrder)
         return ask(icon, text, title, check, l1, r1, l2, r2, l3, r3, l4, r4);
     };
     const QString projectWorkspace = fDir.Path(QStringLiteral("proj.zwk"));
-    EXPECT_EQ(fWindow->PrepareToExit(), 1);
+    EXPECT_EQ(fWindow->MainExit()->PrepareToExit(), 1);
     // A project with its own workspace keeps the layout there, not in the application's.
     EXPECT_EQ(fLog.steps,
               (QStringList{QStringLiteral("shut-down scripts"), QStringLiteral("save question"),
@@ -150,7 +150,7 @@ TEST_F(ExitRestart, PreparationRunsItsStepsInOrder)
     fLog.steps.clear();
     QFile::remove(projectWorkspace);
     fProject.fIncludeWorkspace = 0;
-    EXPECT_EQ(fWindow->PrepareToExit(), 1);
+    EXPECT_EQ(fWindow->MainExit()->PrepareToExit(), 1);
     EXPECT_EQ(fLog.steps,
               (QStringList{QStringLiteral("shut-down scripts"), QStringLiteral("save question"),
                            QStringLiteral("project question, workspace of 1"), QStringLiteral("stop runs")}));
@@ -163,8 +163,8 @@ TEST_F(ExitRestart, ACancelledSaveQuestionLeavesEverythingAndTheScriptsRunAgain)
 {
     ASSERT_TRUE(OpenModified());
     fAnswer = QMessageBox::RejectRole;
-    EXPECT_EQ(fWindow->PrepareToExit(), 0);
-    EXPECT_EQ(fWindow->PrepareToExit(), 0);
+    EXPECT_EQ(fWindow->MainExit()->PrepareToExit(), 0);
+    EXPECT_EQ(fWindow->MainExit()->PrepareToExit(), 0);
     EXPECT_EQ(fLog.steps, (QStringList{QStringLiteral("shut-down scripts"), QStringLiteral("shut-down scripts")}));
     EXPECT_FALSE(gShutdown);
     EXPECT_EQ(gEditList.size(), 1);
@@ -201,7 +201,7 @@ TEST_P(ExitRestartCodes, StartsTheProgramWithItsArguments)
     qputenv("DISPLAY", ":42");
 
     CloseBoxes();
-    fWindow->RestartApplication(c.code);
+    fWindow->MainExit()->RestartApplication(c.code);
     const QList<QStringList> runs = program.WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1) << "one start of the program, through pkexec or not";
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
@@ -252,7 +252,7 @@ TEST_F(ExitRestart, AFailedStartIsReported)
         SCOPED_TRACE(c.code);
         RApplication::SetApplicationFilePathForTest(empty.Path(QStringLiteral("gone")));
         CloseBoxes();
-        fWindow->RestartApplication(c.code);
+        fWindow->MainExit()->RestartApplication(c.code);
         EXPECT_EQ(BoxTexts(), QStringList{QString::fromLatin1(c.message)});
     }
 }
@@ -279,7 +279,7 @@ TEST_F(ExitRestart, TerminationWritesTheConfigurationExceptForAnImportAndEndsWit
         }
         gRestart = c.code;
         gExitCode = 5;
-        QTimer::singleShot(0, fWindow, [this] { fWindow->TerminateApplication(); });
+        QTimer::singleShot(0, fWindow, [this] { fWindow->MainExit()->TerminateApplication(); });
         QTimer::singleShot(10000, fWindow, [] { QCoreApplication::exit(-999); });
         EXPECT_EQ(QApplication::exec(), 5);
         EXPECT_EQ(program.WaitForRuns(1).size(), 1);
@@ -308,7 +308,7 @@ TEST_F(ExitRestart, RestartAsAdministratorAsksWritesAndEnds)
     EXPECT_FALSE(gShutdown);
 
     fAnswer = QMessageBox::DestructiveRole;
-    QTimer::singleShot(0, fWindow, [this] { fWindow->On_RestartAsAdmin(); });
+    QTimer::singleShot(0, fWindow, [this] { fWindow->MainExit()->RestartAsAdmin(); });
     QTimer::singleShot(10000, fWindow, [] { QCoreApplication::exit(-999); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(fQuestions.size(), 2u);
@@ -453,7 +453,7 @@ TEST_F(ExitRestartScripts, MarkedScriptsRunInOrderUpToTheFirstNameThatDoesNotExp
     Mark(QStringLiteral("($NO_SUCH_FOLDER)/x.zsc"), true, true);
     Mark(Source(QStringLiteral("three.zsc"), "Printf(\"three\\n\");\n"), true, true);
 
-    EXPECT_EQ(fWindow->RunScriptOnStartup(), -1);
+    EXPECT_EQ(fWindow->RunEngine()->RunScriptOnStartup(), -1);
     // Queued for the interpreter thread, not run here.
     EXPECT_TRUE(fWindow->IsCompileQueued() || fWindow->IsCompileRunning());
     ASSERT_TRUE(WaitIdle());

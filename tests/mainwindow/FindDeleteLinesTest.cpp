@@ -125,7 +125,7 @@ TEST_F(FindDeleteLines, LeavesTheRightLinesAndCountsThem)
         EXPECT_EQ(FormOutputFind->DeleteLines(c.mode), 0);
         EXPECT_EQ(Contents(edit), QByteArray(c.left));
         EXPECT_EQ(Status(), QStringLiteral("Deleted %1 lines.").arg(c.deleted));
-        fWindow->CloseAll(0);
+        fWindow->MainSaveClose()->CloseAll(0);
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(FindDeleteLines, RefusalsChangeNothing)
     ASSERT_TRUE(edit);
     EXPECT_EQ(FormOutputFind->DeleteLines(1), -1);
     EXPECT_EQ(Status(), QStringLiteral("Could not delete lines. No matches were found."));
-    fWindow->CloseAll(0);
+    fWindow->MainSaveClose()->CloseAll(0);
 
     // A read-only file: its own message.
     edit = OpenWithHits(kFive, {{4, 1}});
@@ -225,7 +225,7 @@ TEST_F(FindDeleteLines, RefusalsChangeNothing)
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: File is read only.")});
     EXPECT_EQ(Contents(edit), kFive);
     edit->GetFile()->SetReadOnly(0);
-    fWindow->CloseAll(0);
+    fWindow->MainSaveClose()->CloseAll(0);
 
     // A hex view has no lines: the entries are hidden and a direct call does nothing.
     edit = OpenWithHits(kFive, {{4, 1}}, QStringLiteral("&Hex"));
@@ -310,7 +310,7 @@ TEST_F(FindBookmarkAll, ACancelKeepsTheBookmarksMadeAndNoHitsIsAWarning)
     EXPECT_EQ(TFormAddBookmark::GetBookmarkList(edit)->GetCount(), 10);
     R_SetProgressClock(nullptr);
     gOnStep = nullptr;
-    fWindow->CloseAll(0);
+    fWindow->MainSaveClose()->CloseAll(0);
 
     edit = OpenWithHits(kFive, {}, QStringLiteral("&Text"), QStringLiteral("none.txt"));
     ASSERT_TRUE(edit);

@@ -43,13 +43,13 @@ TEST_F(MainClose, OnlyTheLastViewAsks)
     TFormEdit* second = fWindow->CreateEditWindow(file, true);
     ASSERT_EQ(ViewCount(first), 2);
 
-    EXPECT_EQ(fWindow->CloseFile(second, true, true, true), 1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(second, true, true, true), 1);
     EXPECT_TRUE(fQuestions.empty());
     EXPECT_EQ(ViewCount(first), 1);
     EXPECT_EQ(gEditList, QList<TFormEdit*>{first});
 
     fAnswer = QMessageBox::RejectRole;
-    EXPECT_EQ(fWindow->CloseFile(first, true, true, true), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(first, true, true, true), -1);
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].text, QStringLiteral("Save changes to '%1'?").arg(name));
     // Without a recovery manager nothing can be kept for later.
@@ -88,7 +88,7 @@ TEST_P(MainCloseAnswer, DecidesTheDocumentsFate)
     fAnswer = c.answer;
     fIO.failWrites = c.failWrites;
     CloseBoxes();
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), c.result);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), c.result);
     EXPECT_EQ(IsOpen(name), !c.closed);
     EXPECT_EQ(ReadAll(name).at(0), c.onDisk);
     if (!c.closed) {
@@ -115,9 +115,9 @@ TEST_F(MainClose, CancelledSaveDialogKeepsANewDocument)
     Type(window, 0x42);
     fAnswer = QMessageBox::YesRole;
     // The save dialog answers with no name.
-    EXPECT_EQ(fWindow->AskToSaveFile(window, 1), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->AskToSaveFile(window, 1), -1);
     EXPECT_EQ(fDialogs.size(), 1u);
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), -1);
     EXPECT_EQ(gEditList, QList<TFormEdit*>{window});
 }
 
@@ -133,7 +133,7 @@ TEST_F(MainClose, CalculatorClosesWithoutAQuestion)
     ASSERT_EQ(0, Recovery()->WriteEntry(entry, RRecoveryManager::kKindAuto));
     const QString recoveryFile = entry->fRecoveryFilename;
     ASSERT_TRUE(QFile::exists(recoveryFile));
-    EXPECT_EQ(fWindow->CloseFile(calculator, true, true, true), 1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(calculator, true, true, true), 1);
     EXPECT_TRUE(fQuestions.empty());
     EXPECT_TRUE(gEditList.isEmpty());
     EXPECT_FALSE(QFile::exists(recoveryFile));
@@ -149,7 +149,7 @@ TEST_F(MainClose, KeepForLaterNeedsARecoveryManagerAndCanBecomeTheRule)
     QFile::remove(ConfigName());
     fAnswer = QMessageBox::AcceptRole;
     fTickCheck = true;
-    EXPECT_EQ(fWindow->AskToSaveFile(window, 1), 201);
+    EXPECT_EQ(fWindow->MainSaveClose()->AskToSaveFile(window, 1), 201);
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].buttons,
               (QStringList{QStringLiteral("&Save"), QStringLiteral("&Keep For Later"), QStringLiteral("&Discard")}));
@@ -160,7 +160,7 @@ TEST_F(MainClose, KeepForLaterNeedsARecoveryManagerAndCanBecomeTheRule)
 
     // From now on closing keeps without asking, the newest edit too; the disk file stays as it was.
     Poke(window, 1, 0x43);
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), 1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), 1);
     EXPECT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(Kept(), QStringList{name});
     EXPECT_EQ(static_cast<RRecoveryEntry*>(Recovery()->FindEntry(name))->fNumEdits, 2);
@@ -176,7 +176,7 @@ TEST_F(MainClose, FailedKeepKeepsTheDocumentOpenWithOneMessage)
     ASSERT_TRUE(window);
     fAnswer = QMessageBox::AcceptRole;
     CloseBoxes();
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: Could not write recovery file to '") + folder +
                                       QStringLiteral("'. The recovery disk may be full.")});
     EXPECT_EQ(gEditList, QList<TFormEdit*>{window});
@@ -196,7 +196,7 @@ TEST_F(MainClose, KeptNewDocumentEntersTheRecentFilesOnce)
     EXPECT_TRUE(withID.startsWith(QStringLiteral("Untitled1|{"))) << withID.toStdString();
     gConfig->fRecentFiles.Add(withID);
     fAnswer = QMessageBox::AcceptRole;
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), 1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), 1);
     int count = 0;
     for (int i = 0; i < gConfig->fRecentFiles.GetCount(); ++i)
         count += gConfig->fRecentFiles.Get(i) == withID ? 1 : 0;
@@ -207,7 +207,7 @@ TEST_F(MainClose, KeptNewDocumentEntersTheRecentFilesOnce)
     ASSERT_TRUE(second);
     Type(second, 0x42);
     const QString secondID = second->GetFile()->GetFilenameWithUID();
-    EXPECT_EQ(fWindow->CloseFile(second, true, true, true), 1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(second, true, true, true), 1);
     EXPECT_EQ(RecentTop(), secondID);
 }
 
@@ -266,7 +266,7 @@ TEST_P(MainCloseAll, FollowsTheFileList)
         }
     };
     CloseBoxes();
-    EXPECT_EQ(fWindow->CloseAll(1), c.result);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseAll(1), c.result);
     EXPECT_EQ(mode, 101);
     EXPECT_FALSE(keepOffered);
     EXPECT_TRUE(fQuestions.empty());
@@ -295,7 +295,7 @@ TEST_F(MainClose, CloseAllStopsWhenATickedSaveFails)
     TFormFileList::fAnswer = [](TFormFileList* dialog) { dialog->ActivateButton()->click(); };
     fIO.failWrites = true;
     CloseBoxes();
-    EXPECT_EQ(fWindow->CloseAll(1), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseAll(1), -1);
     EXPECT_EQ(BoxTexts().size(), 1);
     EXPECT_EQ(gEditList.size(), 2);
     EXPECT_TRUE(first->GetFile()->IsModified());
@@ -315,7 +315,7 @@ TEST_F(MainClose, CloseAllWithTheKeepRuleKeepsEveryDocumentWithoutAsking)
     ASSERT_TRUE(QFile::exists(stale));
     bool shown = false;
     TFormFileList::fAnswer = [&](TFormFileList*) { shown = true; };
-    EXPECT_EQ(fWindow->CloseAll(1), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseAll(1), 0);
     EXPECT_FALSE(shown);
     EXPECT_EQ(Kept(), modified);
     // Stale recovery data of the unmodified document goes.
@@ -380,8 +380,8 @@ TEST_F(MainClose, InsertSourcesCloseWithTheirNameOrWhenUnused)
     const QString source = fDir.Write(QStringLiteral("src.bin"), Counting(16));
     RFile* insert = RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile);
     ASSERT_EQ(insert->Open(source, 1), 0);
-    EXPECT_EQ(fWindow->CloseInsertFile(fDir.Path(QStringLiteral("other.bin"))), -1);
-    EXPECT_EQ(fWindow->CloseInsertFile(source), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseInsertFile(fDir.Path(QStringLiteral("other.bin"))), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseInsertFile(source), 0);
     EXPECT_EQ(fWindow->FindFile(source, RFile::kTemporary), -1);
 
     // Saving over a file kept open for its bytes closes it first.
@@ -389,7 +389,7 @@ TEST_F(MainClose, InsertSourcesCloseWithTheirNameOrWhenUnused)
     ASSERT_EQ(insert->Open(source, 1), 0);
     TFormEdit* window = OpenModified(QStringLiteral("a.bin"));
     ASSERT_TRUE(window);
-    EXPECT_EQ(fWindow->SaveFile(window, source, TFormZyqEd::kSaveCopy, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, source, RMainSaveClose::kSaveCopy, 0, 0), 0);
     EXPECT_EQ(fWindow->FindFile(source, RFile::kTemporary), -1);
     EXPECT_EQ(ReadAll(source).at(0), char(0x42));
 
@@ -397,7 +397,7 @@ TEST_F(MainClose, InsertSourcesCloseWithTheirNameOrWhenUnused)
     RFile* unused = RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile);
     ASSERT_EQ(unused->Open(fDir.Write(QStringLiteral("unused.bin"), Counting(4)), 1), 0);
     fAnswer = QMessageBox::DestructiveRole;
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), 1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), 1);
     EXPECT_EQ(OpenFileCount(), 0);
 }
 

@@ -26,7 +26,7 @@ TEST_F(MainSave, SaveOfAnUnchangedDocumentWritesNothing)
     TFormEdit* window = Open(fDir.Write(QStringLiteral("a.bin"), Counting(32)));
     ASSERT_TRUE(window);
     fIO.writes = 0;
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), 0);
     EXPECT_EQ(fIO.writes, 0);
     EXPECT_TRUE(fDialogs.empty());
 }
@@ -38,7 +38,7 @@ TEST_F(MainSave, SaveWritesInPlaceClearsTheMarkAndKeepsUndo)
     ASSERT_TRUE(window);
     Poke(window, 3, 0x42);
     EXPECT_TRUE(fWindow->windowTitle().endsWith(QLatin1Char('*')));
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), 0);
     EXPECT_EQ(ReadAll(name).at(3), char(0x42));
     EXPECT_FALSE(window->GetFile()->IsModified());
     EXPECT_FALSE(fWindow->windowTitle().contains(QLatin1Char('*')));
@@ -57,13 +57,13 @@ TEST_F(MainSave, NewDocumentAsksForANameAndAnEmptyAnswerCancels)
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
     window->GetFile()->SetNew(1);
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), -1);
     ASSERT_EQ(fDialogs.size(), 1u);
     EXPECT_EQ(fDialogs[0].caption, QStringLiteral("Save"));
 
     const QString target = fDir.Path(QStringLiteral("named.bin"));
     fChosen = QStringList{target};
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), 0);
     EXPECT_EQ(window->GetFile()->GetName(), target);
     EXPECT_FALSE(window->GetFile()->IsNew());
     EXPECT_EQ(ReadAll(target), Counting(8));
@@ -77,12 +77,12 @@ TEST_F(MainSave, ReadOnlySaveIsRefusedButSaveAsOntoItsOwnNameWritesInPlace)
     Poke(window, 0, 0x7f);
     window->GetFile()->SetReadOnly(1);
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: File '%1' is marked as read only.").arg(name)});
     EXPECT_EQ(ReadAll(name), Counting(16));
 
     fChosen = QStringList{name};
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSaveAs, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSaveAs, 0, 0), 0);
     EXPECT_EQ(ReadAll(name).at(0), char(0x7f));
 }
 
@@ -96,7 +96,7 @@ TEST_F(MainSave, SaveAsOntoAnotherOpenDocumentIsRefused)
     Poke(window, 0, 0x11);
     CloseBoxes();
     fIO.writes = 0;
-    EXPECT_EQ(fWindow->SaveFile(window, second, TFormZyqEd::kSaveAs, 0, 0), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, second, RMainSaveClose::kSaveAs, 0, 0), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: Could not write to file '%1' because the file is "
                                                      "already open in the editor.")
                                           .arg(second)});
@@ -111,7 +111,7 @@ TEST_F(MainSave, SaveACopyLeavesTheDocumentAlone)
     ASSERT_TRUE(window);
     Poke(window, 1, 0x55);
     const QString copy = fDir.Path(QStringLiteral("copy.bin"));
-    EXPECT_EQ(fWindow->SaveFile(window, copy, TFormZyqEd::kSaveCopy, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, copy, RMainSaveClose::kSaveCopy, 0, 0), 0);
     EXPECT_EQ(ReadAll(copy).at(1), char(0x55));
     EXPECT_EQ(ReadAll(name), Counting(8));
     EXPECT_EQ(window->GetFile()->GetName(), name);
@@ -126,22 +126,22 @@ TEST_F(MainSave, SaveSelectionWritesTheRangeAndRefusesItsOwnName)
     ASSERT_TRUE(window);
     const int kind = window->HasHexInterface() ? 1 : 0;
     TFormSelectBar::fFormat[kind] = TFormSelectBar::kDecimal;
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSaveSelection, 16, 16), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSaveSelection, 16, 16), -1);
     ASSERT_EQ(fDialogs.size(), 1u);
     EXPECT_TRUE(fDialogs[0].dir.endsWith(QStringLiteral("/data_16_16.bin"))) << fDialogs[0].dir.toStdString();
 
     // The select bar shows hex numbers for this kind of view.
     TFormSelectBar::fFormat[kind] = TFormSelectBar::kHex;
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSaveSelection, 16, 16), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSaveSelection, 16, 16), -1);
     ASSERT_EQ(fDialogs.size(), 2u);
     EXPECT_TRUE(fDialogs[1].dir.endsWith(QStringLiteral("/data_10h_10h.bin"))) << fDialogs[1].dir.toStdString();
 
     const QString part = fDir.Path(QStringLiteral("part.bin"));
-    EXPECT_EQ(fWindow->SaveFile(window, part, TFormZyqEd::kSaveSelection, 16, 16), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, part, RMainSaveClose::kSaveSelection, 16, 16), 0);
     EXPECT_EQ(ReadAll(part), Counting(64).mid(16, 16));
 
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveFile(window, name, TFormZyqEd::kSaveSelection, 16, 16), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, name, RMainSaveClose::kSaveSelection, 16, 16), -1);
     EXPECT_EQ(BoxTexts().size(), 1);
     EXPECT_EQ(ReadAll(name), Counting(64));
 }
@@ -151,11 +151,11 @@ TEST_F(MainSave, RenameMovesTheFileAndFallsBackToCopyAndDelete)
     const QString name = fDir.Write(QStringLiteral("old.bin"), Counting(8));
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
-    EXPECT_EQ(fWindow->SaveFile(window, name, TFormZyqEd::kRenameFile, 0, 0), -2);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, name, RMainSaveClose::kRenameFile, 0, 0), -2);
 
     // A taken name makes the move fail, so the stored bytes are copied instead.
     const QString moved = fDir.Write(QStringLiteral("new.bin"), QByteArray("taken"));
-    EXPECT_EQ(fWindow->SaveFile(window, moved, TFormZyqEd::kRenameFile, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, moved, RMainSaveClose::kRenameFile, 0, 0), 0);
     EXPECT_EQ(window->GetFile()->GetName(), moved);
     EXPECT_EQ(ReadAll(moved), Counting(8));
     EXPECT_FALSE(QFile::exists(name));
@@ -163,7 +163,7 @@ TEST_F(MainSave, RenameMovesTheFileAndFallsBackToCopyAndDelete)
     fIO.failUnlink = true;
     const QString third = fDir.Write(QStringLiteral("third.bin"), QByteArray("taken"));
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveFile(window, third, TFormZyqEd::kRenameFile, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, third, RMainSaveClose::kRenameFile, 0, 0), 0);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(
                               "Error: File was copied to a new file, but the old file could not be deleted.")});
     EXPECT_EQ(window->GetFile()->GetName(), third);
@@ -179,7 +179,7 @@ TEST_F(MainSave, BackupNamedLikeTheFileOnlyWarns)
     gConfig->fBackupNaming = 0;
     gConfig->fBackupDir.clear();
     ASSERT_EQ(gConfig->GetBackupFile(window->GetFile()), name);
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), 0);
     EXPECT_EQ(ReadAll(name).at(2), char(0x99));
     EXPECT_TRUE(fQuestions.empty());
 }
@@ -213,7 +213,7 @@ TEST_P(MainSaveBackup, UnwritableBackupAsks)
     // Also the engine's sibling file, named after the backup.
     fIO.failOpenFor = "a.bin.bak";
     fAnswer = c.answer;
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), c.result);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), c.result);
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].text, QStringLiteral("Could not save backup file '%1'. Would you like to continue saving "
                                                  "or cancel?")
@@ -251,12 +251,12 @@ TEST_P(MainSaveFailure, OneMessageAndTheDocumentStaysModified)
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
     Poke(window, 5, 0x66);
-    const QString target = c.kind == TFormZyqEd::kSave ? name : fDir.Path(QStringLiteral("b.bin"));
+    const QString target = c.kind == RMainSaveClose::kSave ? name : fDir.Path(QStringLiteral("b.bin"));
     if (c.failOpen)
         fIO.failOpenFor = QFile::encodeName(fDir.Path(QString()));
     fIO.failWrites = c.failWrites;
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveFile(window, target, c.kind, 0, 0), c.result);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, target, c.kind, 0, 0), c.result);
     EXPECT_EQ(BoxTexts(),
               QStringList{QStringLiteral("Error: A problem occurred writing the file '%1' to disk.").arg(target) +
                           QString::fromLatin1(c.tail)});
@@ -268,11 +268,12 @@ TEST_P(MainSaveFailure, OneMessageAndTheDocumentStaysModified)
 }
 
 INSTANTIATE_TEST_SUITE_P(, MainSaveFailure,
-                         ::testing::Values(SaveFailureCase{"SaveAsUnopenable", TFormZyqEd::kSaveAs, true, false, -104,
+                         ::testing::Values(SaveFailureCase{"SaveAsUnopenable", RMainSaveClose::kSaveAs, true, false,
+                                                           -104,
                                                            " The file may be read-only or the disk may be full. (104)"},
-                                           SaveFailureCase{"SaveAsDiskFull", TFormZyqEd::kSaveAs, false, true, -102,
+                                           SaveFailureCase{"SaveAsDiskFull", RMainSaveClose::kSaveAs, false, true, -102,
                                                            " The disk may be full. (102)"},
-                                           SaveFailureCase{"SaveDiskFull", TFormZyqEd::kSave, false, true, -102,
+                                           SaveFailureCase{"SaveDiskFull", RMainSaveClose::kSave, false, true, -102,
                                                            " The disk may be full. (102)"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -290,7 +291,7 @@ TEST_F(MainSave, InPlaceSaveWithoutRoomForItsTemporaryFileWritesNothing)
     gConfig->diskFree = [](const QString&) { return Ruint64(0); };
     fIO.writes = 0;
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), -2);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), -2);
     gConfig->diskFree = nullptr;
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: A problem occurred writing the file '%1' to disk. The "
                                                      "disk may be full. (2)")
@@ -309,7 +310,9 @@ TEST_F(MainSave, CancelledWriteShowsNothingAndKeepsTheChanges)
     // The user presses Escape while the bytes go out.
     fIO.onWrite = [] { gProgressMain->cancelState = 1; };
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveFile(window, fDir.Path(QStringLiteral("b.bin")), TFormZyqEd::kSaveAs, 0, 0), -90);
+    EXPECT_EQ(
+        fWindow->MainSaveClose()->SaveFile(window, fDir.Path(QStringLiteral("b.bin")), RMainSaveClose::kSaveAs, 0, 0),
+        -90);
     EXPECT_TRUE(BoxTexts().isEmpty());
     EXPECT_EQ(window->GetFile()->GetName(), name);
     EXPECT_TRUE(window->GetFile()->IsModified());
@@ -343,12 +346,12 @@ TEST_F(MainSave, ANewNameReachesRunsAndBreakpointsButACopyDoesNot)
     window->SetBreakpoints(&breakpoints);
     fWindow->fRunControl = &runs;
     const QString copy = fDir.Path(QStringLiteral("copy.bin"));
-    EXPECT_EQ(fWindow->SaveFile(window, copy, TFormZyqEd::kSaveCopy, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, copy, RMainSaveClose::kSaveCopy, 0, 0), 0);
     EXPECT_TRUE(runs.renamed.isEmpty());
     EXPECT_EQ(breakpoints.GetName(), name);
 
     const QString renamed = fDir.Path(QStringLiteral("b.bin"));
-    EXPECT_EQ(fWindow->SaveFile(window, renamed, TFormZyqEd::kSaveAs, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, renamed, RMainSaveClose::kSaveAs, 0, 0), 0);
     EXPECT_EQ(runs.renamed, QStringList{name + QStringLiteral(" -> ") + renamed});
     EXPECT_EQ(breakpoints.GetName(), renamed);
     window->SetBreakpoints(nullptr);
@@ -371,10 +374,12 @@ TEST_F(MainSave, SavingTheProjectFileChecksTheProject)
     // A stale recorded time: a check of the project sees its file as changed.
     project.fFileTime = 0;
     Poke(window, 0, 'X');
-    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0), 0);
     EXPECT_EQ(changeQuestions(), 1);
     project.fFileTime = 0;
-    EXPECT_EQ(fWindow->SaveFile(window, fDir.Path(QStringLiteral("other.bin")), TFormZyqEd::kSaveCopy, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, fDir.Path(QStringLiteral("other.bin")),
+                                                 RMainSaveClose::kSaveCopy, 0, 0),
+              0);
     gProject = nullptr;
     EXPECT_EQ(changeQuestions(), 1);
 }
@@ -420,7 +425,7 @@ TEST_P(MainSaveAll, SkipsWhatCannotBeSavedAndStopsAtACancel)
     gProject = &project;
     QFile::remove(ConfigName());
 
-    EXPECT_EQ(fWindow->SaveAll(), c.result);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveAll(), c.result);
     gProject = nullptr;
     EXPECT_EQ(ReadAll(changed).at(0), char(0x42));
     EXPECT_EQ(ReadAll(readOnly), Counting(8));
@@ -451,7 +456,7 @@ TEST_F(MainSave, SaveAllGoesOnPastAFailureAndReturnsIt)
     fIO.failOpenFor = QFile::encodeName(first);
     CloseBoxes();
     QFile::remove(ConfigName());
-    EXPECT_LT(fWindow->SaveAll(), 0);
+    EXPECT_LT(fWindow->MainSaveClose()->SaveAll(), 0);
     EXPECT_EQ(BoxTexts().size(), 1);
     EXPECT_EQ(ReadAll(second).at(0), char(0x42));
     EXPECT_TRUE(one->GetFile()->IsModified());
@@ -489,7 +494,7 @@ TEST_F(MainSave, ASavedFileThatCannotBeReadBackIsClosed)
     const QString target = fDir.Path(QStringLiteral("b.bin"));
     fIO.failReadOpenFor = QFile::encodeName(target);
     CloseBoxes();
-    EXPECT_EQ(fWindow->SaveFile(window, target, TFormZyqEd::kSaveAs, 0, 0), 0);
+    EXPECT_EQ(fWindow->MainSaveClose()->SaveFile(window, target, RMainSaveClose::kSaveAs, 0, 0), 0);
     EXPECT_EQ(
         BoxTexts(),
         QStringList{QStringLiteral("Error: Error opening file '%1' after save. File will be closed.").arg(target)});

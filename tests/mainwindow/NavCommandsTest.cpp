@@ -306,7 +306,7 @@ TEST_F(NavCommands, BackIntoAClosedDocumentReopensItAtThePlace)
     TFormEdit* b = OpenHex(QStringLiteral("b.bin"));
     ASSERT_NE(b, nullptr);
     Run(b, {PushAt(0x30, kGoto, 2000)});
-    ASSERT_GT(fWindow->CloseFile(a, true, false, true), 0);
+    ASSERT_GT(fWindow->MainSaveClose()->CloseFile(a, true, false, true), 0);
     ASSERT_EQ(gEditList.size(), 1);
     const QString closedLine = History()->ToString(History()->GetEntry(1), true);
     EXPECT_TRUE(closedLine.startsWith(QStringLiteral("a.bin(A0h):  "))) << closedLine.toStdString();
@@ -339,7 +339,7 @@ TEST_F(NavCommands, PlaceWhoseFileIsGoneMovesTheCurrentEntryOnly)
     TFormEdit* b = OpenHex(QStringLiteral("b.bin"));
     ASSERT_NE(b, nullptr);
     Run(b, {PushAt(0x30, kGoto, 1000)});
-    ASSERT_GT(fWindow->CloseFile(a, true, false, true), 0);
+    ASSERT_GT(fWindow->MainSaveClose()->CloseFile(a, true, false, true), 0);
     ASSERT_TRUE(QFile::remove(aName));
     R_ShowStatusMessage(QStringLiteral("before"), 0);
 

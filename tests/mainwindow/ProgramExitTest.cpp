@@ -126,7 +126,7 @@ TEST_P(ProgramExitPrepare, RunsItsStepsInOrderAndStopsAtACancel)
     ASSERT_TRUE(window);
     const QString name = window->GetFile()->GetName();
     fAnswer = c.answer;
-    EXPECT_EQ(fWindow->PrepareToExit(), c.result);
+    EXPECT_EQ(fWindow->MainExit()->PrepareToExit(), c.result);
     EXPECT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fRuns.shutdownScripts, c.scripts);
     EXPECT_EQ(fRuns.stoppedAll, c.stops);
@@ -208,14 +208,14 @@ TEST_F(ProgramExit, AClosingDocumentStopsItsRunsOrStaysOpen)
     window->SetTemplate(compile);
     fRuns.stopResult = -1;
     CloseBoxes();
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), -1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), -1);
     EXPECT_EQ(BoxTexts(),
               QStringList{QStringLiteral("Error: Could not close file because template could not be stopped.")});
     EXPECT_EQ(gEditList, QList<TFormEdit*>{window});
 
     // A template the cache holds serves other documents and is not stopped.
     compile->cached = 1;
-    EXPECT_EQ(fWindow->CloseFile(window, true, true, true), 1);
+    EXPECT_EQ(fWindow->MainSaveClose()->CloseFile(window, true, true, true), 1);
     EXPECT_EQ(fRuns.stopped, std::vector<RCompile*>{compile});
     delete compile;
 }

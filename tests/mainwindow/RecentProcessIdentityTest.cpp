@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(fOpened);
         ASSERT_EQ(fOpened->GetFile()->GetName(), ChildName());
         ASSERT_EQ(fOpened->GetFile()->IsReadOnly(), readOnly);
-        fWindow->CloseFile(fOpened->GetFile(), false, false);
+        fWindow->MainSaveClose()->CloseFile(fOpened->GetFile(), false, false);
         ASSERT_EQ(OpenFileCount(), 0);
         ASSERT_GE(gConfig->fRecentFiles.Find(ChildName()), 0);
     }
@@ -187,7 +187,7 @@ protected:
     {
         ASSERT_GE(Open(true), 0);
         ASSERT_TRUE(fOpened && fOpened->GetFile()->IsReadOnly());
-        fWindow->CloseFile(fOpened->GetFile(), false, false);
+        fWindow->MainSaveClose()->CloseFile(fOpened->GetFile(), false, false);
         ASSERT_EQ(OpenFileCount(), 0);
     }
 

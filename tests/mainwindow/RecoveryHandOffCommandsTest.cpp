@@ -88,7 +88,7 @@ TEST_F(RecoveryHandOffOptions, ANewFolderIsReadAtOnceAndTheWriterResumes)
     Poke(kept, 0, 0x33);
     ASSERT_EQ(0, Recovery()->KeepChangesForLater(kept->GetFile()));
     const QString keptName = kept->GetFile()->GetName();
-    fWindow->CloseFile(kept->GetFile(), false, false);
+    fWindow->MainSaveClose()->CloseFile(kept->GetFile(), false, false);
 
     gConfig->fRecoveryInterval = 1;
     gConfig->SetRecoveryDir(fDir.Path(QStringLiteral("second")));
@@ -121,7 +121,7 @@ TEST_F(RecoveryHandOffManage, OpenSelectedOpensEveryChosenFileWithItsKeptChanges
         Poke(window, 5, 0x77);
         ASSERT_EQ(0, Recovery()->KeepChangesForLater(window->GetFile()));
         names << window->GetFile()->GetName();
-        fWindow->CloseFile(window->GetFile(), false, false);
+        fWindow->MainSaveClose()->CloseFile(window->GetFile(), false, false);
     }
     ASSERT_TRUE(gEditList.isEmpty());
     ASSERT_EQ(3, Recovery()->GetNumEntries());

@@ -63,7 +63,7 @@ TEST_F(RecoveryHandOff, KeptChangesComeBackWhenTheFileIsOpenedAgain)
     Poke(window, 3, 0x42);
     Poke(window, 9, 0x43);
     ASSERT_EQ(0, Manager()->KeepChangesForLater(window->GetFile()));
-    fWindow->CloseFile(window->GetFile(), false, false);
+    fWindow->MainSaveClose()->CloseFile(window->GetFile(), false, false);
     ASSERT_EQ(1, Manager()->GetNumEntries());
 
     TFormEdit* again = Open(name);

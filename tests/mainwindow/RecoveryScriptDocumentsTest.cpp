@@ -144,7 +144,7 @@ TEST_F(RecoveryScriptDocuments, ScriptPasteAndImportDocumentsAreOfferedAfterACra
     const QString crashed = fDir.Path(QStringLiteral("rec-after-crash"));
     CopyFolder(fDir.Path(QStringLiteral("rec")), crashed);
     for (RFile* file : files)
-        fWindow->CloseFile(file, false, false);
+        fWindow->MainSaveClose()->CloseFile(file, false, false);
     ASSERT_TRUE(RFile::GetOpenFiles().size() <= 1u);
 
     // The next start: every document is offered, and recovered it holds its bytes again.

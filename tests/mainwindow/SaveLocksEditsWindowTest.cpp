@@ -92,7 +92,7 @@ TEST_F(SaveLocksEditsWindow, KeysDuringASaveChangeNothingInEitherMode)
             fWindow->ActionEditPaste->trigger();
             during << Status();
         };
-        EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+        EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
         fIO.onWrite = nullptr;
         EXPECT_TRUE(typed);
         for (const QString& status : during) {
@@ -108,7 +108,7 @@ TEST_F(SaveLocksEditsWindow, KeysDuringASaveChangeNothingInEitherMode)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C"));
         EXPECT_FALSE(saved == Document(window));
         EXPECT_TRUE(Starred());
-        fWindow->CloseFile(window->GetFile(), true, false);
+        fWindow->MainSaveClose()->CloseFile(window->GetFile(), true, false);
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(SaveLocksEditsModel, TheMarkAndTheHistoryStayTrueToTheDisk)
                 EXPECT_GT(0, file->ChangeBytes(0, 1, &byte, 0, 1));
                 EXPECT_EQ(0, file->Undo());
             };
-            EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+            EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
             fIO.onWrite = nullptr;
             EXPECT_FALSE(file->IsModified());
             EXPECT_TRUE(states[current] == Bytes(ReadAll(name)));

@@ -70,7 +70,7 @@ TEST_F(SaveMarks, TheMarkIsSetExactlyWhenTheDocumentDiffersFromTheDisk)
             current += current + 1 < states.size() ? 1 : 0;
             break;
         case 4: // save
-            EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+            EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
             break;
         default: { // a save the user cancels while it writes
             if (!file->IsModified())
@@ -79,7 +79,7 @@ TEST_F(SaveMarks, TheMarkIsSetExactlyWhenTheDocumentDiffersFromTheDisk)
                 if (RProgress* progress = RProgress::FindProgress())
                     progress->cancelState = 1;
             };
-            EXPECT_EQ(-90, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+            EXPECT_EQ(-90, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
             fIO.onWrite = nullptr;
             EXPECT_EQ(QStringLiteral("Save cancelled."), Status());
             EXPECT_TRUE(diskBefore == ReadAll(name));

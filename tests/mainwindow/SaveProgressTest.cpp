@@ -82,7 +82,7 @@ TEST_F(SaveProgress, ALongSaveShowsItsBarAndCancelAndSaysWhatItDoes)
             percent = fWindow->Status()->GetProgressBar() ? fWindow->Status()->GetProgressBar()->value() : -1;
         }
     };
-    EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+    EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
     ASSERT_GE(writes, 3);
     EXPECT_TRUE(barSeen);
     EXPECT_TRUE(cancelSeen);
@@ -132,8 +132,9 @@ TEST_F(SaveProgress, CancelLeavesTheFileAsItWasAndTheDocumentModified)
                 fWindow->Status()->GetProgressCancelButton()->click();
         };
         CloseBoxes();
-        const int result = c.route == kSaveAs ? fWindow->SaveFile(window, other, TFormZyqEd::kSaveAs, 0, 0)
-                                              : fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0);
+        const int result = c.route == kSaveAs
+                               ? fWindow->MainSaveClose()->SaveFile(window, other, RMainSaveClose::kSaveAs, 0, 0)
+                               : fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0);
         fIO.onWrite = nullptr;
         EXPECT_EQ(-90, result);
         EXPECT_TRUE(BoxTexts().isEmpty());
@@ -146,13 +147,13 @@ TEST_F(SaveProgress, CancelLeavesTheFileAsItWasAndTheDocumentModified)
         EXPECT_FALSE(file->AreEditsLockedForOperation(nullptr));
 
         // Saved again without a cancel, the edit reaches the disk.
-        EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));
+        EXPECT_EQ(0, fWindow->MainSaveClose()->SaveFile(window, RMainSaveClose::kSave, 0, 0));
         if (c.route == kJournal) {
             EXPECT_TRUE(original.left(4 << 20) == ReadAll(name));
         } else {
             EXPECT_EQ(char(0x42), ReadAll(name).at(0));
         }
-        fWindow->CloseFile(file, true, false);
+        fWindow->MainSaveClose()->CloseFile(file, true, false);
         QFile::remove(other);
     }
 }

@@ -581,7 +581,7 @@ TEST_F(SearchCommandsFindStrings, TheEntryFollowsTheActiveDocument)
     ASSERT_TRUE(edit);
     EXPECT_TRUE(fWindow->ActionSearchFindStrings->isEnabled());
     EXPECT_TRUE(fWindow->ActionSearchGoto->isEnabled());
-    fWindow->CloseFile(edit, false, false, true);
+    fWindow->MainSaveClose()->CloseFile(edit, false, false, true);
     EXPECT_FALSE(fWindow->ActionSearchFindStrings->isEnabled());
     EXPECT_FALSE(fWindow->ActionSearchGoto->isEnabled());
     EXPECT_TRUE(fWindow->ActionSearchReplaceInFiles->isEnabled());
@@ -650,7 +650,7 @@ TEST_F(SearchCommandsClose, ClearsTheRunTargetOfTheSource)
     compile->targetDocument = data;
     compile->templateDocument = data;
 
-    ASSERT_EQ(fWindow->CloseFile(data, false, false, true), 1);
+    ASSERT_EQ(fWindow->MainSaveClose()->CloseFile(data, false, false, true), 1);
 
     EXPECT_EQ(source->GetFileTarget(), nullptr);
     EXPECT_EQ(compile->targetDocument, nullptr);

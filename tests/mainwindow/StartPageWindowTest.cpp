@@ -232,12 +232,12 @@ TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
     EXPECT_GE(FormStartup->GetRecentModel()->rowCount(), rows);
 
     // Closing the last document brings the page back, unless its option is off.
-    fWindow->CloseFile(FormStartup, true, true, true);
+    fWindow->MainSaveClose()->CloseFile(FormStartup, true, true, true);
     EXPECT_FALSE(StartPageIsTab());
     ASSERT_NE(OpenHex(), nullptr);
     fWindow->on_ActionFileClose_triggered();
     EXPECT_TRUE(StartPageIsTab());
-    fWindow->CloseFile(FormStartup, true, true, true);
+    fWindow->MainSaveClose()->CloseFile(FormStartup, true, true, true);
     gConfig->fStartPageAllClosed = 0;
     ASSERT_NE(OpenHex(), nullptr);
     fWindow->on_ActionFileClose_triggered();
@@ -351,9 +351,9 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        fWindow->CloseAll(0);
+        fWindow->MainSaveClose()->CloseAll(0);
         if (REditPage* tab = fWindow->FindEditPage(QStringLiteral("Startup")))
-            fWindow->CloseFile(tab, true, true, true);
+            fWindow->MainSaveClose()->CloseFile(tab, true, true, true);
         fWindow->WorkspaceCommands()->GetAppWorkspace()->Clear();
         gConfig->fStartupAction = c.action;
         gConfig->fFirstRun = c.firstRun;

@@ -293,7 +293,7 @@ TEST_F(TemplateCommandsSource, ClosedTargetIsAskedForOnceAndRemembered)
     const QString closedName = closing->GetFilename();
 
     // The source keeps the name of its target, not a pointer to a document that went.
-    ASSERT_EQ(fWindow->CloseFile(static_cast<REditPage*>(closing), true, false, true), 1);
+    ASSERT_EQ(fWindow->MainSaveClose()->CloseFile(static_cast<REditPage*>(closing), true, false, true), 1);
     EXPECT_EQ(source->GetFileTarget(), nullptr);
     EXPECT_EQ(source->GetFileTargetName(), closedName);
 
@@ -603,7 +603,7 @@ TEST_F(TemplateCommandsSources, EditFallsBackOnTheLastTemplateAndBindsItToTheCur
     fChosen = {path};
     fWindow->ActionTemplateOpen->trigger();
     ASSERT_TRUE(gEdit && gEdit->IsTemplate());
-    ASSERT_EQ(fWindow->CloseFile(static_cast<REditPage*>(gEdit), true, false, true), 1);
+    ASSERT_EQ(fWindow->MainSaveClose()->CloseFile(static_cast<REditPage*>(gEdit), true, false, true), 1);
     TFormEdit* second = Open("b.bin", Counting(8));
     ASSERT_TRUE(second->GetActiveTemplate().isEmpty());
 
@@ -712,7 +712,7 @@ TEST_F(HeaderOffsetButtonsClosing, AClickAfterAQueuedCloseDoesNothing)
     QToolButton* refresh = fSecond->DockHeader->refreshButton();
     ASSERT_TRUE(refresh);
     QMetaObject::invokeMethod(
-        fWindow, [this] { fWindow->CloseFile(static_cast<REditPage*>(fSecond), true, false, true); },
+        fWindow, [this] { fWindow->MainSaveClose()->CloseFile(static_cast<REditPage*>(fSecond), true, false, true); },
         Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         refresh, [refresh] { QTest::mouseClick(refresh, Qt::LeftButton); }, Qt::QueuedConnection);

@@ -83,7 +83,7 @@ TEST_F(TreeWorkspaceSections, RecentFilesFollowOpeningAndClosing)
     ASSERT_TRUE(opened);
     EXPECT_EQ(Rows(Head(3)), (QStringList{b, c}));
     // Closing it gives it its row back at the top (newest) and drops the oldest listed entry's row.
-    ASSERT_EQ(fWindow->CloseFile(opened, false, false, true), 1);
+    ASSERT_EQ(fWindow->MainSaveClose()->CloseFile(opened, false, false, true), 1);
     EXPECT_EQ(Rows(Head(3)), (QStringList{a, b}));
 
     // By time, a row whose file left the list sorts first with key -1 until the next rebuild.
@@ -133,7 +133,7 @@ TEST_F(TreeWorkspaceSections, OpenRowIndexesStayRightThroughRandomChanges)
             ASSERT_TRUE(OpenHex(QStringLiteral("f%1.bin").arg(++files)));
         } else if (choice == 1 && !gEditList.isEmpty()) {
             TFormEdit* page = gEditList[qsizetype(random() % gEditList.size())];
-            ASSERT_EQ(fWindow->CloseFile(page, false, false, true), 1);
+            ASSERT_EQ(fWindow->MainSaveClose()->CloseFile(page, false, false, true), 1);
         } else if (!gEditList.isEmpty()) {
             TFormEdit* page = gEditList[qsizetype(random() % gEditList.size())];
             const QString caption = QStringLiteral("/r/%1 %2").arg(QChar(u'a' + int(random() % 26))).arg(++renames);

@@ -116,7 +116,7 @@ TEST_F(WindowCommands, DuplicateWindowCarriesTheConfiguredActiveTemplate)
         ASSERT_NE(gEdit, first);
         EXPECT_EQ(gEdit->GetFile(), first->GetFile());
         EXPECT_EQ(gEdit->GetActiveTemplate(), c.expected) << c.active.toStdString();
-        fWindow->CloseAll(0);
+        fWindow->MainSaveClose()->CloseAll(0);
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(WorkspaceWindow, AWorkspaceFileRebuildsTheDocumentsAndTheirViews)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         gConfig->fRememberSelection = c.rememberSelection;
-        ASSERT_EQ(fWindow->CloseAll(0), 0);
+        ASSERT_EQ(fWindow->MainSaveClose()->CloseAll(0), 0);
         ASSERT_TRUE(gEditList.isEmpty());
         EXPECT_EQ(fWindow->ProjectCommands()->Open(name), 202);
         EXPECT_EQ(Status(), QStringLiteral("Opened workspace '") + name + QStringLiteral("'."));
@@ -150,7 +150,7 @@ TEST_F(WorkspaceWindow, TheApplicationWorkspaceLoadsOnceUntilANewWorkspaceStarts
     EXPECT_EQ(fWindow->WorkspaceCommands()->AppWorkspaceShown(), 1);
     ASSERT_EQ(gEditList.size(), 1);
 
-    fWindow->CloseAll(0);
+    fWindow->MainSaveClose()->CloseAll(0);
     fWindow->WorkspaceCommands()->LoadWorkspace(app);
     EXPECT_TRUE(gEditList.isEmpty()) << "it is shown already";
 
@@ -196,7 +196,7 @@ TEST_F(WorkspaceWindow, StartUpBringsTheLastLayoutBackWhenTheActionRestoresOpenF
         gNoInterface = false;
         EXPECT_EQ(gEditList.size(), c.documents);
         EXPECT_EQ(fWindow->WorkspaceCommands()->AppWorkspaceShown(), c.restored);
-        fWindow->CloseAll(0);
+        fWindow->MainSaveClose()->CloseAll(0);
     }
     gConfig->fStartupAction = action;
 }
@@ -240,7 +240,7 @@ TEST_F(WorkspaceWindow, ANeverSavedDocumentComesBackUnderItsNameAndId)
         EXPECT_EQ(file->GetFilenameWithUID(), recorded);
         EXPECT_EQ(file->GetSize() > 0, c.header);
         EXPECT_FALSE(QFile::exists(c.name)) << "nothing is written before a save";
-        fWindow->CloseAll(0);
+        fWindow->MainSaveClose()->CloseAll(0);
     }
     // A file on disk whose name looks like one with an id is opened as it is.
     const QString odd = fDir.Write(QStringLiteral("e|") + uid, Counting(8));

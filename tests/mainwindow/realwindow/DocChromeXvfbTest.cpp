@@ -222,7 +222,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     fTwin.Window()->SelectFile(static_cast<REditPage*>(twinA), 1);
     for (TFormEdit* edit : gEditList)
         if (edit != twinA)
-            fTwin.Window()->CloseFile(edit, true, false, false);
+            fTwin.Window()->MainSaveClose()->CloseFile(edit, true, false, false);
     ASSERT_TRUE(ProgramTwin::WaitFor([&] { return twinA->GetFileBarArea()->ButtonEditAs->isVisible(); }));
     Focus();
     ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";

@@ -570,7 +570,7 @@ TEST_F(FrameLeftoversXvfb, DocumentEntriesGreyWithoutADocument)
     }
 
     ASSERT_TRUE(gEdit);
-    window->CloseFile(static_cast<REditPage*>(gEdit), true, false, false);
+    window->MainSaveClose()->CloseFile(static_cast<REditPage*>(gEdit), true, false, false);
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return gEditList.isEmpty(); }));
     Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("ctrl+w")});

@@ -8,21 +8,19 @@
 #include "RConfig.h"
 #include "REditPage.h"
 #include "RFile.h"
-#include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
+#include "RMainSaveClose.h"
 #include "RMessages.h"
 #include "RRecoveryHook.h"
 #include "RRunControl.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
-#include "RTabWidgetStack.h"
 #include "RUtilFile.h"
 #include "RUtilMail.h"
 #include "RUtilPath.h"
 #include "RUtilText.h"
 #include "RWorkspaceCommands.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <vector>
 
@@ -46,7 +44,7 @@ std::vector<RFile*> ModifiedDocuments()
 
 } // namespace
 
-bool TFormZyqEd::RefuseWhileBusy(RFile* file, const QString& action)
+bool RMainSaveClose::RefuseWhileBusy(RFile* file, const QString& action)
 {
     int id = 0;
     bool busy = false;
@@ -69,18 +67,18 @@ bool TFormZyqEd::RefuseWhileBusy(RFile* file, const QString& action)
     return true;
 }
 
-int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
+int RMainSaveClose::AskToSaveFile(TFormEdit* edit, int allowKeep)
 {
     RFile* file = edit ? edit->GetFile() : nullptr;
     if (!file)
         return 0;
     if (!file->IsModified() || edit->IsCalculator()) {
-        if (fRecoveryManager)
-            fRecoveryManager->RemoveRecovery(file);
+        if (fWindow.fRecoveryManager)
+            fWindow.fRecoveryManager->RemoveRecovery(file);
         return 0;
     }
     // Kept changes need somewhere to go.
-    const bool keep = allowKeep && fRecoveryManager;
+    const bool keep = allowKeep && fWindow.fRecoveryManager;
     int check = 0;
     int answer = QMessageBox::AcceptRole;
     if (!keep || !gConfig || gConfig->fKeepForLater != kKeepForLaterSetting) {
@@ -88,14 +86,14 @@ int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
         if (keep) {
             // Ticked, only "Keep For Later" (button 2) may close the question.
             check = -2;
-            answer = fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"), &check,
-                          QStringLiteral("&Save"), QMessageBox::YesRole, QStringLiteral("&Keep For Later"),
-                          QMessageBox::AcceptRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
-                          QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+            answer = fWindow.fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"), &check,
+                                  QStringLiteral("&Save"), QMessageBox::YesRole, QStringLiteral("&Keep For Later"),
+                                  QMessageBox::AcceptRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
+                                  QStringLiteral("&Cancel"), QMessageBox::RejectRole);
         } else {
-            answer = fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"), QMessageBox::YesRole,
-                          QStringLiteral("&Discard"), QMessageBox::DestructiveRole, QStringLiteral("&Cancel"),
-                          QMessageBox::RejectRole, QString(), -1);
+            answer = fWindow.fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"),
+                                  QMessageBox::YesRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
+                                  QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
         }
     }
 
@@ -103,8 +101,8 @@ int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
     case QMessageBox::RejectRole:
         return -1;
     case QMessageBox::DestructiveRole:
-        if (fRecoveryManager)
-            fRecoveryManager->RemoveRecovery(file);
+        if (fWindow.fRecoveryManager)
+            fWindow.fRecoveryManager->RemoveRecovery(file);
         return 0;
     case QMessageBox::YesRole:
         // A write that failed or was cancelled has saved nothing: closing now would lose the edits.
@@ -116,7 +114,7 @@ int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
             return -1;
         if (check == 1 && gConfig) {
             gConfig->fKeepForLater = kKeepForLaterSetting;
-            WriteConfig(0);
+            fWindow.WriteConfig(0);
         }
         return 201;
     default:
@@ -124,19 +122,19 @@ int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
     }
 }
 
-int TFormZyqEd::KeepChangesForLater(RFile* file)
+int RMainSaveClose::KeepChangesForLater(RFile* file)
 {
-    if (!fRecoveryManager || !file)
+    if (!fWindow.fRecoveryManager || !file)
         return -1;
-    const int fits = fRecoveryManager->CheckFileTooBigToSave(file, 1);
+    const int fits = fWindow.fRecoveryManager->CheckFileTooBigToSave(file, 1);
     if (fits == -92)
         return 0;
     if (fits < 0)
         return -1;
-    const int result = fRecoveryManager->KeepChangesForLater(file);
+    const int result = fWindow.fRecoveryManager->KeepChangesForLater(file);
     if (result >= 0)
         return 1;
-    const QString folder = fRecoveryManager->GetRecoveryDir();
+    const QString folder = fWindow.fRecoveryManager->GetRecoveryDir();
     if (result == -102) {
         QString text = QStringLiteral("Failed writing recovery file for '%1'. The recovery disk may be full.")
                            .arg(R_GetBaseName(file->GetName()));
@@ -151,7 +149,7 @@ int TFormZyqEd::KeepChangesForLater(RFile* file)
     return -1;
 }
 
-int TFormZyqEd::AskToSaveFiles()
+int RMainSaveClose::AskToSaveFiles()
 {
     // Everyone who asks is about to close every document.
     if (RefuseWhileBusy(nullptr, QStringLiteral("close")))
@@ -164,9 +162,9 @@ int TFormZyqEd::AskToSaveFiles()
         QStringList names;
         for (RFile* file : files)
             names.append(file->GetName());
-        TFormFileList* dialog = AllocateFileListDialog();
+        TFormFileList* dialog = fWindow.AllocateFileListDialog();
         dialog->Setup(101, names, QString());
-        dialog->SetKeepForLaterOffered(fRecoveryManager != nullptr);
+        dialog->SetKeepForLaterOffered(fWindow.fRecoveryManager != nullptr);
         auto keepAll = [&] {
             for (RFile* file : files) {
                 if (KeepChangesForLater(file) == -1)
@@ -174,28 +172,28 @@ int TFormZyqEd::AskToSaveFiles()
             }
             return true;
         };
-        if (fRecoveryManager && gConfig && gConfig->fKeepForLater == kKeepForLaterSetting) {
+        if (fWindow.fRecoveryManager && gConfig && gConfig->fKeepForLater == kKeepForLaterSetting) {
             if (!keepAll())
                 return -1;
         } else {
             const int answer = dialog->exec();
             if (answer == 0)
                 return -1;
-            if (answer == TFormFileList::kKeepAllForLater && fRecoveryManager) {
+            if (answer == TFormFileList::kKeepAllForLater && fWindow.fRecoveryManager) {
                 if (!keepAll())
                     return -1;
                 if (gConfig && gConfig->fKeepForLater != kKeepForLaterSetting && dialog->GetAlwaysKeepForLater()) {
                     gConfig->fKeepForLater = kKeepForLaterSetting;
-                    WriteConfig(0);
+                    fWindow.WriteConfig(0);
                 }
             } else if (answer == TFormFileList::kDiscardAll) {
-                if (fRecoveryManager) {
+                if (fWindow.fRecoveryManager) {
                     for (RFile* file : files)
-                        fRecoveryManager->RemoveRecovery(file);
+                        fWindow.fRecoveryManager->RemoveRecovery(file);
                 }
             } else if (answer == 1) {
                 for (const QString& name : dialog->GetSelectedFiles()) {
-                    RFile* file = FindFilePtr(name, RFile::kDocument);
+                    RFile* file = fWindow.FindFilePtr(name, RFile::kDocument);
                     TFormEdit* first = TFormEdit::GetFirstFileView(file);
                     // Whatever kept the changes from disk stops the close, so they are not lost with it.
                     if (first && SaveFile(first, kSave, 0, 0) < 0)
@@ -205,16 +203,16 @@ int TFormZyqEd::AskToSaveFiles()
         }
     }
 
-    if (fRecoveryManager) {
+    if (fWindow.fRecoveryManager) {
         for (RFile* file : RFile::GetOpenFiles()) {
             if (file->GetType() == RFile::kDocument && !file->IsModified())
-                fRecoveryManager->RemoveRecovery(file);
+                fWindow.fRecoveryManager->RemoveRecovery(file);
         }
     }
     return 0;
 }
 
-int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart)
+int RMainSaveClose::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart)
 {
     if (!page)
         return -1;
@@ -229,7 +227,7 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
         return -1;
     // Other views keep the file and its changes.
     if (file->GetViews().size() > 1) {
-        fEditOrder = edit->RemoveFromList(fEditOrder);
+        fWindow.fEditOrder = edit->RemoveFromList(fWindow.fEditOrder);
         CloseEditWindow(edit, autoStart ? 1 : 0);
         return 1;
     }
@@ -246,35 +244,35 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
     }
     // A cached template belongs to the cache and goes on serving other documents.
     RCompile* compiled = edit->GetTemplate();
-    if (compiled && !compiled->cached && fRunControl && fRunControl->ForceStopExecute(compiled) < 0) {
+    if (compiled && !compiled->cached && fWindow.fRunControl && fWindow.fRunControl->ForceStopExecute(compiled) < 0) {
         R_ShowError(QStringLiteral("Could not close file because template could not be stopped."));
         return -1;
     }
     compiled = edit->GetScript();
-    if (compiled && fRunControl && fRunControl->ForceStopExecute(compiled) < 0) {
+    if (compiled && fWindow.fRunControl && fWindow.fRunControl->ForceStopExecute(compiled) < 0) {
         R_ShowError(QStringLiteral("Could not close file because script could not be stopped."));
         return -1;
     }
 
     const QString nameWithUID = file->GetFilenameWithUID();
     const bool keptNew = file->IsNew() && file->HasRecovery();
-    SaveLastUsedInterface(edit);
-    fEditOrder = edit->RemoveFromList(fEditOrder);
+    fWindow.SaveLastUsedInterface(edit);
+    fWindow.fEditOrder = edit->RemoveFromList(fWindow.fEditOrder);
     CloseEditWindow(edit, autoStart ? 1 : 0);
     delete file;
 
     // Kept changes of a document that was never saved are reached again through the recent list.
     if (keptNew && gConfig && gConfig->FindRecentFile(nameWithUID) < 0)
         gConfig->fRecentFiles.Add(nameWithUID);
-    UpdateRecentFile(nameWithUID);
+    fWindow.UpdateRecentFile(nameWithUID);
     CloseUnusedInsertFiles();
     // The last document gone, not on the way out nor while a workspace replaces the documents.
-    if (autoStart && gEditList.isEmpty() && !gShutdown && !WorkspaceCommands()->IsLoading())
-        StartPageCommands()->ShowPageWhenAllClosed();
+    if (autoStart && gEditList.isEmpty() && !gShutdown && !fWindow.WorkspaceCommands()->IsLoading())
+        fWindow.StartPageCommands()->ShowPageWhenAllClosed();
     return 1;
 }
 
-int TFormZyqEd::CloseFile(RFile* file, bool unlink, bool ask)
+int RMainSaveClose::CloseFile(RFile* file, bool unlink, bool ask)
 {
     if (!file)
         return 0;
@@ -287,7 +285,7 @@ int TFormZyqEd::CloseFile(RFile* file, bool unlink, bool ask)
     return 0;
 }
 
-void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
+void RMainSaveClose::CloseEditWindow(REditPage* page, int floatMode)
 {
     if (!page)
         return;
@@ -311,8 +309,8 @@ void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
         R_EditListRemove(edit);
         if (file)
             file->RemoveView(edit);
-        if (fClipboard)
-            fClipboard->RemoveEdit(edit);
+        if (fWindow.fClipboard)
+            fWindow.fClipboard->RemoveEdit(edit);
         ClearEditReferences(edit);
     } else {
         // The start page is shown again later.
@@ -321,8 +319,8 @@ void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
         page->SetTabWidget(nullptr);
     }
 
-    if (page == gEditPage && !SelectFirstVisibleWindow(page, group, index))
-        SelectFile(static_cast<REditPage*>(nullptr), 0);
+    if (page == gEditPage && !fWindow.SelectFirstVisibleWindow(page, group, index))
+        fWindow.SelectFile(static_cast<REditPage*>(nullptr), 0);
     // The numbers ":n" of the remaining views may change.
     if (file)
         file->UpdateAllTitles();
@@ -331,12 +329,12 @@ void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
 
     delete edit;
     if (group)
-        DeleteOrHideTabWidgetIfEmpty(group, wasCurrent ? 1 : 0, floatMode);
+        fWindow.DeleteOrHideTabWidgetIfEmpty(group, wasCurrent ? 1 : 0, floatMode);
     if (edit)
-        ShowTitle();
+        fWindow.ShowTitle();
 }
 
-void TFormZyqEd::ClearEditReferences(TFormEdit* edit)
+void RMainSaveClose::ClearEditReferences(TFormEdit* edit)
 {
     if (!edit)
         return;
@@ -354,21 +352,21 @@ void TFormZyqEd::ClearEditReferences(TFormEdit* edit)
     }
 }
 
-void TFormZyqEd::ReleaseDocuments()
+void RMainSaveClose::ReleaseDocuments()
 {
     const QList<TFormEdit*> documents = gEditList;
     // The window is going: neither the documents nor their groups, which choose another current page as pages
     // go, may call back into it.
     for (TFormEdit* edit : documents) {
-        disconnect(edit, nullptr, this, nullptr);
+        QObject::disconnect(edit, nullptr, &fWindow, nullptr);
         if (RTabWidget* group = edit->GetTabWidget()) {
-            disconnect(group, nullptr, this, nullptr);
-            disconnect(group->tabBar(), nullptr, this, nullptr);
+            QObject::disconnect(group, nullptr, &fWindow, nullptr);
+            QObject::disconnect(group->tabBar(), nullptr, &fWindow, nullptr);
             if (RTabBar* linked = group->tabBar()->fLinkedBar)
-                disconnect(linked, nullptr, this, nullptr);
+                QObject::disconnect(linked, nullptr, &fWindow, nullptr);
         }
     }
-    fEditOrder = nullptr;
+    fWindow.fEditOrder = nullptr;
     gEdit = nullptr;
     gEditPage = nullptr;
     gFile = nullptr;
@@ -379,8 +377,8 @@ void TFormZyqEd::ReleaseDocuments()
             if (std::find(files.begin(), files.end(), file) == files.end())
                 files.push_back(file);
         }
-        if (fClipboard)
-            fClipboard->RemoveEdit(edit);
+        if (fWindow.fClipboard)
+            fWindow.fClipboard->RemoveEdit(edit);
         R_EditListRemove(edit);
         delete edit;
     }
@@ -390,7 +388,7 @@ void TFormZyqEd::ReleaseDocuments()
     }
 }
 
-int TFormZyqEd::CloseAll(int ask)
+int RMainSaveClose::CloseAll(int ask)
 {
     if (RefuseWhileBusy(nullptr, QStringLiteral("close")))
         return -1;
@@ -416,9 +414,9 @@ int TFormZyqEd::CloseAll(int ask)
     return 0;
 }
 
-int TFormZyqEd::CloseInsertFile(const QString& name)
+int RMainSaveClose::CloseInsertFile(const QString& name)
 {
-    RFile* file = FindFilePtr(name, RFile::kTemporary);
+    RFile* file = fWindow.FindFilePtr(name, RFile::kTemporary);
     if (!file)
         return -1;
     R_ShowStatusMessage(QStringLiteral("Closing/unlinking file..."));
@@ -428,7 +426,7 @@ int TFormZyqEd::CloseInsertFile(const QString& name)
     return 0;
 }
 
-int TFormZyqEd::CloseUnusedInsertFiles()
+int RMainSaveClose::CloseUnusedInsertFiles()
 {
     for (RFile* file : RFile::GetOpenFiles()) {
         if (file->GetType() == RFile::kTemporary && !file->IsFileLinked()) {
@@ -439,46 +437,21 @@ int TFormZyqEd::CloseUnusedInsertFiles()
     return 0;
 }
 
-void TFormZyqEd::On_CloseTab(int index)
+void RMainSaveClose::CloseTab(RTabWidget* group, int index)
 {
-    RTabWidget* group = GetTabWidgetFromBar(qobject_cast<RTabBar*>(sender()), true);
     if (!group || index == -1)
         return;
     if (auto* page = qobject_cast<REditPage*>(group->widget(index)))
         CloseFile(page, true, true, true);
 }
 
-bool TFormZyqEd::CloseFloatingDocuments(RFloatingDockWidget* floating)
-{
-    RTabWidgetStack* stack = floating ? floating->GetTabWidgetStack() : nullptr;
-    if (!stack)
-        return true;
-    // Gathered first: closing a page rearranges the groups.
-    std::vector<QPointer<REditPage>> pages;
-    for (int g = 0; g < stack->GetNumTabWidgets(); ++g) {
-        RTabWidget* group = stack->GetTabWidget(g);
-        for (int i = 0; group && i < group->count(); ++i)
-            if (auto* page = qobject_cast<REditPage*>(group->widget(i)))
-                pages.push_back(page);
-    }
-    for (const QPointer<REditPage>& page : pages)
-        if (page && CloseFile(page, true, true, true) < 0)
-            return false;
-    return true;
-}
-
-void TFormZyqEd::on_ActionFileClose_triggered()
+void RMainSaveClose::CloseActive()
 {
     if (gEditPage)
         CloseFile(gEditPage, true, true, true);
 }
 
-void TFormZyqEd::on_ActionFileCloseAll_triggered()
-{
-    CloseAll(1);
-}
-
-void TFormZyqEd::on_ActionFileCloseAllExceptThis_triggered()
+void RMainSaveClose::CloseAllExceptActive()
 {
     TFormEdit* keep = gEdit;
     for (qsizetype i = gEditList.size() - 1; i >= 0; --i) {
@@ -489,7 +462,7 @@ void TFormZyqEd::on_ActionFileCloseAllExceptThis_triggered()
     }
 }
 
-void TFormZyqEd::on_ActionFileEmailFile_triggered()
+void RMainSaveClose::EmailActive()
 {
     if (!gEdit || !gEdit->GetFile())
         return;

@@ -1,3 +1,5 @@
+#include "RMainExit.h"
+
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
@@ -8,11 +10,14 @@
 #include "RFile.h"
 #include "RHelp.h"
 #include "RMainGlobals.h"
+#include "RMainSaveClose.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RProject.h"
 #include "RRunControl.h"
+#include "RStandardPaths.h"
 #include "RUtilCore.h"
+#include "RUtilProcess.h"
 #include "RWorkspaceCommands.h"
 
 #include <QCloseEvent>
@@ -32,7 +37,7 @@ RFile* SavingFile()
 
 } // namespace
 
-bool TFormZyqEd::DeferExitWhileSaving()
+bool RMainExit::DeferExitWhileSaving()
 {
     RFile* saving = SavingFile();
     if (!saving)
@@ -53,26 +58,26 @@ bool TFormZyqEd::DeferExitWhileSaving()
     R_ShowStatusMessage(waiting);
     if (fExitAfterSave.interval() == 0) {
         fExitAfterSave.setInterval(50);
-        connect(&fExitAfterSave, &QTimer::timeout, this, [this] {
+        QObject::connect(&fExitAfterSave, &QTimer::timeout, &fExitAfterSave, [this] {
             // Inside the save's own event loop the file is still on the stack.
             if (SavingFile() || (gProgressMain && gProgressMain->depth > 0))
                 return;
             fExitAfterSave.stop();
-            on_ActionFileExit_triggered();
+            Exit();
         });
     }
     fExitAfterSave.start();
     return true;
 }
 
-void TFormZyqEd::closeEvent(QCloseEvent* event)
+void RMainExit::CloseEvent(QCloseEvent* event)
 {
     if (DeferExitWhileSaving()) {
         event->ignore();
         return;
     }
     // A long operation on this thread is still on the stack: ending now would pull the ground from under it.
-    if (RefuseWhileBusy(nullptr, QStringLiteral("close"))) {
+    if (fDocuments.RefuseWhileBusy(nullptr, QStringLiteral("close"))) {
         event->ignore();
         return;
     }
@@ -89,35 +94,35 @@ void TFormZyqEd::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-int TFormZyqEd::PrepareToExit()
+int RMainExit::PrepareToExit()
 {
-    if (RefuseWhileBusy(nullptr, QStringLiteral("close")))
+    if (fDocuments.RefuseWhileBusy(nullptr, QStringLiteral("close")))
         return 0;
-    if (!gSafeMode && fRunControl)
-        fRunControl->RunScriptOnShutdown();
-    if (AskToSaveFiles() == -1)
+    if (!gSafeMode && fWindow.fRunControl)
+        fWindow.fRunControl->RunScriptOnShutdown();
+    if (fDocuments.AskToSaveFiles() == -1)
         return 0;
-    WorkspaceCommands()->SaveAppWorkspace();
-    if (gProject && ProjectCommands()->AskToSave(gProject) < 0)
+    fWindow.WorkspaceCommands()->SaveAppWorkspace();
+    if (gProject && fWindow.ProjectCommands()->AskToSave(gProject) < 0)
         return 0;
-    WorkspaceCommands()->SaveProjectWorkspace(1);
+    fWindow.WorkspaceCommands()->SaveProjectWorkspace(1);
     // A run that will not stop is left to the end of the process; the exit goes on.
-    if (fRunControl)
-        fRunControl->ForceStopExecute();
+    if (fWindow.fRunControl)
+        fWindow.fRunControl->ForceStopExecute();
     for (TFormEdit* edit : gEditList)
-        SaveLastUsedInterface(edit);
-    if (fClipboard)
-        fClipboard->CopyDataToClipboardOnExit();
+        fWindow.SaveLastUsedInterface(edit);
+    if (fWindow.fClipboard)
+        fWindow.fClipboard->CopyDataToClipboardOnExit();
     gShutdown = true;
     return 1;
 }
 
-void TFormZyqEd::TerminateApplication()
+void RMainExit::TerminateApplication()
 {
     gShutdown = true;
     if (gCache)
         gCache->CloseSwapFile();
-    WriteConfig(0);
+    fWindow.WriteConfig(0);
     // The new process waits with "-wait" until the single-instance lock is free.
     if (gApplication)
         gApplication->Deinitialize();
@@ -127,10 +132,37 @@ void TFormZyqEd::TerminateApplication()
     R_ExitApplication(gExitCode);
 }
 
-void TFormZyqEd::on_ActionFileExit_triggered()
+void RMainExit::Exit()
 {
     if (DeferExitWhileSaving())
         return;
     if (PrepareToExit())
         TerminateApplication();
+}
+
+void RMainExit::RestartApplication(int code)
+{
+    // A list, never a shell line: nothing of the arguments or the path is interpreted again.
+    QStringList arguments{QStringLiteral("-wait")};
+    if (code == kRestartReset)
+        arguments << QStringLiteral("-resetall");
+    else if (code == kRestartAdminDrive)
+        arguments << QStringLiteral("-opendrive");
+    const bool elevate = code == kRestartAdmin || code == kRestartAdminDrive;
+    const int result = R_ShellExecute(RApplication::GetApplicationFilePath(), arguments,
+                                      RStandardPaths::GetCurrentDir(true), 0, nullptr, elevate ? 1 : 0);
+    if (result < 0) {
+        QString text = QStringLiteral("Could not restart application.");
+        if (elevate)
+            text += QStringLiteral(" Ensure that 'pkexec' is installed.");
+        R_ShowError(text);
+    }
+}
+
+void RMainExit::RestartAsAdmin()
+{
+    if (!PrepareToExit())
+        return;
+    gRestart = kRestartAdmin;
+    TerminateApplication();
 }

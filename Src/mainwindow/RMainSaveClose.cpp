@@ -1,3 +1,5 @@
+#include "RMainSaveClose.h"
+
 #include "FormEdit.h"
 #include "FormSelectBar.h"
 #include "FormZyqEd.h"
@@ -85,7 +87,7 @@ private:
 
 } // namespace
 
-int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
+int RMainSaveClose::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
 {
     if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
         return -1;
@@ -107,13 +109,13 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
     QString filter;
     int dialogKind = 1;
     if (edit->IsScript()) {
-        filter = GetScriptFilter();
+        filter = fWindow.GetScriptFilter();
         dialogKind = 7;
     } else if (edit->IsTemplate()) {
-        filter = GetTemplateFilter();
+        filter = fWindow.GetTemplateFilter();
         dialogKind = 5;
     } else {
-        filter = GetFilter();
+        filter = fWindow.GetFilter();
     }
     const QString folder = gConfig ? gConfig->GetLastDir(dialogKind, DirectoryOf(name)) : DirectoryOf(name);
     // Selection names show the start as the view's address, in the select bar's number format.
@@ -124,10 +126,11 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
                                : file->GetSaveAsFilename())
                      .fileName();
 
-    SaveFocus();
-    const QString chosen = RFileDialog::getSaveFileName(this, QString::fromLatin1(kSaveTitles[kind]), proposed, filter);
+    fWindow.SaveFocus();
+    const QString chosen =
+        RFileDialog::getSaveFileName(&fWindow, QString::fromLatin1(kSaveTitles[kind]), proposed, filter);
     if (chosen.isEmpty()) {
-        RestoreFocus(1);
+        fWindow.RestoreFocus(1);
         return -1;
     }
     if (gConfig)
@@ -135,7 +138,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
     return SaveFile(edit, chosen, kind, start, size);
 }
 
-int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 start, Rint64 size)
+int RMainSaveClose::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 start, Rint64 size)
 {
     if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
         return -1;
@@ -148,11 +151,11 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
 
     if (kind != kSave || file->IsNew() || name.isEmpty()) {
         // Writing a selection over its own document would replace the document by part of itself.
-        const bool openElsewhere = !sameName && FindFile(name, 0) >= 0;
+        const bool openElsewhere = !sameName && fWindow.FindFile(name, 0) >= 0;
         if (openElsewhere || (sameName && kind == kSaveSelection && !file->IsNew())) {
             R_ShowError(QStringLiteral("Could not write to file '") + name +
                         QStringLiteral("' because the file is already open in the editor."));
-            RestoreFocus(1);
+            fWindow.RestoreFocus(1);
             return -1;
         }
         if (gConfig)
@@ -162,12 +165,12 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     // A file held open only for its bytes must not be written over while it is open.
     CloseInsertFile(name);
     SaveEditLock editLock(file);
-    fStatus->fSaveCancel = 1;
+    fWindow.Status()->fSaveCancel = 1;
     struct ClearOnExit
     {
         int& flag;
         ~ClearOnExit() { flag = 0; }
-    } clearSaveCancel{fStatus->fSaveCancel};
+    } clearSaveCancel{fWindow.Status()->fSaveCancel};
     const QString saving = QStringLiteral("Saving '") + name + QStringLiteral("'...");
     ShowSaveStatus(saving);
     int result = 0;
@@ -177,12 +180,12 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     } else if (sameName && kind != kSaveSelection) {
         if (kind == kRenameFile) {
             R_ClearStatusMessage();
-            RestoreFocus(1);
+            fWindow.RestoreFocus(1);
             return -2;
         }
         if (kind == kSave && file->IsReadOnly()) {
             R_ShowError(ReadOnlyText(name));
-            RestoreFocus(1);
+            fWindow.RestoreFocus(1);
             return -1;
         }
         const QString backup = gConfig ? gConfig->GetBackupFile(file) : QString();
@@ -192,7 +195,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         R_ShowStatusMessage(QStringLiteral("Preparing to save file..."));
         if (file->UnlinkFile(1) < 0) {
             R_ClearStatusMessage();
-            RestoreFocus(1);
+            fWindow.RestoreFocus(1);
             return -1;
         }
         if (!backup.isEmpty() && file->GetSourceKind() == 0) {
@@ -203,15 +206,15 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
             } else if (file->SaveOriginalToFile(backup, nullptr) < 0) {
                 int check = 0;
                 const int answer =
-                    fAsk(QMessageBox::Question,
-                         QStringLiteral("Could not save backup file '") + backup +
-                             QStringLiteral("'. Would you like to continue saving or cancel?"),
-                         QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole,
-                         QStringLiteral("Can&cel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+                    fWindow.fAsk(QMessageBox::Question,
+                                 QStringLiteral("Could not save backup file '") + backup +
+                                     QStringLiteral("'. Would you like to continue saving or cancel?"),
+                                 QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole,
+                                 QStringLiteral("Can&cel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
                 if (answer != QMessageBox::AcceptRole) {
                     DeleteThroughEngine(backup);
                     R_ClearStatusMessage();
-                    RestoreFocus(1);
+                    fWindow.RestoreFocus(1);
                     return -1;
                 }
             }
@@ -231,7 +234,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         SaveProgress progress(file->GetSize() + file->BytesToUnlinkFile());
         if (file->UnlinkFile(1) < 0) {
             R_ClearStatusMessage();
-            RestoreFocus(1);
+            fWindow.RestoreFocus(1);
             return -1;
         }
         result = file->SaveFile(name, progress.Get());
@@ -266,7 +269,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         }
     }
 
-    fStatus->fSaveCancel = 0;
+    fWindow.Status()->fSaveCancel = 0;
     R_ClearStatusMessage();
     if (result != 0 && result != -90)
         ShowSaveError(file, name, result);
@@ -275,14 +278,14 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     if (result == 0 && (kind == kSave || kind == kSaveAs || kind == kRenameFile)) {
         const bool nameChanged = name != oldName;
         if (nameChanged) {
-            if (fRunControl)
-                fRunControl->UpdateActiveScriptTemplate(oldName, name);
+            if (fWindow.fRunControl)
+                fWindow.fRunControl->UpdateActiveScriptTemplate(oldName, name);
             if (RBreakpoints* breakpoints = edit->GetBreakpoints())
                 breakpoints->SetName(name);
         }
         file->ClearEditStack();
-        if (fRecoveryManager)
-            fRecoveryManager->RemoveRecovery(file);
+        if (fWindow.fRecoveryManager)
+            fWindow.fRecoveryManager->RemoveRecovery(file);
         file->SetName(name);
         if (RUndoStack* history = file->GetUndoStack())
             history->MarkSaved();
@@ -290,15 +293,15 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         file->SetNew(0);
         file->ClearUID();
         // Kept changes may wait under the new name too.
-        if (nameChanged && fRecoveryManager && fRecoveryManager->LocateEntry(file, 0))
-            fRecoveryManager->RemoveRecovery(file);
+        if (nameChanged && fWindow.fRecoveryManager && fWindow.fRecoveryManager->LocateEntry(file, 0))
+            fWindow.fRecoveryManager->RemoveRecovery(file);
         if (kind != kRenameFile) {
             if (RFileFactory::DetermineFileSource(name) != file->GetSourceKind()) {
                 R_ShowInfo(QStringLiteral("The file has been saved successfully. The file must be closed and "
                                           "reopened for editing to continue."));
                 editLock.Release();
                 CloseFile(file, true, true);
-                OpenFile(true, name);
+                fWindow.OpenFile(true, name);
                 closed = true;
             } else if (file->ReopenFile(0) < 0) {
                 // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
@@ -318,12 +321,12 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         file->UpdateAllRepositoryIDs();
         file->UpdateAllTitles();
     }
-    ShowTitle();
-    fStatus->UpdateStatusBar();
-    RestoreFocus(1);
-    UpdateRecentFiles();
+    fWindow.ShowTitle();
+    fWindow.Status()->UpdateStatusBar();
+    fWindow.RestoreFocus(1);
+    fWindow.UpdateRecentFiles();
     if (gProject && gProject->fFilename == name)
-        ProjectCommands()->CheckForChange(gProject);
+        fWindow.ProjectCommands()->CheckForChange(gProject);
     if (result == 0 && kind != kRenameFile)
         ShowSaveStatus(QStringLiteral("Saved '") + name + QStringLiteral("'."));
     else if (result == -90)
@@ -331,14 +334,14 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     return result;
 }
 
-void TFormZyqEd::ShowSaveStatus(const QString& text)
+void RMainSaveClose::ShowSaveStatus(const QString& text)
 {
     // The user waits on the save: what it does and that it is done outrank a hold, also one that an edit refused
     // meanwhile started. A replace shows through any hold; the message is no warning.
-    fStatus->ReplaceWithPlainMessage(text);
+    fWindow.Status()->ReplaceWithPlainMessage(text);
 }
 
-void TFormZyqEd::ShowSaveError(RFile* file, const QString& name, int result)
+void RMainSaveClose::ShowSaveError(RFile* file, const QString& name, int result)
 {
     const QString code = QStringLiteral(" (") + QString::number(-result) + QLatin1Char(')');
     const int source = file->GetSourceKind();
@@ -370,7 +373,7 @@ void TFormZyqEd::ShowSaveError(RFile* file, const QString& name, int result)
     R_ShowError(text);
 }
 
-int TFormZyqEd::SaveAll()
+int RMainSaveClose::SaveAll()
 {
     int first = 0;
     for (RFile* file : RFile::GetOpenFiles()) {
@@ -386,30 +389,18 @@ int TFormZyqEd::SaveAll()
         if (result < 0 && first == 0)
             first = result;
     }
-    WriteConfig(1);
-    WorkspaceCommands()->SaveProjectWorkspace(0);
+    fWindow.WriteConfig(1);
+    fWindow.WorkspaceCommands()->SaveProjectWorkspace(0);
     return first;
 }
 
-void TFormZyqEd::on_ActionFileSave_triggered()
+void RMainSaveClose::SaveActive(int kind)
 {
     if (gEdit)
-        SaveFile(gEdit, kSave, 0, 0);
+        SaveFile(gEdit, kind, 0, 0);
 }
 
-void TFormZyqEd::on_ActionFileSaveAs_triggered()
-{
-    if (gEdit)
-        SaveFile(gEdit, kSaveAs, 0, 0);
-}
-
-void TFormZyqEd::on_ActionFileSaveCopy_triggered()
-{
-    if (gEdit)
-        SaveFile(gEdit, kSaveCopy, 0, 0);
-}
-
-void TFormZyqEd::on_ActionFileSaveSelection_triggered()
+void RMainSaveClose::SaveActiveSelection()
 {
     if (!gEdit)
         return;
@@ -420,7 +411,7 @@ void TFormZyqEd::on_ActionFileSaveSelection_triggered()
     SaveFile(gEdit, kSaveSelection, gEdit->GetSelStart(), gEdit->GetSelSize());
 }
 
-void TFormZyqEd::on_ActionFileRenameFile_triggered()
+void RMainSaveClose::RenameActive()
 {
     if (!gEdit || !gEdit->GetFile())
         return;
@@ -439,11 +430,12 @@ void TFormZyqEd::on_ActionFileRenameFile_triggered()
     }
     if (file->IsModified()) {
         int check = 0;
-        const int answer = fAsk(QMessageBox::Question,
-                                QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
-                                    file->GetName() + QStringLiteral("'?"),
-                                QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole,
-                                QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+        const int answer =
+            fWindow.fAsk(QMessageBox::Question,
+                         QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
+                             file->GetName() + QStringLiteral("'?"),
+                         QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
+                         QMessageBox::RejectRole, QString(), -1, QString(), -1);
         // Any failed save leaves the changes unsaved, so the rename must not go on.
         if (answer != QMessageBox::AcceptRole || SaveFile(gEdit, kSave, 0, 0) < 0)
             return;
@@ -451,12 +443,7 @@ void TFormZyqEd::on_ActionFileRenameFile_triggered()
     SaveFile(gEdit, kRenameFile, 0, 0);
 }
 
-void TFormZyqEd::on_ActionFileSaveAll_triggered()
-{
-    SaveAll();
-}
-
-void TFormZyqEd::on_ActionFileRevert_triggered()
+void RMainSaveClose::RevertActive()
 {
     if (!gEdit || !gEdit->GetFile())
         return;
@@ -464,7 +451,7 @@ void TFormZyqEd::on_ActionFileRevert_triggered()
     const bool hadChanges = file->GetSourceKind() == RFile::kDiskFile && file->IsModified();
     const QString name = file->GetName();
     // The reload asks before it drops unsaved changes.
-    if (fChangeDetection->ReloadFile(file, 0, 0) > 0)
+    if (fWindow.ChangeDetection()->ReloadFile(file, 0, 0) > 0)
         R_ShowStatusMessage((hadChanges ? QStringLiteral("Reloaded '") : QStringLiteral("Refreshed '")) + name +
                             QStringLiteral("'."));
 }
