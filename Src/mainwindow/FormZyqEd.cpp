@@ -144,6 +144,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     R_SetTabHost(fTabHost.get());
     fSyntaxDocuments = std::make_unique<RMainSyntaxDocuments>(this);
     R_SetSyntaxDocuments(fSyntaxDocuments.get());
+    // The docks' manager; it gives the docks their panels once the rooms exist (below).
+    fMainDocks = std::make_unique<RMainDocks>(*this);
     // Crash recovery: files tell the manager when they close, so it outlives every document.
     fRecoveryOwner = std::make_unique<RRecoveryManager>();
     fRecoveryManager = fRecoveryOwner.get();
@@ -385,7 +387,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     connect(&CheckChangeTimer, &QTimer::timeout, this, [this] { fChangeDetection->On_CheckChangeTimer_timeout(); });
 
     // The Output panel holds the output of every run, also without a window.
-    SetupDockingPanels();
+    MainDocks()->SetupDockingPanels();
     ToolsCommands()->RegisterOperationDialogs(*gConfig);
     // A tab dropped outside every window arrives once its drag has ended.
     if (gApplication)
@@ -422,11 +424,7 @@ TFormZyqEd::~TFormZyqEd()
 {
     RApplication::SetLoadFileHook(nullptr);
     TFormExplorer::fShowFile = nullptr;
-    if (RTreeWorkspace::fLink == fWorkspaceLink.get())
-        RTreeWorkspace::fLink = nullptr;
-    TFormWindowList::fUpdateNodeIcon = nullptr;
-    TFormFileBarList::fDecorate = nullptr;
-    R_SetTabToolTipMaker(nullptr);
+    MainDocks()->Panels().Unhook();
     if (TFormPageSetup::GetHost() == fPrintHost.get())
         TFormPageSetup::SetHost(nullptr);
     if (TFormOptions::GetHost() == fOptionsHost.get())
