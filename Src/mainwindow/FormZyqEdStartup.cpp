@@ -68,10 +68,8 @@ void TFormZyqEd::InitializeApplication()
         // Each side group's width goes to its first dock with a panel: a dock without one stays hidden.
         QList<QDockWidget*> leads;
         for (int group : {1, 2}) {
-            const QList<QDockWidget*> members = docks->DockGroup(group);
-            const auto lead = std::find_if(members.begin(), members.end(), &RMainDocks::HasDockPanel);
-            if (lead != members.end())
-                leads << *lead;
+            if (QDockWidget* lead = docks->GroupLead(group))
+                leads << lead;
         }
         resizeDocks(leads, QList<int>(leads.size(), 200), Qt::Horizontal);
     }

@@ -159,6 +159,13 @@ QList<QDockWidget*> RMainDocks::DockGroup(int group) const
     }
 }
 
+QDockWidget* RMainDocks::GroupLead(int group) const
+{
+    const QList<QDockWidget*> docks = DockGroup(group);
+    const auto lead = std::find_if(docks.begin(), docks.end(), &RMainDocks::HasDockPanel);
+    return lead != docks.end() ? *lead : nullptr;
+}
+
 QString& RMainDocks::GroupTab(int group)
 {
     return group == 1 ? fWorkspaceGroupTab : group == 2 ? fInspectorGroupTab : fOutputGroupTab;
@@ -326,9 +333,8 @@ void RMainDocks::ShowPanel(int dock)
 
 void RMainDocks::ToggleGroup(int group)
 {
-    const QList<QDockWidget*> docks = DockGroup(group);
-    const auto lead = std::find_if(docks.begin(), docks.end(), &RMainDocks::HasDockPanel);
-    ShowHideAllDockWidgets(lead != docks.end() && !(*lead)->isVisible(), docks, GroupTab(group));
+    const QDockWidget* lead = GroupLead(group);
+    ShowHideAllDockWidgets(lead && !lead->isVisible(), DockGroup(group), GroupTab(group));
 }
 
 void RMainDocks::ResetAll()

@@ -51,6 +51,8 @@ public:
     QList<QDockWidget*> TabifiedDockWidgets(QDockWidget* dock, QDockWidget** current) const;
     // 1 workspace, 2 inspector, 3 output: the docks of the group in the order of the panel table.
     QList<QDockWidget*> DockGroup(int group) const;
+    // The group's first dock with a panel, which leads it (one without stays hidden), or null.
+    QDockWidget* GroupLead(int group) const;
 
     // The default dock layout: 0 all three groups, 1 to 3 the workspace, inspector or output group alone.
     void ResetDocks(int group);
