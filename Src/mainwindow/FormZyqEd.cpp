@@ -89,7 +89,6 @@
 #include "RMainWelcomeHost.h"
 #include "RMainWindowMenuHost.h"
 #include "RMainWorkspaceHost.h"
-#include "RMainWorkspaceLink.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
 #include "RResultRelays.h"
@@ -97,7 +96,6 @@
 #include "RStatusBar.h"
 #include "RSyntaxCache.h"
 #include "RSyntaxMenuList.h"
-#include "RTabToolTip.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
@@ -109,7 +107,6 @@
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
 #include "RToolBarList.h"
-#include "RTreeWorkspace.h"
 #include "RUtilCore.h"
 #include "RViewLists.h"
 #include "RWindowPlacement.h"
@@ -146,6 +143,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     R_SetTabHost(fTabHost.get());
     fHosts.fSyntaxDocuments = std::make_unique<RMainSyntaxDocuments>(this);
     R_SetSyntaxDocuments(fHosts.fSyntaxDocuments.get());
+    // The docks' manager; it gives the docks their panels once the rooms exist (below).
+    fMainDocks = std::make_unique<RMainDocks>(*this);
     // Crash recovery: files tell the manager when they close, so it outlives every document.
     fRecoveryOwner = std::make_unique<RRecoveryManager>();
     fRecoveryManager = fRecoveryOwner.get();
@@ -391,7 +390,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     connect(&CheckChangeTimer, &QTimer::timeout, this, [this] { fChangeDetection->On_CheckChangeTimer_timeout(); });
 
     // The Output panel holds the output of every run, also without a window.
-    SetupDockingPanels();
+    MainDocks()->SetupDockingPanels();
     ToolsCommands()->RegisterOperationDialogs(*gConfig);
     // A tab dropped outside every window arrives once its drag has ended.
     if (gApplication)
@@ -428,11 +427,7 @@ TFormZyqEd::~TFormZyqEd()
 {
     RApplication::SetLoadFileHook(nullptr);
     TFormExplorer::fShowFile = nullptr;
-    if (RTreeWorkspace::fLink == fWorkspaceLink.get())
-        RTreeWorkspace::fLink = nullptr;
-    TFormWindowList::fUpdateNodeIcon = nullptr;
-    TFormFileBarList::fDecorate = nullptr;
-    R_SetTabToolTipMaker(nullptr);
+    MainDocks()->Panels().Unhook();
     if (TFormPageSetup::GetHost() == fHosts.fPrintHost.get())
         TFormPageSetup::SetHost(nullptr);
     if (TFormOptions::GetHost() == fHosts.fOptionsHost.get())

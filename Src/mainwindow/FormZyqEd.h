@@ -32,7 +32,6 @@ class QDockWidget;
 class QTabBar;
 class RCompileWindowLink;
 class RTabHost;
-class RDockHeader;
 class REditorMenus;
 class RCompileThread; // running templates and scripts
 class QMenu;
@@ -63,12 +62,9 @@ class RFindRanges;     // search commands
 class RResultRelays;   // search commands
 class RCustomMenuHost; // user menus
 class TFormSelectBar;
-class RMainCompareHost;
-class RMainPanelHost; // tool panels
 class RStringList;
 class RListInt;
 class QTabBar;
-class RMainWorkspaceLink; // workspace panels
 class RWorkspaceCommands; // workspaces
 struct RProjectRecord;
 class RMainTabHost; // the tab groups' host
@@ -128,17 +124,6 @@ public:
     RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active);
     RFloatingDockWidget* AddFloatingDockWidget(int x, int y, int width, int height);
     RFloatingDockWidget* GetFloatingDockWidget() const;
-    void SetupDockingPanels();
-    // The default dock layout: 0 all three groups, 1 to 3 the workspace, inspector or output group alone.
-    void ResetDocks(int group);
-    void ResetDockGroup(const QList<QDockWidget*>& docks, bool right, bool visible);
-    // The first dock titled exactly so; titles are the keys by which docks are found.
-    QDockWidget* FindDockWidget(const QString& title) const;
-    // The docks sharing a tab bar with dock, and in current the one whose tab is in front there.
-    QList<QDockWidget*> TabifiedDockWidgets(QDockWidget* dock, QDockWidget** current) const;
-    // Shows a hidden dock or hides a visible one; with wholeGroup the docks tabbed with it follow.
-    void ToggleDockVisible(QDockWidget* dock, bool checked, bool wholeGroup);
-    void RefreshDockWidget(QDockWidget* dock);
     // A panel asks to hide itself; without a panel, Escape in the main or a floating window hides the Output
     // group or else the floating windows.
     void DoHideSubWindow(QWidget* widget);
@@ -314,67 +299,14 @@ public:
     // ---- Dock panels, floating tab-group windows and drops (FormZyqEdDockPanels.cpp, FormZyqEdFloating.cpp,
     //, FormZyqEdDrop.cpp). Main thread only. ----
 public:
-    // Makes a subsystem's panel with its dock as parent and stores it in the panel's global pointer. To add a
-    // panel: register its maker under the dock's object name before the main window is built; the panels that
-    // exist today are made by the window's own Create...Panel functions. A dock without a panel never shows.
-    using DockPanelMaker = std::function<QWidget*(TFormZyqEd* window, QDockWidget* dock)>;
-    static void RegisterDockPanel(const QString& dockName, DockPanelMaker maker);
-    static void ClearDockPanelMakers();
-    // Whether the dock holds a panel rather than the form's empty contents.
-    static bool HasDockPanel(const QDockWidget* dock);
-    void SetupDockWidget(QDockWidget* dock);
-    int GetNumDockWidgets() const { return fDockWidgets.GetCount(); }
-    QDockWidget* GetDockWidget(int index) const;
-    // The dock whose title bar is that header, or null.
-    QDockWidget* FindDockWidget(const RDockHeader* header) const;
-    // Raises a visible dock, shows a hidden one with its tab group.
-    void ShowDockWidget(QDockWidget* dock);
-    // Shows or hides a whole group; groupTab is the title brought forward when showing, stored when hiding.
-    void ShowHideAllDockWidgets(bool show, const QList<QDockWidget*>& docks, QString& groupTab);
-    // The custom header of a docked dock; a floating one uses the platform's title bar.
-    void UpdateDockingPanelTitle(QDockWidget* dock);
-    void UpdateDockingPanelTabs(QTabBar* bar);
-    void UpdateDockingPanelTabs(QDockWidget* dock);
-    void UpdateDockingPanelTabs();
-    // The resource icon of a dock tab's text, empty for a text without one.
-    static QString DockTabIconName(const QString& text);
+    // The docks, their panels and the View menu's panel entries are RMainDocks' (MainDocks()).
+
     // Hides the first floating window when it runs empty and the option says so.
     void AutoHideFloatingTabGroup();
     // Brings the stays-on-top hint of every floating frame in line with the floating style.
     void ApplyFloatingTabGroupAlwaysOnTop();
 
 public slots:
-    void On_DockPanelMoved(Qt::DockWidgetArea area);
-    void On_DockPanelFloated(bool floating);
-    void On_DockPanelHideAllClicked();
-    void On_DockPanelHideClicked();
-    void On_DockPanelFloatClicked();
-    void On_DockPanelResetAllClicked();
-    void on_ActionWindowsResetDocks_triggered() { On_DockPanelResetAllClicked(); }
-    void on_ActionViewWorkspace_triggered(bool checked) { ToggleDockVisible(DockWorkspace, checked, false); }
-    void on_ActionViewProject_triggered(bool checked) { ToggleDockVisible(DockProject, checked, false); }
-    void on_ActionViewExplorer_triggered(bool checked) { ToggleDockVisible(DockExplorer, checked, false); }
-    void on_ActionViewInspector_triggered(bool checked) { ToggleDockVisible(DockInspector, checked, false); }
-    void on_ActionViewVariables_triggered(bool checked) { ToggleDockVisible(DockVariables, checked, false); }
-    void on_ActionViewVisualize_triggered(bool checked) { ToggleDockVisible(DockVisualize, checked, false); }
-    void on_ActionViewFunctions_triggered(bool checked) { ToggleDockVisible(DockFunctions, checked, false); }
-    void on_ActionViewWatches_triggered(bool checked) { ToggleDockVisible(DockWatches, checked, false); }
-    void on_ActionViewCallStack_triggered(bool checked) { ToggleDockVisible(DockCallStack, checked, false); }
-    void on_ActionViewBreakpoints_triggered(bool checked) { ToggleDockVisible(DockBreakpoints, checked, false); }
-    void on_ActionDebugViewWatches_triggered() { ShowDockWidget(DockWatches); }
-    void on_ActionDebugViewCallStack_triggered() { ShowDockWidget(DockCallStack); }
-    void on_ActionDebugViewBreakpoints_triggered() { ShowDockWidget(DockBreakpoints); }
-    void on_ActionViewOutput_triggered(bool checked) { ToggleDockVisible(DockOutput, checked, false); }
-    void on_ActionViewFindResults_triggered(bool checked) { ToggleDockVisible(DockOutputFind, checked, false); }
-    void on_ActionViewFindInFiles_triggered(bool checked) { ToggleDockVisible(DockOutputFindInFiles, checked, false); }
-    void on_ActionViewCompare_triggered(bool checked) { ToggleDockVisible(DockOutputCompare, checked, false); }
-    void on_ActionViewHistogram_triggered(bool checked) { ToggleDockVisible(DockOutputHistogram, checked, false); }
-    void on_ActionViewChecksum_triggered(bool checked) { ToggleDockVisible(DockOutputChecksum, checked, false); }
-    void on_ActionViewProcess_triggered(bool checked) { ToggleDockVisible(DockOutputProcess, checked, false); }
-    void on_ActionViewDisasm_triggered(bool checked) { ToggleDockVisible(DockOutputDisasm, checked, false); }
-    void on_ActionViewWorkspaceAll_triggered();
-    void on_ActionViewInspectorAll_triggered();
-    void on_ActionViewOutputAll_triggered();
     // A tab dropped outside every window (the application's queued tabTearOff): a floating window at the point.
     void On_TabTearOff(const QPoint& point);
     void on_ActionWindowsFloatingTabGroup_triggered();
@@ -389,9 +321,6 @@ public slots:
     void On_TabDragged(int mode, int index, QByteArray& data);
 
 private:
-    // 1 workspace, 2 inspector, 3 output: the docks of the group in the order of the panel table.
-    QList<QDockWidget*> DockGroup(int group) const;
-    void HideDocksWithoutPanel();
     // The theme's colours, title bar and its height for a new floating window.
     void ApplyThemeToNewFloatingWindow(RFloatingDockWidget* floating);
     // ---- end of the dock panels, floating windows and drops block ----
@@ -511,9 +440,6 @@ public:
     void ViewSetLeftArea(int type) { fViewCommands->SetLeftArea(type); }
     void ViewSetRightArea(int type) { fViewCommands->SetRightArea(type); }
 
-public slots:
-    // A dock panel was shown or hidden: the View menu's checks follow (not while the program starts).
-    void On_DockPanelHidden(bool visible);
     // ---- end of the View commands ----
 
     // ---- View commands: profiles, character sets, highlights and syntax (FormZyqEdViewLists.cpp) ----
@@ -609,15 +535,11 @@ public:
     QTimer UpdateTimer;
 
     RClipboard* fClipboard = nullptr;
-    RList fDockWidgets;         // QDockWidget*, in the order of the panel table
     RList fFloatingDockWidgets; // RFloatingDockWidget*
     QStackedWidget* fCentralStack = nullptr;
     RTabWidgetStack* fTabWidgetStack = nullptr;
     QMenu* fTabContextMenu = nullptr;
     QMenu* fBackgroundContextMenu = nullptr;
-    QString fWorkspaceGroupTab;
-    QString fInspectorGroupTab;
-    QString fOutputGroupTab;
     // The popup menus of the status-bar fields (kMenuPosition...); the recovery one holds the manage-recovery
     // command.
     QMenu* fStatusMenus[kNumStatusMenus] = {};
@@ -894,11 +816,6 @@ public:
     void RefreshCompare() override;
     void RefreshBookmarks() override;
 
-public slots:
-    // The Search menu's commands forward to RFindCommands (TFormZyqEdRoomSlots); showing the Bookmarks dock is the
-    // frame's.
-    void on_ActionViewBookmarks_triggered(bool checked) { ToggleDockVisible(DockBookmarks, checked, false); }
-
 private:
     void MakeResultRelays();
     std::unique_ptr<RResultRelays> fResultRelays;
@@ -939,39 +856,9 @@ public:
     // ---- end of the small frame commands block ----
     // --- end of edit commands ---
 
-    // ---- Tool panels in their docks (FormZyqEdToolPanels.cpp) ----
+    // ---- Tool panels in their docks: RMainToolPanels, owned by RMainDocks ----
 public:
-    // Hands the tool, find, bookmark and Explorer panels their docks (their rooms make them) and registers the
-    // window as their host.
-    void CreateToolPanels();
-    // The Workspace panel in DockWorkspace and the Project tab in DockProject, with their options blocks, the
-    // window as the trees' link and the window list's row icons (FormZyqEdWorkspacePanels.cpp).
-    void CreateWorkspacePanels();
-    // Puts the disassembly panel into its dock and registers its and the Disassembler dialog's options
-    // (FormZyqEdDisasm.cpp).
-    void CreateDisasmPanel();
-    // Puts the Inspector, Variables and Functions panels into their docks and registers their options
-    // (FormZyqEdResultsPanels.cpp).
-    void CreateResultsPanels();
-    // Puts the Watch panel into its dock and registers its options (FormZyqEdWatches.cpp).
-    void CreateWatchesPanel();
-    // The three refresh after another document became active, a run ended, or an undo or redo.
-    void RefreshResultsPanels();
-    // Puts the Call Stack and Breakpoints panels into their docks, joins their signals and registers their options
-    // (FormZyqEdDebugPanels.cpp).
-    void CreateDebugPanels();
-    // A debugged run stopped (the run) or goes on (null): the call stack shows the stopped run's frames or lets go
-    // of it, the breakpoints panel reads its document again. Call with null before the run resumes or is freed.
-    void RefreshDebugPanels(RCompile* stopped);
-    // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
-    // effect.
-    void On_RefreshOutput(int index, int unused = 0);
-    // The result panels that show the active document, after another document became active.
-    void RefreshDocumentPanels();
     int IsDebugEnabled() const { return fDebugEnabled; }
-
-    // Retitles the dock widget when its title differs, its custom title bar with it.
-    void RenameDockWidget(QWidget* widget, const QString& text);
 
     // Makes the compare dialog once, with its connections to the output panels.
     void AllocateCompareDialog() { fToolsCommands->AllocateCompareDialog(); }
@@ -981,10 +868,6 @@ public slots:
     // The Tools menu's commands but Options forward to RToolsCommands (TFormZyqEdRoomSlots).
     void on_ActionToolsOptions_triggered();
 
-private:
-    std::unique_ptr<RMainPanelHost> fPanelHost;
-    std::unique_ptr<RMainWorkspaceLink> fWorkspaceLink;
-    std::unique_ptr<RMainCompareHost> fCompareHost;
     // ---- end of the tool panels block ----
 
     // ---- Menu state (FormZyqEdMenuState.cpp) ----
@@ -1012,12 +895,6 @@ private:
     // Whether ActionDebugPauseStop shows the stop icon; -1 before the first update.
     int fPauseIconStop = -1;
     // ---- end of the menu state block ----
-
-    // ---- View menu state (FormZyqEdViewState.cpp) ----
-public:
-    // The dock-panel entries of the View menu follow their panels' visibility.
-    void UpdateMenuViewWindows(int rebuild);
-    // ---- end of the View menu state block ----
 
     // ---- Dynamic menus (FormZyqEdDynamicMenus.cpp) ----
 public:

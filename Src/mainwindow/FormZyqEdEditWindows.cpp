@@ -204,8 +204,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     ShowTitle();
     fStatus->UpdateStatusBar();
     UpdateMenusForPage(hadDocument);
-    RefreshDocumentPanels();
-    RefreshResultsPanels();
+    MainDocks()->Panels().RefreshDocumentPanels();
+    MainDocks()->Panels().RefreshResultsPanels();
     if (FormVariables)
         FormVariables->RestoreInspectorVariablesScrollState();
     if (FormOutputFind) {

@@ -55,8 +55,9 @@ void TFormZyqEd::InitializeApplication()
         AddFloatingDockWidget(-1, -1, -1, -1);
 
     // The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
+    RMainDocks* docks = MainDocks();
     if (fResetLayout) {
-        ResetDocks(0);
+        docks->ResetDocks(0);
         if (RFloatingDockWidget* floating = GetFloatingDockWidget()) {
             const QRect frame = geometry();
             QWidget* window = floating->Window();
@@ -67,16 +68,14 @@ void TFormZyqEd::InitializeApplication()
         // Each side group's width goes to its first dock with a panel: a dock without one stays hidden.
         QList<QDockWidget*> leads;
         for (int group : {1, 2}) {
-            const QList<QDockWidget*> docks = DockGroup(group);
-            const auto lead = std::find_if(docks.begin(), docks.end(), &TFormZyqEd::HasDockPanel);
-            if (lead != docks.end())
-                leads << *lead;
+            if (QDockWidget* lead = docks->GroupLead(group))
+                leads << lead;
         }
         resizeDocks(leads, QList<int>(leads.size(), 200), Qt::Horizontal);
     }
-    HideDocksWithoutPanel();
+    docks->HideDocksWithoutPanel();
     AutoHideFloatingTabGroup();
-    UpdateDockingPanelTabs();
+    docks->UpdateDockingPanelTabs();
 
     // A starting size for the output panels; the docks' layout gives the final one.
     for (QWidget* panel :
@@ -125,16 +124,16 @@ void TFormZyqEd::InitializeApplication()
     ToolsCommands()->ShowBaseConverterAtStart();
 
     // main turned updates off before the configuration was read.
-    for (int i = 0; i < fDockWidgets.GetCount(); ++i)
-        static_cast<QWidget*>(fDockWidgets.Get(i))->setUpdatesEnabled(true);
+    for (int i = 0; i < docks->GetNumDockWidgets(); ++i)
+        docks->GetDockWidget(i)->setUpdatesEnabled(true);
     for (int i = 0; gToolBarList && i < gToolBarList->GetCount(); ++i) {
         auto* bar = static_cast<RToolBar*>(gToolBarList->Get(i));
         if (bar->isFloating())
             bar->setUpdatesEnabled(true);
     }
 
-    for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
-        auto* dock = static_cast<QDockWidget*>(fDockWidgets.Get(i));
+    for (int i = 0; i < docks->GetNumDockWidgets(); ++i) {
+        QDockWidget* dock = docks->GetDockWidget(i);
         if (dock->isFloating())
             R_CheckWindowPosition(dock);
     }

@@ -1,6 +1,6 @@
 // The View menu shows the active document's display profile: radio-like entries checked by the profile's values,
-// sub-menus shown only for the kind of profile they apply to, and the dock entries checked by their panels; what
-// follows a document's new starting address.
+// sub-menus shown only for the kind of profile they apply to, and the dock entries checked by their panels
+// (RMainDocks); what follows a document's new starting address.
 
 #include "FormBookmarks.h"
 #include "FormEdit.h"
@@ -11,6 +11,7 @@
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
 #include "RInterface.h"
+#include "RMainDocks.h"
 #include "RMainGlobals.h"
 #include "RStatusBar.h"
 #include "RSyntaxMenuList.h"
@@ -226,7 +227,9 @@ void TFormZyqEd::UpdateMenuView(int rebuild)
     fViewLists->UpdateHighlights(rebuild);
     fSyntaxMenuList->Update(rebuild);
     fThemeMenuList->Update(rebuild);
-    UpdateMenuViewWindows(rebuild);
+    MainDocks()->UpdateMenuViewWindows();
+    SetActionEnabled(ActionViewTemplate, document && document->GetInterface());
+    Check(ActionViewTemplate, document && document->GetInterface() && document->IsTemplateVisible(1));
     UpdateMenuViewToolBars(rebuild);
 
     // File bar.
@@ -283,45 +286,6 @@ void TFormZyqEd::UpdateMenuView(int rebuild)
     Check(ActionViewMiniMapShow, has && profile->fMiniMapShow != 0);
     UpdateActionText(ActionViewFullScreen,
                      fFullScreen ? QStringLiteral("Leave Full Scree&n") : QStringLiteral("Enter Full Scree&n"));
-}
-
-void TFormZyqEd::UpdateMenuViewWindows(int)
-{
-    const struct
-    {
-        QAction* action;
-        QDockWidget* dock;
-    } panels[] = {{ActionViewWorkspace, DockWorkspace},     {ActionViewProject, DockProject},
-                  {ActionViewInspector, DockInspector},     {ActionViewOutput, DockOutput},
-                  {ActionViewExplorer, DockExplorer},       {ActionViewVariables, DockVariables},
-                  {ActionViewVisualize, DockVisualize},     {ActionViewBookmarks, DockBookmarks},
-                  {ActionViewFunctions, DockFunctions},     {ActionViewWatches, DockWatches},
-                  {ActionViewCallStack, DockCallStack},     {ActionViewBreakpoints, DockBreakpoints},
-                  {ActionViewFindResults, DockOutputFind},  {ActionViewFindInFiles, DockOutputFindInFiles},
-                  {ActionViewCompare, DockOutputCompare},   {ActionViewHistogram, DockOutputHistogram},
-                  {ActionViewChecksum, DockOutputChecksum}, {ActionViewProcess, DockOutputProcess},
-                  {ActionViewDisasm, DockOutputDisasm}};
-    // Visible on screen: a panel behind another tab of its dock area is not.
-    for (const auto& panel : panels) {
-        bool shown = panel.dock->isVisible();
-        QDockWidget* front = nullptr;
-        if (shown && !TabifiedDockWidgets(panel.dock, &front).isEmpty() && front && front != panel.dock)
-            shown = false;
-        Check(panel.action, shown);
-        // Its subsystem has not given the dock a panel: the entry would show an empty dock.
-        SetActionEnabled(panel.action, HasDockPanel(panel.dock));
-    }
-    SetActionEnabled(ActionViewTemplate, gEdit && gEdit->GetInterface());
-    Check(ActionViewTemplate, gEdit && gEdit->GetInterface() && gEdit->IsTemplateVisible(1));
-}
-
-void TFormZyqEd::On_DockPanelHidden(bool)
-{
-    if (gStartup)
-        return;
-    if (auto* dock = qobject_cast<QDockWidget*>(sender()))
-        UpdateDockingPanelTabs(dock);
-    UpdateMenuView(0);
 }
 
 void TFormZyqEd::UpdateAllFloatingFileBars()

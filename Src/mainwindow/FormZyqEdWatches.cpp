@@ -1,5 +1,4 @@
-// The Watch panel in its dock with its options record, the editors' debug hints it answers, and the Quick Watch
-// command.
+// The Quick Watch command, whose watches join the Watch panel (RMainToolPanels makes it).
 
 #include "FormEdit.h"
 #include "FormQuickWatch.h"
@@ -9,18 +8,6 @@
 #include "RConfig.h"
 #include "RTheme.h"
 #include "RThemeSlotNames.h"
-
-#include <QDockWidget>
-
-void TFormZyqEd::CreateWatchesPanel()
-{
-    FormWatches = new TFormWatches(DockWatches);
-    DockWatches->setWidget(FormWatches);
-    gConfig->RegisterBlock(
-        RConfigBlock::FormWatches,
-        {[](FILE* file, int version) { return TFormWatches::ReadOptions(file, version, FormWatches); },
-         [](FILE* file, int version) { return TFormWatches::WriteOptions(file, version, FormWatches); }});
-}
 
 void TFormZyqEd::on_ActionDebugQuickWatch_triggered()
 {

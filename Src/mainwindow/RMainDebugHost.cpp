@@ -90,7 +90,7 @@ void RMainDebugHost::RefreshBreakpoints()
 
 void RMainDebugHost::RefreshDebugPanels(RCompile* stopped)
 {
-    fWindow->RefreshDebugPanels(stopped);
+    fWindow->MainDocks()->Panels().RefreshDebugPanels(stopped);
 }
 
 bool RMainDebugHost::AskDeleteAllBreakpoints()

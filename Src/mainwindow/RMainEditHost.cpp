@@ -38,7 +38,7 @@ void RMainEditHost::FollowUndo(TFormEdit* document)
 {
     fWindow->CheckValidInterface(document);
     fWindow->UpdateInspector(document, document->GetEndian());
-    fWindow->RefreshResultsPanels();
+    fWindow->MainDocks()->Panels().RefreshResultsPanels();
 }
 
 void RMainEditHost::UpdateMenu()

@@ -132,7 +132,7 @@ int RMainPanelHost::OpenFile(const QString& fileName)
 
 void RMainPanelHost::RenameDockWidget(QWidget* widget, const QString& text)
 {
-    fWindow->RenameDockWidget(widget, text);
+    fWindow->MainDocks()->RenameDockWidget(widget, text);
 }
 
 void RMainPanelHost::UpdateClearActions()

@@ -6,7 +6,7 @@
 
 void RMainResultRelaysHost::ShowDock(QDockWidget* dock)
 {
-    fWindow->ShowDockWidget(dock);
+    fWindow->MainDocks()->ShowDockWidget(dock);
 }
 
 void RMainResultRelaysHost::RefreshCompare()

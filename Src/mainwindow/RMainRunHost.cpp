@@ -59,7 +59,7 @@ void RMainRunHost::UpdateRunMenus()
 
 void RMainRunHost::RefreshResultsPanels()
 {
-    fWindow->RefreshResultsPanels();
+    fWindow->MainDocks()->Panels().RefreshResultsPanels();
 }
 
 void RMainRunHost::ReportFailedRun()

@@ -70,8 +70,8 @@ QList<RFloatingDockWidget*> RMainThemeHost::FloatingWindows()
 QList<QDockWidget*> RMainThemeHost::Docks()
 {
     QList<QDockWidget*> docks;
-    for (int i = 0; i < fWindow->GetNumDockWidgets(); ++i)
-        docks << fWindow->GetDockWidget(i);
+    for (int i = 0; i < fWindow->MainDocks()->GetNumDockWidgets(); ++i)
+        docks << fWindow->MainDocks()->GetDockWidget(i);
     return docks;
 }
 

@@ -43,7 +43,7 @@ void RMainToolsHost::ShowOutput(int index)
 
 void RMainToolsHost::RefreshOutput(int index)
 {
-    fWindow->On_RefreshOutput(index, 0);
+    fWindow->MainDocks()->Panels().RefreshOutput(index);
 }
 
 TFormEdit* RMainToolsHost::FindCalculator()

@@ -24,7 +24,7 @@ protected:
         }
         fWindow->InitializeApplication();
         fFrame->show();
-        fWindow->ResetDocks(0);
+        fWindow->MainDocks()->ResetDocks(0);
         QCoreApplication::processEvents();
     }
     void TearDown() override

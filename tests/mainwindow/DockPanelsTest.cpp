@@ -41,7 +41,7 @@ protected:
         for (const QString& name : DockNames()) {
             if (LeftOut().contains(name))
                 continue;
-            TFormZyqEd::RegisterDockPanel(name, [](TFormZyqEd*, QDockWidget* dock) {
+            RMainDocks::RegisterDockPanel(name, [](TFormZyqEd*, QDockWidget* dock) {
                 auto* panel = new QWidget(dock);
                 panel->setObjectName(QStringLiteral("StandInPanel"));
                 return panel;
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        TFormZyqEd::ClearDockPanelMakers();
+        RMainDocks::ClearDockPanelMakers();
         while (gProgressMain && gProgressMain->depth.load() > 0)
             gProgressMain->PopProgress(false);
         StatusWindowFixture::TearDown();
@@ -88,7 +88,7 @@ protected:
     }
     void ShowOutputGroup()
     {
-        fWindow->ToggleDockVisible(fWindow->DockOutput, true, true);
+        fWindow->MainDocks()->ToggleDockVisible(fWindow->DockOutput, true, true);
         Settle();
     }
     RFloatingDockWindow* ShowFloatingWindow()
@@ -115,20 +115,20 @@ TEST_F(DockPanels, WholeGroupFollowsItsDockAndRemembersTheTabInFront)
     QDockWidget* current = nullptr;
     fWindow->DockOutputCompare->raise();
     Settle();
-    const QList<QDockWidget*> tabbed = fWindow->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
+    const QList<QDockWidget*> tabbed = fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
     EXPECT_EQ(tabbed.size(), output.size() - 1);
     EXPECT_FALSE(tabbed.contains(fWindow->DockOutputFind));
     EXPECT_EQ(current, fWindow->DockOutputCompare);
 
     // Hidden from a member of the group: the lead panel among the others records the tab that was in front.
-    fWindow->ToggleDockVisible(fWindow->DockOutputFind, false, true);
+    fWindow->MainDocks()->ToggleDockVisible(fWindow->DockOutputFind, false, true);
     Settle();
     EXPECT_EQ(VisibleCount(output), 0);
-    EXPECT_EQ(fWindow->fOutputGroupTab, QStringLiteral("Compare"));
+    EXPECT_EQ(fWindow->MainDocks()->fOutputGroupTab, QStringLiteral("Compare"));
     EXPECT_TRUE(fWindow->DockWorkspace->isVisible()) << "another group is left alone";
 
     // Alone: only that dock comes back.
-    fWindow->ToggleDockVisible(fWindow->DockOutputFind, false, false);
+    fWindow->MainDocks()->ToggleDockVisible(fWindow->DockOutputFind, false, false);
     Settle();
     EXPECT_EQ(VisibleCount(output), 1);
     EXPECT_TRUE(fWindow->DockOutputFind->isVisible());
@@ -140,18 +140,18 @@ TEST_F(DockPanels, APanelBehindAnotherTabComesToTheFrontAndAFrontOneHides)
     fWindow->DockOutputCompare->raise();
     Settle();
     QDockWidget* current = nullptr;
-    fWindow->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
+    fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
     ASSERT_EQ(current, fWindow->DockOutputCompare);
 
     // Behind Compare, Find is not what the user sees: its View entry brings it to the front.
-    fWindow->ToggleDockVisible(fWindow->DockOutputFind, true, false);
+    fWindow->MainDocks()->ToggleDockVisible(fWindow->DockOutputFind, true, false);
     Settle();
-    fWindow->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
+    fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
     EXPECT_EQ(current, fWindow->DockOutputFind);
     EXPECT_TRUE(fWindow->DockOutputFind->isVisible());
 
     // In front, the same entry hides it.
-    fWindow->ToggleDockVisible(fWindow->DockOutputFind, true, false);
+    fWindow->MainDocks()->ToggleDockVisible(fWindow->DockOutputFind, true, false);
     Settle();
     EXPECT_FALSE(fWindow->DockOutputFind->isVisible());
     EXPECT_TRUE(fWindow->DockOutputCompare->isVisible());
@@ -252,16 +252,17 @@ TEST_F(DockPanels, AFirstStartPutsTheWorkspaceOverTheInspectorAndTheOutputGroupH
     }
     EXPECT_LT(fWindow->DockWorkspace->geometry().top(), fWindow->DockInspector->geometry().top());
     QDockWidget* front = nullptr;
-    EXPECT_EQ(fWindow->TabifiedDockWidgets(fWindow->DockWorkspace, &front).size(), 2);
+    EXPECT_EQ(fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockWorkspace, &front).size(), 2);
     EXPECT_EQ(front, fWindow->DockWorkspace);
-    EXPECT_EQ(fWindow->TabifiedDockWidgets(fWindow->DockInspector, &front).size(), 7);
+    EXPECT_EQ(fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockInspector, &front).size(), 7);
     EXPECT_EQ(front, fWindow->DockInspector);
     for (QDockWidget* dock : OutputGroup()) {
         EXPECT_EQ(fWindow->dockWidgetArea(dock), Qt::BottomDockWidgetArea) << dock->objectName().toStdString();
         EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
     }
     ShowOutputGroup();
-    EXPECT_EQ(fWindow->TabifiedDockWidgets(fWindow->DockOutput, &front).size(), 7) << "one tab stack of eight";
+    EXPECT_EQ(fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockOutput, &front).size(), 7)
+        << "one tab stack of eight";
 
     // Docked panels carry the header; their tabs show the whole title and the icon of their text.
     auto* header = qobject_cast<RDockHeader*>(fWindow->DockProject->titleBarWidget());
@@ -288,12 +289,12 @@ TEST_F(DockPanels, TheOutputGroupActionRemembersTheTabInFront)
     fWindow->ActionViewOutputAll->trigger();
     Settle();
     EXPECT_EQ(VisibleCount(output), 0);
-    EXPECT_EQ(fWindow->fOutputGroupTab, QStringLiteral("Checksum"));
+    EXPECT_EQ(fWindow->MainDocks()->fOutputGroupTab, QStringLiteral("Checksum"));
 
     fWindow->ActionViewOutputAll->trigger();
     Settle();
     QDockWidget* front = nullptr;
-    fWindow->TabifiedDockWidgets(fWindow->DockOutput, &front);
+    fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockOutput, &front);
     EXPECT_EQ(front, fWindow->DockOutputChecksum);
 }
 
@@ -306,8 +307,8 @@ TEST_F(DockPanels, HideAllOnAHeaderHidesTheTabbedDocksAndStoresTheFrontTabOnlyFr
     } cases[] = {{"DockProject", "Workspace"}, {"DockWorkspace", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dock);
-        fWindow->ResetDocks(1);
-        fWindow->fWorkspaceGroupTab.clear();
+        fWindow->MainDocks()->ResetDocks(1);
+        fWindow->MainDocks()->fWorkspaceGroupTab.clear();
         Settle();
         auto* dock = fWindow->findChild<QDockWidget*>(QLatin1String(c.dock));
         auto* header = qobject_cast<RDockHeader*>(dock->titleBarWidget());
@@ -315,7 +316,7 @@ TEST_F(DockPanels, HideAllOnAHeaderHidesTheTabbedDocksAndStoresTheFrontTabOnlyFr
         emit header->closeButtonClicked();
         Settle();
         EXPECT_EQ(VisibleCount({fWindow->DockWorkspace, fWindow->DockProject, fWindow->DockExplorer}), 0);
-        EXPECT_EQ(fWindow->fWorkspaceGroupTab, QLatin1String(c.stored));
+        EXPECT_EQ(fWindow->MainDocks()->fWorkspaceGroupTab, QLatin1String(c.stored));
         EXPECT_TRUE(fWindow->DockInspector->isVisible());
     }
 }
@@ -343,16 +344,17 @@ TEST_F(DockPanels, HeaderMenuHidesOneDockFloatsItAndAStrayHeaderChangesNothing)
     EXPECT_NE(qobject_cast<RDockHeader*>(fWindow->DockProject->titleBarWidget()), nullptr);
 
     RDockHeader stray(nullptr, 1);
-    QObject::connect(&stray, &RDockHeader::closeButtonClicked, fWindow, &TFormZyqEd::On_DockPanelHideAllClicked);
-    QObject::connect(&stray, &RDockHeader::hideClicked, fWindow, &TFormZyqEd::On_DockPanelHideClicked);
-    QObject::connect(&stray, &RDockHeader::floatClicked, fWindow, &TFormZyqEd::On_DockPanelFloatClicked);
+    QObject::connect(&stray, &RDockHeader::closeButtonClicked, fWindow->MainDocks(),
+                     &RMainDocks::On_DockPanelHideAllClicked);
+    QObject::connect(&stray, &RDockHeader::hideClicked, fWindow->MainDocks(), &RMainDocks::On_DockPanelHideClicked);
+    QObject::connect(&stray, &RDockHeader::floatClicked, fWindow->MainDocks(), &RMainDocks::On_DockPanelFloatClicked);
     const int visible = VisibleCount(fWindow->findChildren<QDockWidget*>());
     emit stray.closeButtonClicked();
     emit stray.hideClicked();
     emit stray.floatClicked();
     Settle();
     EXPECT_EQ(VisibleCount(fWindow->findChildren<QDockWidget*>()), visible);
-    EXPECT_EQ(fWindow->FindDockWidget(static_cast<const RDockHeader*>(nullptr)), nullptr);
+    EXPECT_EQ(fWindow->MainDocks()->FindDockWidget(static_cast<const RDockHeader*>(nullptr)), nullptr);
 }
 
 TEST_F(DockPanels, ResetAsksFirstAndLaysOutOnlyOnReset)
@@ -380,14 +382,14 @@ TEST_F(DockPanels, ResetAsksFirstAndLaysOutOnlyOnReset)
 TEST_F(DockPanels, ARenamedDockKeepsTheIconOfItsNewTitle)
 {
     ShowOutputGroup();
-    fWindow->RenameDockWidget(fWindow->DockOutputFind, QStringLiteral("Replace Results"));
+    fWindow->MainDocks()->RenameDockWidget(fWindow->DockOutputFind, QStringLiteral("Replace Results"));
     Settle();
-    EXPECT_EQ(fWindow->FindDockWidget(QStringLiteral("Replace Results")), fWindow->DockOutputFind);
-    EXPECT_EQ(fWindow->FindDockWidget(QStringLiteral("Find Results")), nullptr);
+    EXPECT_EQ(fWindow->MainDocks()->FindDockWidget(QStringLiteral("Replace Results")), fWindow->DockOutputFind);
+    EXPECT_EQ(fWindow->MainDocks()->FindDockWidget(QStringLiteral("Find Results")), nullptr);
     auto* header = qobject_cast<RDockHeader*>(fWindow->DockOutputFind->titleBarWidget());
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->text(), QStringLiteral("Replace Results"));
-    fWindow->UpdateDockingPanelTabs(fWindow->DockOutputFind);
+    fWindow->MainDocks()->UpdateDockingPanelTabs(fWindow->DockOutputFind);
     int index = -1;
     QTabBar* bar = BarWithTab(fWindow, QStringLiteral("Replace Results"), &index);
     ASSERT_NE(bar, nullptr);
@@ -395,7 +397,7 @@ TEST_F(DockPanels, ARenamedDockKeepsTheIconOfItsNewTitle)
 
     // The same title again leaves the header as it is, even one set by hand.
     header->setText(QStringLiteral("kept"));
-    fWindow->RenameDockWidget(fWindow->DockOutputFind, QStringLiteral("Replace Results"));
+    fWindow->MainDocks()->RenameDockWidget(fWindow->DockOutputFind, QStringLiteral("Replace Results"));
     EXPECT_EQ(header->text(), QStringLiteral("kept"));
 }
 
@@ -414,7 +416,7 @@ TEST(DockPanelsIcons, EachTabTextHasItsIconAndOthersNone)
                  {"Entropy", ""},
                  {"find results", ""}};
     for (const auto& c : cases) {
-        const QString name = TFormZyqEd::DockTabIconName(QLatin1String(c.text));
+        const QString name = RMainDocks::DockTabIconName(QLatin1String(c.text));
         if (*c.icon == '\0') {
             EXPECT_TRUE(name.isEmpty()) << c.text;
             continue;
@@ -426,11 +428,11 @@ TEST(DockPanelsIcons, EachTabTextHasItsIconAndOthersNone)
 
 TEST_F(DockPanels, AViewEntryTogglesWhateverItsCheckMarkSays)
 {
-    fWindow->ShowHideAllDockWidgets(false,
-                                    {fWindow->DockInspector, fWindow->DockVariables, fWindow->DockVisualize,
-                                     fWindow->DockBookmarks, fWindow->DockFunctions, fWindow->DockWatches,
-                                     fWindow->DockCallStack, fWindow->DockBreakpoints},
-                                    fWindow->fInspectorGroupTab);
+    fWindow->MainDocks()->ShowHideAllDockWidgets(
+        false,
+        {fWindow->DockInspector, fWindow->DockVariables, fWindow->DockVisualize, fWindow->DockBookmarks,
+         fWindow->DockFunctions, fWindow->DockWatches, fWindow->DockCallStack, fWindow->DockBreakpoints},
+        fWindow->MainDocks()->fInspectorGroupTab);
     Settle();
     for (bool checked : {false, true}) {
         SCOPED_TRACE(checked);
@@ -443,9 +445,47 @@ TEST_F(DockPanels, AViewEntryTogglesWhateverItsCheckMarkSays)
     }
 }
 
+// Each View entry reaches its own dock: shown and in front of its tab group, then hidden again.
+TEST_F(DockPanels, EachViewEntryShowsAndHidesItsOwnDock)
+{
+    TFormZyqEd* w = fWindow;
+    const struct
+    {
+        QAction* action;
+        QDockWidget* dock;
+    } cases[] = {{w->ActionViewWorkspace, w->DockWorkspace},     {w->ActionViewProject, w->DockProject},
+                 {w->ActionViewExplorer, w->DockExplorer},       {w->ActionViewInspector, w->DockInspector},
+                 {w->ActionViewVariables, w->DockVariables},     {w->ActionViewVisualize, w->DockVisualize},
+                 {w->ActionViewBookmarks, w->DockBookmarks},     {w->ActionViewFunctions, w->DockFunctions},
+                 {w->ActionViewWatches, w->DockWatches},         {w->ActionViewCallStack, w->DockCallStack},
+                 {w->ActionViewBreakpoints, w->DockBreakpoints}, {w->ActionViewOutput, w->DockOutput},
+                 {w->ActionViewFindResults, w->DockOutputFind},  {w->ActionViewFindInFiles, w->DockOutputFindInFiles},
+                 {w->ActionViewCompare, w->DockOutputCompare},   {w->ActionViewHistogram, w->DockOutputHistogram},
+                 {w->ActionViewChecksum, w->DockOutputChecksum}, {w->ActionViewProcess, w->DockOutputProcess},
+                 {w->ActionViewDisasm, w->DockOutputDisasm}};
+    for (int group = 1; group <= 3; ++group) {
+        QString tab;
+        w->MainDocks()->ShowHideAllDockWidgets(false, w->MainDocks()->DockGroup(group), tab);
+    }
+    Settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dock->objectName().toStdString());
+        c.action->setEnabled(true);
+        c.action->trigger();
+        Settle();
+        EXPECT_TRUE(c.dock->isVisible());
+        QDockWidget* front = nullptr;
+        w->MainDocks()->TabifiedDockWidgets(c.dock, &front);
+        EXPECT_TRUE(!front || front == c.dock);
+        c.action->trigger();
+        Settle();
+        EXPECT_FALSE(c.dock->isVisible());
+    }
+}
+
 namespace {
 
-// The debugger's two panels in the window: the Debug menu's View commands and the stop that reaches the call stack.
+// The debugger's panels in the window: the Debug menu's View commands and the stop that reaches the call stack.
 class DebugPanelsInWindow : public DockPanels
 {
 };
@@ -457,18 +497,19 @@ TEST_F(DebugPanelsInWindow, TheDebugViewCommandsShowTheirPanelInFrontAndNeverHid
     ASSERT_TRUE(FormCallStack && FormBreakpoints);
     EXPECT_EQ(fWindow->DockCallStack->widget(), FormCallStack);
     EXPECT_EQ(fWindow->DockBreakpoints->widget(), FormBreakpoints);
-    fWindow->ShowHideAllDockWidgets(false,
-                                    {fWindow->DockInspector, fWindow->DockVariables, fWindow->DockVisualize,
-                                     fWindow->DockBookmarks, fWindow->DockFunctions, fWindow->DockWatches,
-                                     fWindow->DockCallStack, fWindow->DockBreakpoints},
-                                    fWindow->fInspectorGroupTab);
+    fWindow->MainDocks()->ShowHideAllDockWidgets(
+        false,
+        {fWindow->DockInspector, fWindow->DockVariables, fWindow->DockVisualize, fWindow->DockBookmarks,
+         fWindow->DockFunctions, fWindow->DockWatches, fWindow->DockCallStack, fWindow->DockBreakpoints},
+        fWindow->MainDocks()->fInspectorGroupTab);
     Settle();
     const struct
     {
         QAction* action;
         QDockWidget* dock;
     } cases[] = {{fWindow->ActionDebugViewCallStack, fWindow->DockCallStack},
-                 {fWindow->ActionDebugViewBreakpoints, fWindow->DockBreakpoints}};
+                 {fWindow->ActionDebugViewBreakpoints, fWindow->DockBreakpoints},
+                 {fWindow->ActionDebugViewWatches, fWindow->DockWatches}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dock->objectName().toStdString());
         c.action->setEnabled(true);
@@ -477,7 +518,7 @@ TEST_F(DebugPanelsInWindow, TheDebugViewCommandsShowTheirPanelInFrontAndNeverHid
             Settle();
             EXPECT_TRUE(c.dock->isVisible());
             QDockWidget* front = nullptr;
-            fWindow->TabifiedDockWidgets(c.dock, &front);
+            fWindow->MainDocks()->TabifiedDockWidgets(c.dock, &front);
             EXPECT_EQ(front, c.dock);
         }
     }
@@ -486,10 +527,10 @@ TEST_F(DebugPanelsInWindow, TheDebugViewCommandsShowTheirPanelInFrontAndNeverHid
 TEST_F(DebugPanelsInWindow, AStopGivesTheCallStackItsRunAndResumingTakesItBack)
 {
     RCompile stopped;
-    fWindow->RefreshDebugPanels(&stopped);
+    fWindow->MainDocks()->Panels().RefreshDebugPanels(&stopped);
     EXPECT_EQ(FormCallStack->GetCompile(), &stopped);
     EXPECT_EQ(FormCallStack->GridCallStack->model()->rowCount(), 1) << "no frames: the main program's row";
-    fWindow->RefreshDebugPanels(nullptr);
+    fWindow->MainDocks()->Panels().RefreshDebugPanels(nullptr);
     EXPECT_EQ(FormCallStack->GetCompile(), nullptr);
 }
 
@@ -497,7 +538,7 @@ TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
 {
     for (int number : {-1, 8}) {
         fWindow->ResultRelays()->On_ShowOutput(number);
-        fWindow->On_RefreshOutput(number);
+        fWindow->MainDocks()->Panels().RefreshOutput(number);
     }
     Settle();
     EXPECT_EQ(VisibleCount(OutputGroup()), 0);
@@ -505,7 +546,7 @@ TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
     Settle();
     EXPECT_EQ(VisibleCount(OutputGroup()), OutputGroup().size()) << "a hidden panel comes with its tab group";
     QDockWidget* front = nullptr;
-    fWindow->TabifiedDockWidgets(fWindow->DockOutput, &front);
+    fWindow->MainDocks()->TabifiedDockWidgets(fWindow->DockOutput, &front);
     EXPECT_EQ(front, fWindow->DockOutputCompare);
 }
 
@@ -548,12 +589,12 @@ TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
                              fWindow->DockCallStack, fWindow->DockBreakpoints, fWindow->DockExplorer})
         EXPECT_NE(own->widget()->objectName(), QStringLiteral("StandInPanel")) << own->objectName().toStdString();
     EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
-    EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockOutputProcess));
+    EXPECT_FALSE(RMainDocks::HasDockPanel(fWindow->DockOutputProcess));
 
     fWindow->ActionViewProcess->trigger();
-    fWindow->ToggleDockVisible(fWindow->DockOutputProcess, true, true);
+    fWindow->MainDocks()->ToggleDockVisible(fWindow->DockOutputProcess, true, true);
     fWindow->ActionViewWorkspaceAll->trigger();
-    fWindow->ResetDocks(0);
+    fWindow->MainDocks()->ResetDocks(0);
     Settle();
     EXPECT_EQ(VisibleCount(missing), 0);
 

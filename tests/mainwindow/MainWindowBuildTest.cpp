@@ -85,9 +85,9 @@ TEST_F(MainWindowBuild, NineteenDocksInPanelOrderWithTheirTitles)
                                     {"DockOutputChecksum", "Checksum"},
                                     {"DockOutputProcess", "Process"},
                                     {"DockOutputDisasm", "Disassembler"}};
-    ASSERT_EQ(fWindow->fDockWidgets.GetCount(), 19);
+    ASSERT_EQ(fWindow->MainDocks()->GetNumDockWidgets(), 19);
     for (int i = 0; i < 19; ++i) {
-        auto* dock = static_cast<QDockWidget*>(fWindow->fDockWidgets.Get(i));
+        auto* dock = fWindow->MainDocks()->GetDockWidget(i);
         EXPECT_EQ(dock->objectName(), QLatin1String(docks[i][0]));
         EXPECT_EQ(dock->windowTitle(), QLatin1String(docks[i][1]));
         const Qt::DockWidgetArea area = i < 11 ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea;

@@ -36,7 +36,7 @@ protected:
         }
         fWindow->InitializeApplication();
         fFrame->show();
-        fWindow->ResetDocks(0);
+        fWindow->MainDocks()->ResetDocks(0);
         QCoreApplication::processEvents();
     }
     void TearDown() override
@@ -48,7 +48,7 @@ protected:
     void Show(QDockWidget* dock)
     {
         if (!dock->isVisible())
-            fWindow->ToggleDockVisible(dock, false, false);
+            fWindow->MainDocks()->ToggleDockVisible(dock, false, false);
         dock->raise();
         QCoreApplication::processEvents();
     }

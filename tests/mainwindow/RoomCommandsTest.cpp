@@ -91,19 +91,24 @@ TEST(RoomCommandTable, RowsBecomeForwardersJoinsAndTestCommands)
     EXPECT_FALSE(out.testsSource.contains("ActionFormatA"));
 }
 
-// Commands that differ by a number share one function; a checkable command's slot passes its check state on.
+// Commands that differ by a number share one function; a checkable command's slot passes its check state on, after
+// the number when the row gives both.
 TEST(RoomCommandTable, AFunctionsArgumentReachesTheSlot)
 {
     TestDir dir;
     const Generated out = Generate(dir, QByteArray(kHeader) + "ActionViewA\tRViewCommands\tSetWidth(16)\t\t\t\n"
                                                               "ActionViewB\tRViewCommands\tSetArea(-1)\t\t\t\n"
-                                                              "ActionViewC\tRViewCommands\tSetShown(checked)\t\t\t\n");
+                                                              "ActionViewC\tRViewCommands\tSetShown(checked)\t\t\t\n"
+                                                              "ActionViewD\tRViewCommands\tToggle(7,checked)\t\t\t\n");
     ASSERT_EQ(out.exitCode, 0) << out.errors.toStdString();
     EXPECT_TRUE(out.slotsHeader.contains("void on_ActionViewA_triggered() { fViewCommands->SetWidth(16); }"));
     EXPECT_TRUE(out.slotsHeader.contains("void on_ActionViewB_triggered() { fViewCommands->SetArea(-1); }"));
     EXPECT_TRUE(
         out.slotsHeader.contains("void on_ActionViewC_triggered(bool checked) { fViewCommands->SetShown(checked); }"));
+    EXPECT_TRUE(
+        out.slotsHeader.contains("void on_ActionViewD_triggered(bool checked) { fViewCommands->Toggle(7, checked); }"));
     EXPECT_TRUE(out.joinsSource.contains("join(ActionViewC, &TFormZyqEd::on_ActionViewC_triggered);"));
+    EXPECT_TRUE(out.joinsSource.contains("join(ActionViewD, &TFormZyqEd::on_ActionViewD_triggered);"));
 }
 
 TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
@@ -128,6 +133,9 @@ TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
         {"ActionFormatA\tRFormatCommands\tDoA(x)\t\t\t\n", "argument 'x' is neither a whole number nor checked"},
         {"ActionFormatA\tRFormatCommands\tDoA(1.5)\t\t\t\n", "argument '1.5' is neither"},
         {"ActionFormatA\tRFormatCommands\tDoA()\t\t\t\n", "argument '' is neither"},
+        {"ActionFormatA\tRFormatCommands\tDoA(checked,1)\t\t\t\n", "argument 'checked,1' is neither"},
+        {"ActionFormatA\tRFormatCommands\tDoA(1,2)\t\t\t\n", "argument '1,2' is neither"},
+        {"ActionFormatA\tRFormatCommands\tDoA(1,)\t\t\t\n", "argument '1,' is neither"},
         {"ActionFormatA\tRFormatCommands\tDo A(1)\t\t\t\n", "'Do A' is not a name"},
         {"ActionFormatA\tRFormatCommands\tProbe(1)\ttest\tMenuFormat\t&A\n", "a test row's function takes no argument"},
     };

@@ -205,22 +205,22 @@ TEST_F(ViewMenuState, FullScreenText)
 // A panel counts as shown only when it can be seen: one tabbed behind another does not.
 TEST_F(ViewMenuState, DockEntriesFollowVisiblePanels)
 {
-    fWindow->ResetDocks(0);
+    fWindow->MainDocks()->ResetDocks(0);
     fFrame->show();
     fWindow->DockOutput->show();
     fWindow->DockOutputFind->show();
     fWindow->DockOutput->raise();
     QCoreApplication::processEvents();
-    fWindow->UpdateMenuViewWindows(0);
+    fWindow->MainDocks()->UpdateMenuViewWindows();
     EXPECT_TRUE(fWindow->ActionViewOutput->isChecked());
     EXPECT_FALSE(fWindow->ActionViewFindResults->isChecked());
     fWindow->DockOutputFind->raise();
     QCoreApplication::processEvents();
-    fWindow->UpdateMenuViewWindows(0);
+    fWindow->MainDocks()->UpdateMenuViewWindows();
     EXPECT_FALSE(fWindow->ActionViewOutput->isChecked());
     EXPECT_TRUE(fWindow->ActionViewFindResults->isChecked());
     fWindow->DockOutput->hide();
     fWindow->DockOutputFind->hide();
-    fWindow->UpdateMenuViewWindows(0);
+    fWindow->MainDocks()->UpdateMenuViewWindows();
     EXPECT_FALSE(fWindow->ActionViewFindResults->isChecked());
 }

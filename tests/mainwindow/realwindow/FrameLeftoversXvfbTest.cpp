@@ -200,7 +200,7 @@ protected:
         const auto inFront = [&] {
             QDockWidget* front = nullptr;
             return twinDock->isVisible() &&
-                   (fTwin.Window()->TabifiedDockWidgets(twinDock, &front).isEmpty() || front == twinDock);
+                   (fTwin.Window()->MainDocks()->TabifiedDockWidgets(twinDock, &front).isEmpty() || front == twinDock);
         };
         ASSERT_FALSE(inFront()) << twinDock->windowTitle().toStdString() << " shows from the start";
         twinAction->trigger();
@@ -233,7 +233,7 @@ protected:
     // twin and in the program. A point of the program's screen inside the panel's text.
     QPoint ShowOutput()
     {
-        fTwin.Window()->ShowDockWidget(fTwin.Window()->DockOutput);
+        fTwin.Window()->MainDocks()->ShowDockWidget(fTwin.Window()->DockOutput);
         QTextEdit* edit = FormOutput->OutputEdit;
         EXPECT_TRUE(ProgramTwin::WaitFor([&] { return edit->isVisible(); })) << "the Output panel is not in front";
         QTest::qWait(200);

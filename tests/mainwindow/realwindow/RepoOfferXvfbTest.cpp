@@ -165,7 +165,7 @@ protected:
     // program's panel holds as its "Copy A&ll" puts it on the X clipboard.
     QString OutputText()
     {
-        fTwin.Window()->ShowDockWidget(fTwin.Window()->DockOutput);
+        fTwin.Window()->MainDocks()->ShowDockWidget(fTwin.Window()->DockOutput);
         QTextEdit* edit = FormOutput->OutputEdit;
         if (!ProgramTwin::WaitFor([&] { return edit->isVisible(); }))
             return QStringLiteral("the twin's Output panel is not in front");
