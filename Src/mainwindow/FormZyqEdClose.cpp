@@ -88,14 +88,16 @@ int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
         if (keep) {
             // Ticked, only "Keep For Later" (button 2) may close the question.
             check = -2;
-            answer = fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"), &check,
-                          QStringLiteral("&Save"), QMessageBox::YesRole, QStringLiteral("&Keep For Later"),
-                          QMessageBox::AcceptRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
-                          QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+            answer = RMainDocumentOpen::fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"),
+                                             &check, QStringLiteral("&Save"), QMessageBox::YesRole,
+                                             QStringLiteral("&Keep For Later"), QMessageBox::AcceptRole,
+                                             QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
+                                             QStringLiteral("&Cancel"), QMessageBox::RejectRole);
         } else {
-            answer = fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"), QMessageBox::YesRole,
-                          QStringLiteral("&Discard"), QMessageBox::DestructiveRole, QStringLiteral("&Cancel"),
-                          QMessageBox::RejectRole, QString(), -1);
+            answer =
+                RMainDocumentOpen::fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"),
+                                        QMessageBox::YesRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
+                                        QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
         }
     }
 
@@ -258,7 +260,7 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
 
     const QString nameWithUID = file->GetFilenameWithUID();
     const bool keptNew = file->IsNew() && file->HasRecovery();
-    SaveLastUsedInterface(edit);
+    RMainDocumentNew::SaveLastUsedInterface(edit);
     fEditOrder = edit->RemoveFromList(fEditOrder);
     CloseEditWindow(edit, autoStart ? 1 : 0);
     delete file;

@@ -557,10 +557,11 @@ void TFormZyqEd::On_DockPanelFloatClicked()
 void TFormZyqEd::On_DockPanelResetAllClicked()
 {
     int check = 0;
-    const int answer = fAsk(QMessageBox::Question,
-                            QStringLiteral("Would you like to reset the position of all dock windows in Zyq Editor?"),
-                            QString(), &check, QStringLiteral("&Reset"), QMessageBox::AcceptRole,
-                            QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+    const int answer = RMainDocumentOpen::fAsk(
+        QMessageBox::Question,
+        QStringLiteral("Would you like to reset the position of all dock windows in Zyq Editor?"), QString(), &check,
+        QStringLiteral("&Reset"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole,
+        QString(), -1, QString(), -1);
     if (answer == QMessageBox::AcceptRole)
         ResetDocks(0);
 }

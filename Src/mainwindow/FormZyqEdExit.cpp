@@ -105,7 +105,7 @@ int TFormZyqEd::PrepareToExit()
     if (fRunControl)
         fRunControl->ForceStopExecute();
     for (TFormEdit* edit : gEditList)
-        SaveLastUsedInterface(edit);
+        RMainDocumentNew::SaveLastUsedInterface(edit);
     if (fClipboard)
         fClipboard->CopyDataToClipboardOnExit();
     gShutdown = true;

@@ -107,13 +107,13 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
     QString filter;
     int dialogKind = 1;
     if (edit->IsScript()) {
-        filter = GetScriptFilter();
+        filter = RMainDocumentNew::GetScriptFilter();
         dialogKind = 7;
     } else if (edit->IsTemplate()) {
-        filter = GetTemplateFilter();
+        filter = RMainDocumentNew::GetTemplateFilter();
         dialogKind = 5;
     } else {
-        filter = GetFilter();
+        filter = RMainDocumentNew::GetFilter();
     }
     const QString folder = gConfig ? gConfig->GetLastDir(dialogKind, DirectoryOf(name)) : DirectoryOf(name);
     // Selection names show the start as the view's address, in the select bar's number format.
@@ -202,12 +202,12 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
                     QStringLiteral("No backup saved since backup and original file names were identical."));
             } else if (file->SaveOriginalToFile(backup, nullptr) < 0) {
                 int check = 0;
-                const int answer =
-                    fAsk(QMessageBox::Question,
-                         QStringLiteral("Could not save backup file '") + backup +
-                             QStringLiteral("'. Would you like to continue saving or cancel?"),
-                         QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole,
-                         QStringLiteral("Can&cel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+                const int answer = RMainDocumentOpen::fAsk(
+                    QMessageBox::Question,
+                    QStringLiteral("Could not save backup file '") + backup +
+                        QStringLiteral("'. Would you like to continue saving or cancel?"),
+                    QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole, QStringLiteral("Can&cel"),
+                    QMessageBox::RejectRole, QString(), -1, QString(), -1);
                 if (answer != QMessageBox::AcceptRole) {
                     DeleteThroughEngine(backup);
                     R_ClearStatusMessage();
@@ -298,7 +298,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
                                           "reopened for editing to continue."));
                 editLock.Release();
                 CloseFile(file, true, true);
-                OpenFile(true, name);
+                MainDocumentOpen()->OpenFile(true, name);
                 closed = true;
             } else if (file->ReopenFile(0) < 0) {
                 // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
@@ -439,11 +439,12 @@ void TFormZyqEd::on_ActionFileRenameFile_triggered()
     }
     if (file->IsModified()) {
         int check = 0;
-        const int answer = fAsk(QMessageBox::Question,
-                                QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
-                                    file->GetName() + QStringLiteral("'?"),
-                                QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole,
-                                QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+        const int answer =
+            RMainDocumentOpen::fAsk(QMessageBox::Question,
+                                    QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
+                                        file->GetName() + QStringLiteral("'?"),
+                                    QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole,
+                                    QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
         // Any failed save leaves the changes unsaved, so the rename must not go on.
         if (answer != QMessageBox::AcceptRole || SaveFile(gEdit, kSave, 0, 0) < 0)
             return;

@@ -20,6 +20,7 @@
 #include "FormWatches.h"
 #include "FormWorkspace.h"
 #include "FormZyqEd.h"
+#include "RAppGlobals.h"
 #include "RCache.h"
 #include "RConfig.h"
 #include "RDataEngine.h"

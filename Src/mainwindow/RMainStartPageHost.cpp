@@ -11,7 +11,7 @@
 
 void RMainStartPageHost::ShowFile(const QString& name)
 {
-    fWindow->ShowFile(name);
+    fWindow->MainDocumentOpen()->ShowFile(name);
 }
 
 void RMainStartPageHost::UpdateRecentFiles()
@@ -21,7 +21,7 @@ void RMainStartPageHost::UpdateRecentFiles()
 
 void RMainStartPageHost::ClearRecentFiles()
 {
-    fWindow->ClearRecentFiles();
+    fWindow->MainDocumentOpen()->ClearRecentFiles();
 }
 
 void RMainStartPageHost::ShowOptions(int page)
