@@ -715,10 +715,6 @@ public:
     RAbstractNativeEventFilter* fNativeEventFilter = nullptr;
 
     // ---- Opening documents: RMainDocumentOpen (the window's document opener, MainDocumentOpen()) ----
-    // The workspace panel and the start page list the recent files and projects again.
-    void UpdateRecentFile(const QString& name);
-    void UpdateRecentFiles();
-    void UpdateRecentProjects();
     // Replays edits kept by crash recovery into files as they open; none until recovery exists.
     // The manager the document roads call; the program's own unless a test installs another.
     RRecoveryHook* fRecoveryManager = nullptr;

@@ -268,7 +268,7 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
     // Kept changes of a document that was never saved are reached again through the recent list.
     if (keptNew && gConfig && gConfig->FindRecentFile(nameWithUID) < 0)
         gConfig->fRecentFiles.Add(nameWithUID);
-    UpdateRecentFile(nameWithUID);
+    RMainDocumentOpen::UpdateRecentFile(nameWithUID);
     CloseUnusedInsertFiles();
     // The last document gone, not on the way out nor while a workspace replaces the documents.
     if (autoStart && gEditList.isEmpty() && !gShutdown && !WorkspaceCommands()->IsLoading())

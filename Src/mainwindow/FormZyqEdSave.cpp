@@ -321,7 +321,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     ShowTitle();
     fStatus->UpdateStatusBar();
     RestoreFocus(1);
-    UpdateRecentFiles();
+    RMainDocumentOpen::UpdateRecentFiles();
     if (gProject && gProject->fFilename == name)
         ProjectCommands()->CheckForChange(gProject);
     if (result == 0 && kind != kRenameFile)

@@ -4,7 +4,6 @@
 #include "FormEdit.h"
 #include "FormFileBarList.h"
 #include "FormOutputProject.h"
-#include "FormStartup.h"
 #include "FormWindowList.h"
 #include "FormWorkspace.h"
 #include "FormZyqEd.h"
@@ -58,28 +57,4 @@ void TFormZyqEd::UpdateBookmarkedFiles()
 {
     if (FormWorkspace)
         FormWorkspace->UpdateBookmarks();
-}
-
-void TFormZyqEd::UpdateRecentFile(const QString& name)
-{
-    if (FormWorkspace)
-        FormWorkspace->UpdateRecentFile(name);
-    if (FormStartup)
-        FormStartup->UpdateRecentFiles();
-}
-
-void TFormZyqEd::UpdateRecentFiles()
-{
-    if (FormWorkspace)
-        FormWorkspace->UpdateRecentFiles();
-    if (FormStartup)
-        FormStartup->UpdateRecentFiles();
-}
-
-void TFormZyqEd::UpdateRecentProjects()
-{
-    if (FormWorkspace)
-        FormWorkspace->UpdateRecentProjects();
-    if (FormOutputProject)
-        FormOutputProject->UpdateRecentProjects();
 }

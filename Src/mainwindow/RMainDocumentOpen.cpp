@@ -7,7 +7,10 @@
 #include "FormEdit.h"
 #include "FormOpenProcess.h"
 #include "FormOutputProcess.h"
+#include "FormOutputProject.h"
 #include "FormRecovery.h"
+#include "FormStartup.h"
+#include "FormWorkspace.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
@@ -288,7 +291,7 @@ int RMainDocumentOpen::OpenFile(bool select, QString fileName, RList* recoveryLi
         RRecentSources::Remember(file->GetName(), {RRecentSources::ProcessIdentity(*documentProcess), readOnly});
     else if (isDrive)
         RRecentSources::Remember(fileName, {RRecentSources::DriveIdentity(fileName), readOnly});
-    fWindow.UpdateRecentFile(requested);
+    UpdateRecentFile(requested);
     TFormEdit* window = fWindow.CreateEditWindow(file, select, fileKind, false, stackIndex, groupIndex, appendTab != 0);
     if (editOut)
         *editOut = window;
@@ -405,6 +408,30 @@ int RMainDocumentOpen::OpenFileDialog(int kind, const QString& folder)
     return 0;
 }
 
+void RMainDocumentOpen::UpdateRecentFile(const QString& name)
+{
+    if (FormWorkspace)
+        FormWorkspace->UpdateRecentFile(name);
+    if (FormStartup)
+        FormStartup->UpdateRecentFiles();
+}
+
+void RMainDocumentOpen::UpdateRecentFiles()
+{
+    if (FormWorkspace)
+        FormWorkspace->UpdateRecentFiles();
+    if (FormStartup)
+        FormStartup->UpdateRecentFiles();
+}
+
+void RMainDocumentOpen::UpdateRecentProjects()
+{
+    if (FormWorkspace)
+        FormWorkspace->UpdateRecentProjects();
+    if (FormOutputProject)
+        FormOutputProject->UpdateRecentProjects();
+}
+
 void RMainDocumentOpen::ClearRecentFiles()
 {
     if (R_MessageBox(QMessageBox::Question,
@@ -413,7 +440,7 @@ void RMainDocumentOpen::ClearRecentFiles()
         return;
     if (gConfig)
         gConfig->fRecentFiles.Clear();
-    fWindow.UpdateRecentFiles();
+    UpdateRecentFiles();
 }
 
 void RMainDocumentOpen::ShowFile(const QString& name)
@@ -532,7 +559,7 @@ void RMainDocumentOpen::ReportSourceGone(const QString& text, const QString& nam
         return;
     gConfig->fRecentFiles.Delete(name);
     RRecentSources::Forget(name);
-    fWindow.UpdateRecentFiles();
+    UpdateRecentFiles();
 }
 
 // Parented by the frame, over which it is centred each time it comes up: at start-up the frame has only just been

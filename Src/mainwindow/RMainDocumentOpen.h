@@ -33,6 +33,10 @@ public:
     // Brings the file's first window forward, or opens it.
     void ShowFile(const QString& name);
     void ClearRecentFiles();
+    // The workspace panel, the start page and the project panel list the recent files and projects again.
+    static void UpdateRecentFile(const QString& name);
+    static void UpdateRecentFiles();
+    static void UpdateRecentProjects();
     // A full name that names one process ("Process: name (id)") opens only that process: the same id and name and,
     // when it was opened before, the same start time and at least the read-only state it had; else the process
     // is said to be no longer running (-1).

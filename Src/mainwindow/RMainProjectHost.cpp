@@ -37,7 +37,7 @@ void RMainProjectHost::UpdateTrees()
 
 void RMainProjectHost::UpdateRecentProjects()
 {
-    fWindow->UpdateRecentProjects();
+    RMainDocumentOpen::UpdateRecentProjects();
 }
 
 void RMainProjectHost::ShowStatusMessage(const QString& text)

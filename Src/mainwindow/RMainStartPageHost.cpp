@@ -16,7 +16,7 @@ void RMainStartPageHost::ShowFile(const QString& name)
 
 void RMainStartPageHost::UpdateRecentFiles()
 {
-    fWindow->UpdateRecentFiles();
+    RMainDocumentOpen::UpdateRecentFiles();
 }
 
 void RMainStartPageHost::ClearRecentFiles()

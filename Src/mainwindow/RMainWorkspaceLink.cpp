@@ -59,10 +59,10 @@ void RMainWorkspaceLink::RunCommand(Command command)
         fWindow->ProjectCommands()->ClearRecentProjects();
         break;
     case kUpdateRecentFiles:
-        fWindow->UpdateRecentFiles();
+        RMainDocumentOpen::UpdateRecentFiles();
         break;
     case kUpdateRecentProjects:
-        fWindow->UpdateRecentProjects();
+        RMainDocumentOpen::UpdateRecentProjects();
         break;
     case kProjectNew:
         fWindow->ProjectCommands()->NewProject();
