@@ -57,8 +57,8 @@ struct Context
                 return false;
             out.close();
             TFormEdit* document = nullptr;
-            if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1,
-                                 &document) < 0 ||
+            if (window->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1,
+                                                     -1, 0, -1, &document) < 0 ||
                 !document)
                 return false;
             const Rint64 step = size / (kRanges + 1);

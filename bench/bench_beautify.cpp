@@ -97,11 +97,11 @@ struct Context
     {
         window->MainSaveClose()->CloseAll(0);
         TFormEdit* document = nullptr;
-        if (window->OpenFile(true, Path(name), nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1,
-                             &document) < 0 ||
+        if (window->MainDocumentOpen()->OpenFile(true, Path(name), nullptr, false, 0, false, false, nullptr, -1, -1, -1,
+                                                 -1, 0, -1, &document) < 0 ||
             !document)
             return nullptr;
-        window->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
+        window->MainDocumentNew()->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
         document->SetBeautifyMode(RBeautify::kModeC);
         document->SetCursor(0, 0, -1, 0, -1);
         return document;

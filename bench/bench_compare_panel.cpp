@@ -53,8 +53,8 @@ struct Context
             return nullptr;
         out.close();
         TFormEdit* document = nullptr;
-        if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
-            0)
+        if (window->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
+                                                 0, -1, &document) < 0)
             return nullptr;
         return document;
     }

@@ -92,11 +92,11 @@ struct Context
         }
         window->MainSaveClose()->CloseAll(0);
         TFormEdit* document = nullptr;
-        if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
-                0 ||
+        if (window->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
+                                                 0, -1, &document) < 0 ||
             !document)
             return nullptr;
-        window->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
+        window->MainDocumentNew()->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
         const QByteArray text = Contents(document);
         RFindRanges* ranges = document->CreateFindRanges();
         ranges->AddFindRecord(0, path, QString::fromLatin1(kValue), text.size(), 1, QString(), 1, 0, 0, 0);

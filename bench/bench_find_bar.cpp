@@ -169,11 +169,11 @@ private:
     {
         Run run;
         TFormEdit* document = nullptr;
-        if (fWindow->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
-                0 ||
+        if (fWindow->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
+                                                  0, -1, &document) < 0 ||
             !document)
             return run;
-        fWindow->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
+        fWindow->MainDocumentNew()->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
         fWindow->ActionSearchFind->trigger();
         TFormFindBar* bar = FormFindBar;
         if (!bar)

@@ -58,11 +58,11 @@ struct Context
         if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray("find me\n").repeated(hits)) != qint64(hits) * 8)
             return nullptr;
         out.close();
-        if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
-                0 ||
+        if (window->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
+                                                 0, -1, &document) < 0 ||
             !document)
             return nullptr;
-        window->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
+        window->MainDocumentNew()->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
         RFindRanges* ranges = document->CreateFindRanges();
         ranges->AddFindRecord(0, path, QString(), Rint64(hits) * 8, 1, QString(), 1, 0, 0, 0);
         for (int i = 0; i < hits; ++i)

@@ -51,11 +51,11 @@ struct Context
             return nullptr;
         out.close();
         TFormEdit* document = nullptr;
-        if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
-                0 ||
+        if (window->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
+                                                 0, -1, &document) < 0 ||
             !document)
             return nullptr;
-        window->ChangeFileInterface(document, profile, 0, 0);
+        window->MainDocumentNew()->ChangeFileInterface(document, profile, 0, 0);
         return document;
     }
 

@@ -94,11 +94,11 @@ struct Context
     {
         window->MainSaveClose()->CloseAll(0);
         TFormEdit* document = nullptr;
-        if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
-                0 ||
+        if (window->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
+                                                 0, -1, &document) < 0 ||
             !document)
             return nullptr;
-        window->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
+        window->MainDocumentNew()->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
         const Rint64 size = document->GetFile()->GetSize();
         document->SetCursor(size, 0, -1, 0, -1);
         document->SetSelection(0, size, 0, -1, REditZyq::kNoX, REditZyq::kNoX);

@@ -233,8 +233,8 @@ Figures Pass(const Case& c)
     QElapsedTimer clock;
     clock.start();
     TFormEdit* document = nullptr;
-    if (context.window->OpenFile(true, context.Path(c), nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1,
-                                 &document) < 0 ||
+    if (context.window->MainDocumentOpen()->OpenFile(true, context.Path(c), nullptr, false, 0, false, false, nullptr,
+                                                     -1, -1, -1, -1, 0, -1, &document) < 0 ||
         !document) {
         std::printf("%s: the open failed\n", c.name);
         ++gMisses;

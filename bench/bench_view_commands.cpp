@@ -58,11 +58,11 @@ struct Context
                 return set;
             out.close();
             TFormEdit* document = nullptr;
-            if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1,
-                                 &document) < 0 ||
+            if (window->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1,
+                                                     -1, 0, -1, &document) < 0 ||
                 !document)
                 return set;
-            window->ChangeFileInterface(document, QStringLiteral("&Hex"), 0, 0);
+            window->MainDocumentNew()->ChangeFileInterface(document, QStringLiteral("&Hex"), 0, 0);
             set.push_back(document);
         }
         return set;

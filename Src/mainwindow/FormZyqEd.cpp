@@ -153,6 +153,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     connect(
         fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this,
         [this] { fWorkspaceCommands->AutoRecoveryWritten(); }, Qt::QueuedConnection);
+    // The document opener and new documents, which every road that opens a file reaches.
+    fMainDocumentOpen = std::make_unique<RMainDocumentOpen>(*this);
+    fMainDocumentNew = std::make_unique<RMainDocumentNew>(*this);
     RToolsCommands::InstallExternalDocumentSource();
     fHosts.fChangeHost = std::make_unique<RMainChangeHost>(this);
     fChangeDetection = std::make_unique<RChangeDetection>(*fHosts.fChangeHost);

@@ -546,50 +546,7 @@ public:
     QMenu* fFloatingMenu = nullptr;
     RAbstractNativeEventFilter* fNativeEventFilter = nullptr;
 
-    // ---- Opening documents (FormZyqEdOpen.cpp) ----
-    // The one road from a name (path, drive, "Process: name (id)", each optionally with "|{uuid}") to a document.
-    // 0 or more: opened (the open or create result) or re-used; 200 already open and only brought forward; -1
-    // nothing opened; -3 reverting an open file failed; -90 the shortcut question was cancelled.
-    int OpenFile(bool select, QString fileName, RList* recoveryList = nullptr, bool readOnly = false, int fileKind = 0,
-                 bool runTemplates = true, bool runScripts = true, RProcess* process = nullptr, int stackIndex = -1,
-                 int groupIndex = -1, int duplicateMode = -1, int revertMode = -1, int showErrors = 1,
-                 int linkMode = -1, TFormEdit** editOut = nullptr, int askToCreate = 0, int addToRecent = 1,
-                 int appendTab = 0);
-    // kind 0 file, 1 script, 2 template; folder empty for the remembered one. 0 when files were chosen, else -1.
-    int OpenFileDialog(int kind, const QString& folder);
-    // -1 cancelled, 0 not followed, 1 followed (name holds the target, target a second candidate).
-    int DereferenceLnkFile(int linkMode, QString& name, QString& target);
-    void ShowFile(const QString& name);
-    void ClearRecentFiles();
-    void UpdateRecentFile(const QString& name);
-    void UpdateRecentFiles();
-    void UpdateRecentProjects();
-    // A full name that names one process ("Process: name (id)") opens only that process: the same id and name and,
-    // when it was opened before, the same start time and at least the read-only state it had; else the process
-    // is said to be no longer running (-1).
-    int OpenProcess(bool select, const QString& processName, int processID, const QString& fullName, bool readOnly,
-                    bool runTemplates, bool runScripts, int writeableRange, int stackIndex, int groupIndex,
-                    int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut);
-    // A recent process or drive that is gone: says so with text, and offers to take the name off the recent files
-    // when it is there.
-    void ReportSourceGone(const QString& text, const QString& name);
-    // The recovery dialog and breakpoints of a file that opens; the templates and scripts bound to it are found
-    // in FormZyqEdTemplateChoice.cpp.
-    void ShowRecoveryDialog(RList* files);
-    // Modes 101 (all files), 102 (auto-recovery), 103 (kept changes); auto-recovery pauses while it shows.
-    void ShowManageRecoveryDialog(int mode);
-    // The document's breakpoint list, taken from the manager (created there with create); null when it has none.
-    RBreakpoints* LoadBreakpointsForFile(TFormEdit* window, int create);
-    int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
-    int LoadScriptForFile(TFormEdit* window, const QString& fileName);
-    // The question with a check box the user may answer for good, arguments as the shared question dialog takes
-    // them; returns the role of the button. TFormAsk::MessageBox (R_MessageBox when there is no check box) unless
-    // a test answers instead.
-    using AskFunction =
-        std::function<int(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
-                          const QString& label1, int role1, const QString& label2, int role2, const QString& label3,
-                          int role3, const QString& label4, int role4)>;
-    static AskFunction fAsk;
+    // ---- Opening documents: RMainDocumentOpen (the window's document opener, MainDocumentOpen()) ----
     // Replays edits kept by crash recovery into files as they open; none until recovery exists.
     // The manager the document roads call; the program's own unless a test installs another.
     RRecoveryHook* fRecoveryManager = nullptr;
@@ -601,40 +558,10 @@ public:
     void On_RecoveryStateChanged();
     // ---- end of the opening block ----
 
-    // ---- New documents and file-type detection (FormZyqEdNew.cpp) ----
-    // kind 0 Untitled, 1 script, 2 template, 3 calculator; the new window, null when the file could not be made.
-    TFormEdit* CreateFile(int kind, bool runTemplates);
-    int CreateFileWithInterface(const QString& profileName, bool runTemplates);
-    void ActivateNewFile(const QString& typeName);
-    QString GetUniqueFilename(const QString& pattern);
-    // The bytes of the comment header put into a new script (kind 1) or template (kind 2); 0 for other kinds.
-    int InsertHeader(RFile* file, int kind);
-    static QByteArray GetHeaderText(int kind);
-    static int CalculateFileTypeFromFilename(const QString& name);
-    static QString GetFilter();
-    static QString GetScriptFilter();
-    static QString GetTemplateFilter();
-    static QString GetSyntaxFilter();
-    RInterface* AutoDetectInterface(RFile* file, int* endianOut, int* charSetOut);
-    RInterface* FindInterfaceByType(int type, int charSet);
-    // A syntax id, -1 for none.
-    int AutoDetectSyntax(RFile* file, int charSet, int endian);
-    // -1 in any value keeps what the profile gives; columnMode is not applied.
-    void SetEditorInterface(TFormEdit* window, RInterface* profile, int endian, int wordWrap, int columnMode,
-                            int charSet, int dataWidth);
-    int ChangeFileInterface(TFormEdit* window, RInterface* profile, int clearLineIndex, int checkBOM);
-    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex, int checkBOM);
-    // A text window without a usable line index falls back to hex.
-    void CheckValidInterface(TFormEdit* window);
-    void SaveLastUsedInterface(TFormEdit* window);
-    // ---- end of the new documents block ----
-
 public slots:
-    // ---- Opening and new document commands (FormZyqEdOpen.cpp, FormZyqEdNew.cpp) ----
-    void on_ActionFileOpen_triggered();
-    void on_ActionFileManageRecovery_triggered();
+    // ---- Opening and new document commands: RMainDocumentOpen's and RMainDocumentNew's (FormZyqEdOpen.cpp) ----
+    // An entry of Open Recent (its tool tip holds the name) or of View > New (its text names the type).
     void On_ActionOpenRecent_triggered();
-    void on_ActionFileNew_triggered();
     void On_ActionViewMenuNew_triggered();
     // ---- end of the opening and new document commands ----
     void On_InitializeApplicationFinished();
@@ -767,7 +694,7 @@ private:
     // ---- Choosing templates and scripts for a file: RTemplateCommands' work, FormZyqEdTemplateChoice.cpp holds
     // the entry points ----
 public:
-    // LoadTemplateForFile and LoadScriptForFile are declared with the opening block; the repository's offer for a
+    // The document opener asks RTemplateCommands what an opening file matches; the repository's offer for a
     // file nothing matched, its dialog and update checks are RRepositoryCommands' (RepositoryCommands()).
 
     // The menus that follow runs and the template and script lists, each with the rebuild flag.
@@ -912,8 +839,6 @@ public:
     void UpdateMenuTools(int rebuild);
 
 public slots:
-    void on_MenuOpenRecent_aboutToShow();
-    void on_MenuOpenRecentProjects_aboutToShow();
     // A Tools entry of an external program: its text is the program's name.
     void On_ActionViewMenuExternal_triggered();
     // ---- end of the dynamic menus block ----

@@ -41,9 +41,6 @@ void TFormZyqEd::ConnectCommands()
         MarkHandled(action);
     };
     join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
-    join(ActionFileOpen, &TFormZyqEd::on_ActionFileOpen_triggered);
-    join(ActionFileManageRecovery, &TFormZyqEd::on_ActionFileManageRecovery_triggered);
-    join(ActionFileNew, &TFormZyqEd::on_ActionFileNew_triggered);
     join(ActionWindowsNextTab, &TFormZyqEd::on_ActionWindowsNextTab_triggered);
     join(ActionWindowsPreviousTab, &TFormZyqEd::on_ActionWindowsPreviousTab_triggered);
     join(ActionWindowsNextTabGroup, &TFormZyqEd::on_ActionWindowsNextTabGroup_triggered);
@@ -72,8 +69,9 @@ void TFormZyqEd::ConnectCommands()
     connect(MenuView, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuView_aboutToShow);
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
     connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
-    connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);
-    connect(MenuOpenRecentProjects, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecentProjects_aboutToShow);
+    connect(MenuOpenRecent, &QMenu::aboutToShow, this, [this] { MainDocumentOpen()->FillRecentFilesMenu(); });
+    connect(MenuOpenRecentProjects, &QMenu::aboutToShow, this,
+            [this] { MainDocumentOpen()->FillRecentProjectsMenu(); });
     connect(MenuViewFloatingTabs, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuViewFloatingTabs_aboutToShow);
 }
 

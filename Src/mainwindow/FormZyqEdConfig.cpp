@@ -192,8 +192,8 @@ void TFormZyqEd::ApplyOptions(int full)
     if (FormOutputProject)
         FormOutputProject->ApplyOptions();
     if (full) {
-        UpdateRecentFiles();
-        UpdateRecentProjects();
+        RMainDocumentOpen::UpdateRecentFiles();
+        RMainDocumentOpen::UpdateRecentProjects();
         RefreshBookmarks();
     }
     if (gRepository)

@@ -8,11 +8,6 @@ int TFormZyqEd::IsCompileStopped() const
     return DebugCommands()->IsCompileStopped();
 }
 
-RBreakpoints* TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int create)
-{
-    return DebugCommands()->LoadBreakpointsForFile(window, create);
-}
-
 void TFormZyqEd::On_EditorAddressClicked(Rint64 line)
 {
     DebugCommands()->On_EditorAddressClicked(line);

@@ -35,8 +35,8 @@ void TFormZyqEd::On_TabDragged(int mode, int index, QByteArray& data)
                 int groupIndex = 0;
                 LocateTabWidget(group, stackIndex, groupIndex);
                 TFormEdit* opened = nullptr;
-                OpenFile(true, name, &recoveryList, false, 0, true, true, nullptr, stackIndex, groupIndex, -1, -1, 1,
-                         -1, &opened, 0, 1, 0);
+                MainDocumentOpen()->OpenFile(true, name, &recoveryList, false, 0, true, true, nullptr, stackIndex,
+                                             groupIndex, -1, -1, 1, -1, &opened, 0, 1, 0);
                 page = opened;
             }
             if (!page)
@@ -70,6 +70,6 @@ void TFormZyqEd::On_TabDragged(int mode, int index, QByteArray& data)
         }
     }
     if (!data.isEmpty())
-        ShowRecoveryDialog(&recoveryList);
+        MainDocumentOpen()->ShowRecoveryDialog(&recoveryList);
     UpdateMenuFile(0);
 }

@@ -1,5 +1,5 @@
-// Menus whose middle is built from a list that changes while the program runs: recent files and projects, the
-// configured templates and scripts, and the external programs of the Tools menu.
+// Menus whose middle is built from a list that changes while the program runs: the configured templates and
+// scripts and the external programs of the Tools menu (the recent files' are RMainDocumentOpen's).
 
 #include "FormBaseConverter.h"
 #include "FormEdit.h"
@@ -151,35 +151,6 @@ void TFormZyqEd::FillMenuSingleAction(QMenu* menu, int index, QAction* action, i
     } else if (entries[index] == action) {
         menu->removeAction(action);
     }
-}
-
-void TFormZyqEd::on_MenuOpenRecent_aboutToShow()
-{
-    if (!gConfig)
-        return;
-    const RHistoryList& recent = gConfig->fRecentFiles;
-    RStringList names;
-    for (int i = 0; i < recent.GetCount(); ++i)
-        names.Add(recent.Get(i));
-    // A damaged configuration may hold a negative count: it lists nothing.
-    const int count = std::clamp(gConfig->fRecentListSize, 0, recent.GetCount());
-    FillMenu(MenuOpenRecent, 1, &names, this, &TFormZyqEd::On_ActionOpenRecent_triggered, count, nullptr, true, nullptr,
-             0, nullptr, nullptr, 1);
-    ActionOpenRecentNone->setVisible(recent.GetCount() == 0);
-}
-
-void TFormZyqEd::on_MenuOpenRecentProjects_aboutToShow()
-{
-    if (!gConfig)
-        return;
-    const RHistoryList& recent = gConfig->fRecentProjects;
-    RStringList names;
-    for (int i = 0; i < recent.GetCount(); ++i)
-        names.Add(recent.Get(i));
-    const int count = std::clamp(gConfig->fRecentListSize, 0, recent.GetCount());
-    FillMenu(MenuOpenRecentProjects, 1, &names, this, &TFormZyqEd::On_ActionOpenRecentProject_triggered, count, nullptr,
-             true, nullptr, 0, nullptr, nullptr, 1);
-    ActionOpenRecentProjectNone->setVisible(recent.GetCount() == 0);
 }
 
 namespace {

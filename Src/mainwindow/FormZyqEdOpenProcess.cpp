@@ -20,6 +20,6 @@ void TFormZyqEd::on_ActionFileOpenProcess_triggered()
     if (!process)
         return;
     const QString name = TFormOpenProcess::GetOpenFilename(process.get());
-    OpenFile(true, name, nullptr, TFormOpenProcess::fOpenReadOnly != 0, 0, true, true, process.release(), -1, -1, -1,
-             -1, 1, -1, nullptr, 0, 1, 0);
+    MainDocumentOpen()->OpenFile(true, name, nullptr, TFormOpenProcess::fOpenReadOnly != 0, 0, true, true,
+                                 process.release(), -1, -1, -1, -1, 1, -1, nullptr, 0, 1, 0);
 }

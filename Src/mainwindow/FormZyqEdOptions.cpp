@@ -45,7 +45,7 @@ void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& h
 
     const QString fileToOpen = FormOptions->fFileToOpen;
     if (!fileToOpen.isEmpty() && SelectFile(fileToOpen) == 0)
-        OpenFile(true, fileToOpen);
+        MainDocumentOpen()->OpenFile(true, fileToOpen);
 
     const int restart = FormOptions->fRestartRequest;
     if (FormOptions->fRepositoryRequest) {

@@ -1,21 +1,10 @@
-// The window's entry points into choosing templates and scripts, which is RTemplateCommands' work: the binding of
-// what a document just opened matches, and the configured entries of the Templates and Scripts menus and the
-// toolbars' choosers, whose slots the menu tables name.
+// The window's entry points into choosing templates and scripts, which is RTemplateCommands' work: the configured
+// entries of the Templates and Scripts menus and the toolbars' choosers, whose slots the menu tables name.
 
 #include "FormZyqEd.h"
 
 #include <QAction>
 #include <QToolButton>
-
-int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
-{
-    return TemplateCommands()->LoadTemplateForFile(window, fileName);
-}
-
-int TFormZyqEd::LoadScriptForFile(TFormEdit* window, const QString& fileName)
-{
-    return TemplateCommands()->LoadScriptForFile(window, fileName);
-}
 
 void TFormZyqEd::On_ActionMenuTemplate_triggered()
 {

@@ -153,7 +153,7 @@ void TFormZyqEd::On_ButtonToolbarSpecial_triggered(bool checked)
     else if (rest("Syntax", &item))
         fFormatCommands->ActivateSyntax(item, 1);
     else if (rest("New File Type", &item))
-        ActivateNewFile(item);
+        MainDocumentNew()->ActivateNewFile(item);
     else
         R_ShowError(QStringLiteral("Internal error: Unknown action ") + name);
 }

@@ -1,9 +1,7 @@
-// The window's bookkeeping that the Workspace panel and the Project tab mirror (open pages, recent files and
-// projects, bookmarked files); RMainToolPanels makes the panels.
+// The window's bookkeeping that the Workspace panel and the Project tab mirror (open pages and bookmarked
+// files); RMainToolPanels makes the panels.
 
 #include "FormEdit.h"
-#include "FormOutputProject.h"
-#include "FormStartup.h"
 #include "FormWorkspace.h"
 #include "FormZyqEd.h"
 #include "RMainGlobals.h"
@@ -19,28 +17,4 @@ void TFormZyqEd::UpdateBookmarkedFiles()
 {
     if (FormWorkspace)
         FormWorkspace->UpdateBookmarks();
-}
-
-void TFormZyqEd::UpdateRecentFile(const QString& name)
-{
-    if (FormWorkspace)
-        FormWorkspace->UpdateRecentFile(name);
-    if (FormStartup)
-        FormStartup->UpdateRecentFiles();
-}
-
-void TFormZyqEd::UpdateRecentFiles()
-{
-    if (FormWorkspace)
-        FormWorkspace->UpdateRecentFiles();
-    if (FormStartup)
-        FormStartup->UpdateRecentFiles();
-}
-
-void TFormZyqEd::UpdateRecentProjects()
-{
-    if (FormWorkspace)
-        FormWorkspace->UpdateRecentProjects();
-    if (FormOutputProject)
-        FormOutputProject->UpdateRecentProjects();
 }

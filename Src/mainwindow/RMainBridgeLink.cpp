@@ -17,9 +17,9 @@ int RMainBridgeLink::OpenFile(bool select, const QString& fileName, bool readOnl
                               int showErrors, RDocumentLink** edit)
 {
     TFormEdit* opened = nullptr;
-    const int status =
-        fWindow->OpenFile(select, fileName, nullptr, readOnly, fileKind, runTemplates, runScripts, process, -1,
-                          groupIndex, duplicateMode, revertMode, showErrors, 0, &opened, 0, 1, 0);
+    const int status = fWindow->MainDocumentOpen()->OpenFile(
+        select, fileName, nullptr, readOnly, fileKind, runTemplates, runScripts, process, -1, groupIndex, duplicateMode,
+        revertMode, showErrors, 0, &opened, 0, 1, 0);
     if (edit)
         *edit = status >= 0 ? opened : nullptr;
     return status;
@@ -43,7 +43,7 @@ TFormEdit* RMainBridgeLink::CreateFileWithInterface(const QString& interfaceName
 {
     // An empty or unknown profile name keeps the default profile: the new document is made all the same.
     const TFormEdit* before = gEdit;
-    fWindow->CreateFileWithInterface(interfaceName, flags != 0);
+    fWindow->MainDocumentNew()->CreateFileWithInterface(interfaceName, flags != 0);
     return gEdit != before ? gEdit : nullptr;
 }
 
@@ -65,14 +65,15 @@ void RMainBridgeLink::EditorCut(TFormEdit* edit, int mode)
 void RMainBridgeLink::EditorPaste(TFormEdit* edit, int mode, int flags)
 {
     edit->EditorPaste(mode, flags, QString(), -1, 0);
-    fWindow->CheckValidInterface(edit);
+    fWindow->MainDocumentNew()->CheckValidInterface(edit);
 }
 
 int RMainBridgeLink::OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b,
                                  bool c, int d, int e, int f, int g, int h, RDocumentLink** edit)
 {
     TFormEdit* opened = nullptr;
-    const int status = fWindow->OpenProcess(true, name, processId, text, a, b, c, d, e, f, g, h, flags, &opened);
+    const int status =
+        fWindow->MainDocumentOpen()->OpenProcess(true, name, processId, text, a, b, c, d, e, f, g, h, flags, &opened);
     if (edit)
         *edit = status >= 0 ? opened : nullptr;
     return status;
@@ -112,7 +113,7 @@ int RMainBridgeLink::Execute(int runType, TFormEdit* edit, const QString& fileNa
 int RMainBridgeLink::ChangeFileInterface(TFormEdit* edit, const QString& interfaceName, int clearLineIndex,
                                          int checkBOM)
 {
-    return fWindow->ChangeFileInterface(edit, interfaceName, clearLineIndex, checkBOM);
+    return fWindow->MainDocumentNew()->ChangeFileInterface(edit, interfaceName, clearLineIndex, checkBOM);
 }
 
 void RMainBridgeLink::SetClipboardIndex(int index)
@@ -158,8 +159,8 @@ int RMainBridgeLink::MessageBoxWithCheck(int icon, const QString& text, const QS
                                          const QString& button3, int role3, const QString& button4, int role4)
 {
     int check = checked ? *checked : 0;
-    const int role = TFormZyqEd::fAsk(QMessageBox::Icon(icon), text, checkText, &check, button1, role1, button2, role2,
-                                      button3, role3, button4, role4);
+    const int role = RMainDocumentOpen::fAsk(QMessageBox::Icon(icon), text, checkText, &check, button1, role1, button2,
+                                             role2, button3, role3, button4, role4);
     if (checked)
         *checked = check;
     return role;

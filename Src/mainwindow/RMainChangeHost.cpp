@@ -56,7 +56,7 @@ void RMainChangeHost::SetReloadingModifiedFiles(int on)
 
 void RMainChangeHost::CheckValidInterface(TFormEdit* view)
 {
-    fWindow->CheckValidInterface(view);
+    fWindow->MainDocumentNew()->CheckValidInterface(view);
 }
 
 void RMainChangeHost::UpdateUndoMenu()

@@ -23,8 +23,8 @@ TFormEdit* RMainCommandLineHost::ActiveDocument()
 int RMainCommandLineHost::OpenFile(const QString& path, bool select, int kind, bool runScripts, int askToCreate,
                                    RList* recovery)
 {
-    return fWindow->OpenFile(select, path, recovery, false, kind, true, runScripts, nullptr, -1, -1, -1, -1, 1, -1,
-                             nullptr, askToCreate, 1);
+    return fWindow->MainDocumentOpen()->OpenFile(select, path, recovery, false, kind, true, runScripts, nullptr, -1, -1,
+                                                 -1, -1, 1, -1, nullptr, askToCreate, 1);
 }
 
 bool RMainCommandLineHost::IsOpen(const QString& name)
@@ -34,7 +34,7 @@ bool RMainCommandLineHost::IsOpen(const QString& name)
 
 void RMainCommandLineHost::AskRecovery(RList* files)
 {
-    fWindow->ShowRecoveryDialog(files);
+    fWindow->MainDocumentOpen()->ShowRecoveryDialog(files);
 }
 
 void RMainCommandLineHost::SelectFile(const QString& name)
@@ -50,7 +50,8 @@ void RMainCommandLineHost::ReturnFocus()
 int RMainCommandLineHost::OpenProcess(const QString& name, int id)
 {
     TFormEdit* opened = nullptr;
-    return fWindow->OpenProcess(true, name, id, QString(), false, true, true, -1, -1, -1, -1, -1, 1, &opened);
+    return fWindow->MainDocumentOpen()->OpenProcess(true, name, id, QString(), false, true, true, -1, -1, -1, -1, -1, 1,
+                                                    &opened);
 }
 
 int RMainCommandLineHost::ImportFile(const QString& path, int type)

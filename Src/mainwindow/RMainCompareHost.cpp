@@ -29,8 +29,8 @@ RMainCompareHost::~RMainCompareHost()
 TFormEdit* RMainCompareHost::OpenCompareFile(const QString& fileName, bool readOnly)
 {
     TFormEdit* opened = nullptr;
-    const int result =
-        fWindow->OpenFile(true, fileName, nullptr, readOnly, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &opened);
+    const int result = fWindow->MainDocumentOpen()->OpenFile(true, fileName, nullptr, readOnly, 0, true, true, nullptr,
+                                                             -1, -1, -1, -1, 1, -1, &opened);
     if (result < 0)
         return nullptr;
     return opened ? opened : gEdit;
@@ -121,7 +121,7 @@ QStringList RMainCompareHost::GetRecentFiles() const
 
 QString RMainCompareHost::GetOpenFilter() const
 {
-    return TFormZyqEd::GetFilter();
+    return RMainDocumentNew::GetFilter();
 }
 
 QString RMainCompareHost::GetOpenDirectory() const

@@ -43,7 +43,7 @@ TFormEdit* RMainDebugHost::FindDocument(const QString& fileName)
 
 int RMainDebugHost::OpenFile(const QString& fileName, int kind)
 {
-    return fWindow->OpenFile(true, fileName, nullptr, false, kind, true, false);
+    return fWindow->MainDocumentOpen()->OpenFile(true, fileName, nullptr, false, kind, true, false);
 }
 
 void RMainDebugHost::SelectDocument(TFormEdit* document, int force)
@@ -96,10 +96,10 @@ void RMainDebugHost::RefreshDebugPanels(RCompile* stopped)
 bool RMainDebugHost::AskDeleteAllBreakpoints()
 {
     int check = 0;
-    return TFormZyqEd::fAsk(QMessageBox::Question, QStringLiteral("Do you want to delete breakpoints for all files?"),
-                            QString(), &check, QStringLiteral("&Delete All"), QMessageBox::AcceptRole,
-                            QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(),
-                            -1) == QMessageBox::AcceptRole;
+    return RMainDocumentOpen::fAsk(
+               QMessageBox::Question, QStringLiteral("Do you want to delete breakpoints for all files?"), QString(),
+               &check, QStringLiteral("&Delete All"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
+               QMessageBox::RejectRole, QString(), -1, QString(), -1) == QMessageBox::AcceptRole;
 }
 
 void RMainDebugHost::ReturnFocus()

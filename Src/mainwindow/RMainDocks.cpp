@@ -2,6 +2,7 @@
 // the docks tabbed with them or by group, and the View menu's panel entries.
 
 #include "RMainDocks.h"
+#include "RMainDocumentOpen.h"
 
 #include "FormZyqEd.h"
 #include "RConfig.h"
@@ -341,7 +342,7 @@ void RMainDocks::ResetAll()
 {
     int check = 0;
     const int answer =
-        TFormZyqEd::fAsk(QMessageBox::Question,
+        RMainDocumentOpen::fAsk(QMessageBox::Question,
                          QStringLiteral("Would you like to reset the position of all dock windows in Zyq Editor?"),
                          QString(), &check, QStringLiteral("&Reset"), QMessageBox::AcceptRole,
                          QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);

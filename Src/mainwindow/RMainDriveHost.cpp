@@ -20,8 +20,8 @@ void RMainDriveHost::RestoreFocus()
 
 int RMainDriveHost::OpenDrive(const QString& name, bool readOnly)
 {
-    return fWindow->OpenFile(true, name, nullptr, readOnly, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0,
-                             1);
+    return fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, readOnly, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                 1, -1, nullptr, 0, 1);
 }
 
 bool RMainDriveHost::RestartElevated()

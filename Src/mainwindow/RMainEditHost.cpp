@@ -31,12 +31,12 @@ void RMainEditHost::ReturnFocus()
 
 void RMainEditHost::CheckViews(TFormEdit* document)
 {
-    fWindow->CheckValidInterface(document);
+    fWindow->MainDocumentNew()->CheckValidInterface(document);
 }
 
 void RMainEditHost::FollowUndo(TFormEdit* document)
 {
-    fWindow->CheckValidInterface(document);
+    fWindow->MainDocumentNew()->CheckValidInterface(document);
     fWindow->UpdateInspector(document, document->GetEndian());
     fWindow->MainDocks()->Panels().RefreshResultsPanels();
 }

@@ -1,4 +1,5 @@
 #include "RMainExit.h"
+#include "RMainDocumentNew.h"
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
@@ -110,7 +111,7 @@ int RMainExit::PrepareToExit()
     if (fWindow.fRunControl)
         fWindow.fRunControl->ForceStopExecute();
     for (TFormEdit* edit : gEditList)
-        fWindow.SaveLastUsedInterface(edit);
+        RMainDocumentNew::SaveLastUsedInterface(edit);
     if (fWindow.fClipboard)
         fWindow.fClipboard->CopyDataToClipboardOnExit();
     gShutdown = true;

@@ -29,8 +29,8 @@ void RMainFileDropHost::OpenDropped(const QString& name, RFloatingDockWidget* fl
             break;
         }
     }
-    fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, stackIndex, groupIndex, -1, -1, 1, -1,
-                      nullptr, 0, 1);
+    fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, stackIndex, groupIndex,
+                                          -1, -1, 1, -1, nullptr, 0, 1);
 }
 
 void RMainFileDropHost::BringToFront()

@@ -53,7 +53,7 @@ void RMainFormatHost::SelectDocument(TFormEdit* document)
 
 void RMainFormatHost::OpenDocument(const QString& fileName)
 {
-    fWindow->OpenFile(true, fileName);
+    fWindow->MainDocumentOpen()->OpenFile(true, fileName);
 }
 
 void RMainFormatHost::ShowInOutput(const QString& title, const QString& fileName)

@@ -37,7 +37,7 @@ RFile* RMainImportExportHost::FindOpenFile(const QString& name, int purpose)
 
 QString RMainImportExportHost::FreeDocumentName(const QString& name)
 {
-    return fWindow->FindFile(name, RFile::kDocument) >= 0 ? fWindow->GetUniqueFilename(name) : name;
+    return fWindow->FindFile(name, RFile::kDocument) >= 0 ? fWindow->MainDocumentNew()->GetUniqueFilename(name) : name;
 }
 
 TFormEdit* RMainImportExportHost::ShowNewDocument(RFile* file)
@@ -47,7 +47,7 @@ TFormEdit* RMainImportExportHost::ShowNewDocument(RFile* file)
 
 void RMainImportExportHost::CheckValidInterface(TFormEdit* view)
 {
-    fWindow->CheckValidInterface(view);
+    fWindow->MainDocumentNew()->CheckValidInterface(view);
 }
 
 void RMainImportExportHost::UpdateUndoMenu()

@@ -15,7 +15,7 @@ TFormEdit* RMainNavigationHost::FindDocument(const QString& fileName)
 
 TFormEdit* RMainNavigationHost::OpenDocument(const QString& fileName)
 {
-    return fWindow->OpenFile(true, fileName) < 0 ? nullptr : gEdit;
+    return fWindow->MainDocumentOpen()->OpenFile(true, fileName) < 0 ? nullptr : gEdit;
 }
 
 void RMainNavigationHost::SelectDocument(TFormEdit* document)

@@ -16,7 +16,7 @@ void RMainOptionsHost::ClearCustomScaleFactors()
 
 void RMainOptionsHost::CheckValidInterface(TFormEdit* document)
 {
-    fWindow->CheckValidInterface(document);
+    fWindow->MainDocumentNew()->CheckValidInterface(document);
 }
 
 void RMainOptionsHost::ApplyTheme(int repaint)
@@ -67,14 +67,15 @@ int RMainOptionsHost::AskWithCheckBox(QMessageBox::Icon icon, const QString& tex
 
 void RMainOptionsHost::ShowManageRecoveryDialog(int mode)
 {
-    fWindow->ShowManageRecoveryDialog(mode);
+    fWindow->MainDocumentOpen()->ShowManageRecoveryDialog(mode);
 }
 
 QString RMainOptionsHost::GetListFileFilter(int kind)
 {
     if (kind == TFormOptions::kListSyntax)
-        return TFormZyqEd::GetSyntaxFilter();
-    return kind == TFormOptions::kListScript ? TFormZyqEd::GetScriptFilter() : TFormZyqEd::GetTemplateFilter();
+        return RMainDocumentNew::GetSyntaxFilter();
+    return kind == TFormOptions::kListScript ? RMainDocumentNew::GetScriptFilter()
+                                             : RMainDocumentNew::GetTemplateFilter();
 }
 
 void RMainOptionsHost::ShowInstalledRecord(int type, const QString& filename)

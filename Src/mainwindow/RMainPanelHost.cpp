@@ -102,8 +102,8 @@ int RMainPanelHost::SelectFile(REditPage* page, int force)
 
 int RMainPanelHost::OpenSourceFile(const QString& fileName, int kind)
 {
-    const int result = fWindow->OpenFile(true, fileName, nullptr, false, kind, true, false, nullptr, -1, -1, -1, -1, 1,
-                                         -1, nullptr, 0, 1, 0);
+    const int result = fWindow->MainDocumentOpen()->OpenFile(true, fileName, nullptr, false, kind, true, false, nullptr,
+                                                             -1, -1, -1, -1, 1, -1, nullptr, 0, 1, 0);
     return result < 0 ? -1 : 0;
 }
 
@@ -126,8 +126,8 @@ void RMainPanelHost::SelectFile(TFormEdit* document)
 
 int RMainPanelHost::OpenFile(const QString& fileName)
 {
-    return fWindow->OpenFile(true, fileName, nullptr, false, 0, true, false, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0,
-                             1, 0);
+    return fWindow->MainDocumentOpen()->OpenFile(true, fileName, nullptr, false, 0, true, false, nullptr, -1, -1, -1,
+                                                 -1, 1, -1, nullptr, 0, 1, 0);
 }
 
 void RMainPanelHost::RenameDockWidget(QWidget* widget, const QString& text)

@@ -37,7 +37,7 @@ void RMainProjectHost::UpdateTrees()
 
 void RMainProjectHost::UpdateRecentProjects()
 {
-    fWindow->UpdateRecentProjects();
+    RMainDocumentOpen::UpdateRecentProjects();
 }
 
 void RMainProjectHost::ShowStatusMessage(const QString& text)
@@ -54,8 +54,8 @@ int RMainProjectHost::Ask(const QString& text, const QString& label1, int role1,
                           const QString& label3, int role3, const QString& label4, int role4)
 {
     int check = 0;
-    return TFormZyqEd::fAsk(QMessageBox::Question, text, QString(), &check, label1, role1, label2, role2, label3, role3,
-                            label4, role4);
+    return RMainDocumentOpen::fAsk(QMessageBox::Question, text, QString(), &check, label1, role1, label2, role2, label3,
+                                   role3, label4, role4);
 }
 
 RFile* RMainProjectHost::DocumentFile(const QString& fileName)
@@ -71,7 +71,7 @@ void RMainProjectHost::CheckDocument(const QString& fileName)
 
 void RMainProjectHost::ShowFile(const QString& fileName)
 {
-    fWindow->ShowFile(fileName);
+    fWindow->MainDocumentOpen()->ShowFile(fileName);
 }
 
 int RMainProjectHost::AskToSaveDocuments()

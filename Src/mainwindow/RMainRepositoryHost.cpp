@@ -30,7 +30,7 @@ void RMainRepositoryHost::ShowWelcomePageLater()
 
 void RMainRepositoryHost::OpenFile(const QString& fileName, bool readOnly)
 {
-    fWindow->OpenFile(true, fileName, nullptr, readOnly, 0, !readOnly, !readOnly);
+    fWindow->MainDocumentOpen()->OpenFile(true, fileName, nullptr, readOnly, 0, !readOnly, !readOnly);
 }
 
 QDateTime RMainRepositoryHost::Now()

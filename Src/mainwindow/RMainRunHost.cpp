@@ -31,7 +31,7 @@ void RMainRunHost::SelectDocument(TFormEdit* document)
 
 void RMainRunHost::CheckInterface(TFormEdit* document)
 {
-    fWindow->CheckValidInterface(document);
+    fWindow->MainDocumentNew()->CheckValidInterface(document);
 }
 
 void RMainRunHost::SaveFocus()

@@ -1,4 +1,6 @@
 #include "RMainSaveClose.h"
+#include "RMainDocumentOpen.h"
+#include "RMainDocumentNew.h"
 
 #include "FormEdit.h"
 #include "FormSelectBar.h"
@@ -109,13 +111,13 @@ int RMainSaveClose::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 siz
     QString filter;
     int dialogKind = 1;
     if (edit->IsScript()) {
-        filter = fWindow.GetScriptFilter();
+        filter = RMainDocumentNew::GetScriptFilter();
         dialogKind = 7;
     } else if (edit->IsTemplate()) {
-        filter = fWindow.GetTemplateFilter();
+        filter = RMainDocumentNew::GetTemplateFilter();
         dialogKind = 5;
     } else {
-        filter = fWindow.GetFilter();
+        filter = RMainDocumentNew::GetFilter();
     }
     const QString folder = gConfig ? gConfig->GetLastDir(dialogKind, DirectoryOf(name)) : DirectoryOf(name);
     // Selection names show the start as the view's address, in the select bar's number format.
@@ -206,7 +208,7 @@ int RMainSaveClose::SaveFile(TFormEdit* edit, const QString& name, int kind, Rin
             } else if (file->SaveOriginalToFile(backup, nullptr) < 0) {
                 int check = 0;
                 const int answer =
-                    fWindow.fAsk(QMessageBox::Question,
+                    RMainDocumentOpen::fAsk(QMessageBox::Question,
                                  QStringLiteral("Could not save backup file '") + backup +
                                      QStringLiteral("'. Would you like to continue saving or cancel?"),
                                  QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole,
@@ -301,7 +303,7 @@ int RMainSaveClose::SaveFile(TFormEdit* edit, const QString& name, int kind, Rin
                                           "reopened for editing to continue."));
                 editLock.Release();
                 CloseFile(file, true, true);
-                fWindow.OpenFile(true, name);
+                fWindow.MainDocumentOpen()->OpenFile(true, name);
                 closed = true;
             } else if (file->ReopenFile(0) < 0) {
                 // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
@@ -324,7 +326,7 @@ int RMainSaveClose::SaveFile(TFormEdit* edit, const QString& name, int kind, Rin
     fWindow.ShowTitle();
     fWindow.Status()->UpdateStatusBar();
     fWindow.RestoreFocus(1);
-    fWindow.UpdateRecentFiles();
+    RMainDocumentOpen::UpdateRecentFiles();
     if (gProject && gProject->fFilename == name)
         fWindow.ProjectCommands()->CheckForChange(gProject);
     if (result == 0 && kind != kRenameFile)
@@ -431,7 +433,7 @@ void RMainSaveClose::RenameActive()
     if (file->IsModified()) {
         int check = 0;
         const int answer =
-            fWindow.fAsk(QMessageBox::Question,
+            RMainDocumentOpen::fAsk(QMessageBox::Question,
                          QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
                              file->GetName() + QStringLiteral("'?"),
                          QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),

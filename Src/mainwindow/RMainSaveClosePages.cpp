@@ -1,4 +1,6 @@
 #include "FormEdit.h"
+#include "RMainDocumentOpen.h"
+#include "RMainDocumentNew.h"
 #include "FormFileList.h"
 #include "FormFindBar.h"
 #include "FormWorkspace.h"
@@ -86,12 +88,12 @@ int RMainSaveClose::AskToSaveFile(TFormEdit* edit, int allowKeep)
         if (keep) {
             // Ticked, only "Keep For Later" (button 2) may close the question.
             check = -2;
-            answer = fWindow.fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"), &check,
+            answer = RMainDocumentOpen::fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"), &check,
                                   QStringLiteral("&Save"), QMessageBox::YesRole, QStringLiteral("&Keep For Later"),
                                   QMessageBox::AcceptRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
                                   QStringLiteral("&Cancel"), QMessageBox::RejectRole);
         } else {
-            answer = fWindow.fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"),
+            answer = RMainDocumentOpen::fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"),
                                   QMessageBox::YesRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
                                   QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
         }
@@ -256,7 +258,7 @@ int RMainSaveClose::CloseFile(REditPage* page, bool unlink, bool ask, bool autoS
 
     const QString nameWithUID = file->GetFilenameWithUID();
     const bool keptNew = file->IsNew() && file->HasRecovery();
-    fWindow.SaveLastUsedInterface(edit);
+    RMainDocumentNew::SaveLastUsedInterface(edit);
     fWindow.fEditOrder = edit->RemoveFromList(fWindow.fEditOrder);
     CloseEditWindow(edit, autoStart ? 1 : 0);
     delete file;
@@ -264,7 +266,7 @@ int RMainSaveClose::CloseFile(REditPage* page, bool unlink, bool ask, bool autoS
     // Kept changes of a document that was never saved are reached again through the recent list.
     if (keptNew && gConfig && gConfig->FindRecentFile(nameWithUID) < 0)
         gConfig->fRecentFiles.Add(nameWithUID);
-    fWindow.UpdateRecentFile(nameWithUID);
+    RMainDocumentOpen::UpdateRecentFile(nameWithUID);
     CloseUnusedInsertFiles();
     // The last document gone, not on the way out nor while a workspace replaces the documents.
     if (autoStart && gEditList.isEmpty() && !gShutdown && !fWindow.WorkspaceCommands()->IsLoading())

@@ -11,17 +11,17 @@
 
 void RMainStartPageHost::ShowFile(const QString& name)
 {
-    fWindow->ShowFile(name);
+    fWindow->MainDocumentOpen()->ShowFile(name);
 }
 
 void RMainStartPageHost::UpdateRecentFiles()
 {
-    fWindow->UpdateRecentFiles();
+    RMainDocumentOpen::UpdateRecentFiles();
 }
 
 void RMainStartPageHost::ClearRecentFiles()
 {
-    fWindow->ClearRecentFiles();
+    fWindow->MainDocumentOpen()->ClearRecentFiles();
 }
 
 void RMainStartPageHost::ShowOptions(int page)

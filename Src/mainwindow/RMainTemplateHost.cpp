@@ -53,30 +53,30 @@ bool RMainTemplateHost::SelectFile(const QString& fileName)
 
 int RMainTemplateHost::OpenFile(bool select, const QString& fileName, int kind, bool runTemplates)
 {
-    return fWindow->OpenFile(select, fileName, nullptr, false, kind, runTemplates, false);
+    return fWindow->MainDocumentOpen()->OpenFile(select, fileName, nullptr, false, kind, runTemplates, false);
 }
 
 void RMainTemplateHost::OpenFileAsFileOpen(const QString& fileName)
 {
-    fWindow->OpenFile(true, fileName);
+    fWindow->MainDocumentOpen()->OpenFile(true, fileName);
 }
 
 int RMainTemplateHost::OpenFileDialog(int kind)
 {
-    return fWindow->OpenFileDialog(kind, QString());
+    return fWindow->MainDocumentOpen()->OpenFileDialog(kind, QString());
 }
 
 TFormEdit* RMainTemplateHost::CreateFile(int kind)
 {
-    return fWindow->CreateFile(kind, true);
+    return fWindow->MainDocumentNew()->CreateFile(kind, true);
 }
 
 int RMainTemplateHost::AskOpenOrNew(const QString& text)
 {
     int check = 0;
-    return TFormZyqEd::fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Open"),
-                            QMessageBox::AcceptRole, QStringLiteral("&New"), QMessageBox::DestructiveRole,
-                            QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
+    return RMainDocumentOpen::fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Open"),
+                                   QMessageBox::AcceptRole, QStringLiteral("&New"), QMessageBox::DestructiveRole,
+                                   QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
 }
 
 void RMainTemplateHost::UpdateStatusBarSyntax()

@@ -98,8 +98,8 @@ QList<QWidget*> RMainThemeHost::AppBars()
 int RMainThemeHost::Ask(const QString& text, const QString& checkText, int* check, const QString& label1, int role1,
                         const QString& label2, int role2, const QString& label3, int role3)
 {
-    return TFormZyqEd::fAsk(QMessageBox::Question, text, checkText, check, label1, role1, label2, role2, label3, role3,
-                            QString(), -1);
+    return RMainDocumentOpen::fAsk(QMessageBox::Question, text, checkText, check, label1, role1, label2, role2, label3,
+                                   role3, QString(), -1);
 }
 
 void RMainThemeHost::ReturnFocus()

@@ -53,7 +53,7 @@ TFormEdit* RMainToolsHost::FindCalculator()
 
 bool RMainToolsHost::NewCalculatorDocument()
 {
-    return fWindow->CreateFile(3, false) != nullptr;
+    return fWindow->MainDocumentNew()->CreateFile(3, false) != nullptr;
 }
 
 void RMainToolsHost::SelectDocument(TFormEdit* document)
@@ -70,10 +70,10 @@ void RMainToolsHost::ShowInCharSet(TFormEdit* document, RCharSet* set, int endia
 {
     RInterface* profile = document->GetInterface();
     if (profile && profile->IsBasicTextInterface()) {
-        if (RInterface* text = fWindow->FindInterfaceByType(0, set->fID)) {
+        if (RInterface* text = fWindow->MainDocumentNew()->FindInterfaceByType(0, set->fID)) {
             if (endian != -1)
                 document->SetEndian(endian);
-            fWindow->SetEditorInterface(document, text, endian, -1, -1, set->fID, -1);
+            fWindow->MainDocumentNew()->SetEditorInterface(document, text, endian, -1, -1, set->fID, -1);
             fWindow->UpdateMenuView(0);
         }
     } else {

@@ -20,7 +20,7 @@ int RMainTutorialHost::CloseFile(RFile* file)
 
 void RMainTutorialHost::OpenFile(const QString& path)
 {
-    fWindow->OpenFile(true, path);
+    fWindow->MainDocumentOpen()->OpenFile(true, path);
 }
 
 void RMainTutorialHost::ShowTutorial(int which)

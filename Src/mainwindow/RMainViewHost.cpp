@@ -86,12 +86,12 @@ void RMainViewHost::ApplyProfile(RInterface* profile, int invalidate)
 
 void RMainViewHost::CheckProfile(TFormEdit* document)
 {
-    fWindow->CheckValidInterface(document);
+    fWindow->MainDocumentNew()->CheckValidInterface(document);
 }
 
 RInterface* RMainViewHost::FirstProfileOfKind(int kind)
 {
-    return fWindow->FindInterfaceByType(kind, -1);
+    return fWindow->MainDocumentNew()->FindInterfaceByType(kind, -1);
 }
 
 void RMainViewHost::HideFloatingFileBar()

@@ -76,13 +76,13 @@ void RMainWorkspaceHost::CloseStartPage()
 
 int RMainWorkspaceHost::OpenEntry(const RWorkspaceFileEntry& entry, bool select, RList* recovery, TFormEdit** edit)
 {
-    return fWindow->OpenFile(select, entry.fileName, recovery, entry.readOnly != 0, 0, true, true, nullptr, entry.stack,
-                             entry.group, 1, 0, 0, -1, edit, 0, 0, 1);
+    return fWindow->MainDocumentOpen()->OpenFile(select, entry.fileName, recovery, entry.readOnly != 0, 0, true, true,
+                                                 nullptr, entry.stack, entry.group, 1, 0, 0, -1, edit, 0, 0, 1);
 }
 
 void RMainWorkspaceHost::ShowRecoveryDialog(RList* recovery)
 {
-    fWindow->ShowRecoveryDialog(recovery);
+    fWindow->MainDocumentOpen()->ShowRecoveryDialog(recovery);
 }
 
 void RMainWorkspaceHost::ShowUnopened(const QStringList& fileNames)

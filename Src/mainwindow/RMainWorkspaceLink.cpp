@@ -36,12 +36,12 @@ void RMainWorkspaceLink::SaveFile(TFormEdit* document)
 
 void RMainWorkspaceLink::ShowFile(const QString& name)
 {
-    fWindow->ShowFile(name);
+    fWindow->MainDocumentOpen()->ShowFile(name);
 }
 
 void RMainWorkspaceLink::OpenFile(const QString& name)
 {
-    fWindow->OpenFile(true, name);
+    fWindow->MainDocumentOpen()->OpenFile(true, name);
 }
 
 int RMainWorkspaceLink::ProjectOpen(const QString& name)
@@ -53,16 +53,16 @@ void RMainWorkspaceLink::RunCommand(Command command)
 {
     switch (command) {
     case kClearRecentFiles:
-        fWindow->ClearRecentFiles();
+        fWindow->MainDocumentOpen()->ClearRecentFiles();
         break;
     case kClearRecentProjects:
         fWindow->ProjectCommands()->ClearRecentProjects();
         break;
     case kUpdateRecentFiles:
-        fWindow->UpdateRecentFiles();
+        RMainDocumentOpen::UpdateRecentFiles();
         break;
     case kUpdateRecentProjects:
-        fWindow->UpdateRecentProjects();
+        RMainDocumentOpen::UpdateRecentProjects();
         break;
     case kProjectNew:
         fWindow->ProjectCommands()->NewProject();

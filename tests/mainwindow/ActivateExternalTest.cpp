@@ -38,7 +38,9 @@ TEST_F(ActivateExternal, ExactNameRunsWithTheActiveDocument)
 {
     const QString name = fDir.Write(QStringLiteral("my data.bin"), QByteArray(64, 'x'));
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
     ASSERT_EQ(gEdit, window);
     window->SetSelection(16, 4, 0, 0, 0);
     ASSERT_EQ(window->GetSelStart(), 16);

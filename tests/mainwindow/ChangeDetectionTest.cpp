@@ -412,7 +412,7 @@ TEST_F(ChangeDetection, ADeletedFileIsNoticedOnlyAfterItWasLetGo)
     EXPECT_TRUE(BoxTexts().isEmpty());
 
     // A new document has no file on disk to lose.
-    TFormEdit* untitled = fWindow->CreateFile(0, false);
+    TFormEdit* untitled = fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(untitled);
     Background();
     EXPECT_FALSE(fWindow->ChangeDetection()->IsFileDeleted(untitled->GetFile()));
@@ -524,7 +524,7 @@ TEST_F(ChangeDetection, SeveralDeletedFilesAreListedAndOnlyTheTickedOnesClose)
 
 TEST_F(ChangeDetection, ANewDocumentCannotBeReverted)
 {
-    TFormEdit* untitled = fWindow->CreateFile(0, false);
+    TFormEdit* untitled = fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(untitled);
     Edit(untitled);
     CloseBoxes();
@@ -594,7 +594,7 @@ TEST_F(ChangeDetection, OpeningAModifiedOpenFileCanRevertIt)
     Edit(window);
     const QString path = window->GetFile()->GetName();
     CloseBoxes(Press(QStringLiteral("&Revert")));
-    EXPECT_EQ(fWindow->OpenFile(true, path), 0);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->OpenFile(true, path), 0);
     EXPECT_EQ(BoxTexts().size(), 1); // no discard question after this one
     EXPECT_EQ(Contents(window->GetFile()), Bytes(8, 'a'));
     EXPECT_FALSE(window->GetFile()->IsModified());
@@ -637,7 +637,8 @@ class ChangeDetectionDeleteFile : public ChangeDetectionFixture, public ::testin
 TEST_P(ChangeDetectionDeleteFile, ClosesTheDocumentAndDeletesItsFile)
 {
     const DeleteFileCase& c = GetParam();
-    TFormEdit* window = c.untitled ? fWindow->CreateFile(0, false) : OpenDocument(QStringLiteral("del.bin"), "bytes");
+    TFormEdit* window = c.untitled ? fWindow->MainDocumentNew()->CreateFile(0, false)
+                                   : OpenDocument(QStringLiteral("del.bin"), "bytes");
     ASSERT_TRUE(window);
     RFile* file = window->GetFile();
     const int id = file->GetID();

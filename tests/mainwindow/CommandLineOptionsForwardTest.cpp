@@ -42,8 +42,8 @@ public:
         EXPECT_EQ(edit, nullptr);
         if (fileName.contains(QLatin1String("bad")))
             return -3;
-        OpenFile(true, importedDocument, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0,
-                 0);
+        MainDocumentOpen()->OpenFile(true, importedDocument, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
+                                     1, -1, nullptr, 0, 0);
         return 0;
     }
     int ProjectOpen(const QString& fileName) override

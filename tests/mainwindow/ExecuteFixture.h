@@ -44,7 +44,8 @@ protected:
     {
         const QString path = fDir.Write(name, bytes);
         TFormEdit* window = nullptr;
-        EXPECT_GE(fWindow->OpenFile(true, path, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
+        EXPECT_GE(fWindow->MainDocumentOpen()->OpenFile(true, path, nullptr, false, 0, true, true, nullptr, -1, -1, -1,
+                                                        -1, 1, -1, &window),
                   0);
         return window;
     }

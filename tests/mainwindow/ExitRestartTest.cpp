@@ -124,10 +124,10 @@ TEST_F(ExitRestart, PreparationRunsItsStepsInOrder)
     gProject = &fProject;
     ASSERT_TRUE(OpenModified());
     fAnswer = QMessageBox::DestructiveRole;
-    const auto ask = TFormZyqEd::fAsk;
-    TFormZyqEd::fAsk = [this, ask](QMessageBox::Icon icon, const QString& text, const QString& title, int* check,
-                                   const QString& l1, int r1, const QString& l2, int r2, const QString& l3, int r3,
-                                   const QString& l4, int r4) {
+    const auto ask = RMainDocumentOpen::fAsk;
+    RMainDocumentOpen::fAsk = [this, ask](QMessageBox::Icon icon, const QString& text, const QString& title, int* check,
+                                          const QString& l1, int r1, const QString& l2, int r2, const QString& l3,
+                                          int r3, const QString& l4, int r4) {
         // The application workspace is stored before the project is asked about.
         if (text.startsWith(QLatin1String("Save changes to project")))
             fLog.steps << QStringLiteral("project question, workspace of %1")
@@ -156,7 +156,7 @@ TEST_F(ExitRestart, PreparationRunsItsStepsInOrder)
                            QStringLiteral("project question, workspace of 1"), QStringLiteral("stop runs")}));
     EXPECT_FALSE(QFile::exists(projectWorkspace));
     EXPECT_EQ(fWindow->WorkspaceCommands()->GetAppWorkspace()->GetFileName(0), fDir.Path(QStringLiteral("a.bin")));
-    TFormZyqEd::fAsk = ask;
+    RMainDocumentOpen::fAsk = ask;
 }
 
 TEST_F(ExitRestart, ACancelledSaveQuestionLeavesEverythingAndTheScriptsRunAgain)

@@ -71,7 +71,7 @@ using WindowListIcons = FileIcons;
 TEST_F(WindowListIcons, OpenDocumentsShowTheWorkspaceIconOfTheirFile)
 {
     for (const auto& [path, icon] : fFiles)
-        ASSERT_EQ(fWindow->OpenFile(true, path), 0) << path.toStdString();
+        ASSERT_EQ(fWindow->MainDocumentOpen()->OpenFile(true, path), 0) << path.toStdString();
     TFormWindowList::RegisterFactory();
     auto* list = dynamic_cast<TFormWindowList*>(fWindow->TemplateCommands()->AllocateWindowListDialog());
     ASSERT_TRUE(list);

@@ -108,7 +108,7 @@ TEST_F(FirstFaultsRun, FileBarRunButtonsRunAndTheirChoosersListTheCandidates)
     record->fRunOnLoad = 0;
     gConfig->fTemplates.Add(record);
     const QString open = Source("open.bt", "uchar opened;\n");
-    ASSERT_GE(fWindow->OpenFile(false, open), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(false, open), 0);
     const QString script = Source("s.zsc", "Printf(\"script ran\\n\");\n");
     Activate(data);
 

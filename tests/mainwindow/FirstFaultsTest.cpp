@@ -19,7 +19,7 @@ class FirstFaults : public OpenWindowFixture
 protected:
     void SetUp() override
     {
-        fProgramAsk = TFormZyqEd::fAsk;
+        fProgramAsk = RMainDocumentOpen::fAsk;
         OpenWindowFixture::SetUp();
         // The application makes these at start-up; a save reports through them.
         if (!RProgress::FindProgress()) {
@@ -38,7 +38,7 @@ protected:
     bool fOwnProgress = false;
 
     // The questions as the program asks them, before the fixture records them instead.
-    TFormZyqEd::AskFunction fProgramAsk;
+    RMainDocumentOpen::AskFunction fProgramAsk;
 };
 
 struct NoSourceCase
@@ -58,9 +58,9 @@ class FirstFaultsNoSource : public FirstFaults, public ::testing::WithParamInter
 TEST_P(FirstFaultsNoSource, QuestionLabelsEveryButton)
 {
     const NoSourceCase& c = GetParam();
-    TFormZyqEd::fAsk = fProgramAsk;
+    RMainDocumentOpen::fAsk = fProgramAsk;
     if (c.withDocument) {
-        ASSERT_TRUE(fWindow->CreateFile(0, true));
+        ASSERT_TRUE(fWindow->MainDocumentNew()->CreateFile(0, true));
     }
     CloseBoxes();
     (c.templates ? fWindow->ActionTemplateEdit : fWindow->ActionScriptEdit)->trigger();
@@ -109,11 +109,13 @@ TEST_P(FirstFaultsPlacement, SourceOpensAsATabOfTheActiveGroup)
     const PlacementCase& c = GetParam();
     fFrame->show();
     TFormEdit* data = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("a.bin"), QByteArray(64, 'a')), nullptr, false, 0, true,
-                                true, nullptr, -1, -1, -1, -1, 1, -1, &data),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("a.bin"), QByteArray(64, 'a')),
+                                                    nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1,
+                                                    &data),
               0);
     if (c.secondGroup) {
-        ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("b.bin"), QByteArray(64, 'b'))), 0);
+        ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("b.bin"), QByteArray(64, 'b'))),
+                  0);
         fWindow->SelectFile(static_cast<REditPage*>(data), 0);
         fWindow->ActionWindowsVerticalTabGroup->trigger();
         ASSERT_NE(data->GetTabWidget(), fWindow->GetMainTabWidget());
@@ -167,7 +169,9 @@ TEST_F(FirstFaults, SaveKeepsTheModifiedColourAndSaysSo)
 {
     const QString name = fDir.Write(QStringLiteral("s.bin"), QByteArray(64, '\0'));
     TFormEdit* data = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &data), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &data),
+              0);
     ASSERT_TRUE(data && !data->IsTextMode());
     RFile* file = data->GetFile();
     const uchar typed = 0xAB;
@@ -210,7 +214,7 @@ TEST_F(FirstFaults, WrappedRowsFitTheTextAreaAndWrapSwitchesOff)
 {
     fFrame->resize(900, 600);
     fFrame->show();
-    TFormEdit* script = fWindow->CreateFile(1, true);
+    TFormEdit* script = fWindow->MainDocumentNew()->CreateFile(1, true);
     ASSERT_TRUE(script);
     QByteArray line;
     for (int i = 0; i < 120; ++i)

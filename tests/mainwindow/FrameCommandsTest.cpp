@@ -397,7 +397,7 @@ TEST_P(MenuEntryContextEdit, DeletedFileShowsThePopupAndReportsAsOpeningDoes)
 
     // The same report as the File menu's road gives for the same name.
     CloseBoxes();
-    fWindow->OpenFile(true, path);
+    fWindow->MainDocumentOpen()->OpenFile(true, path);
     EXPECT_EQ(BoxTexts(), reported);
     EXPECT_EQ(Status(), status);
     EXPECT_FALSE(reported.isEmpty() && status.isEmpty()) << "the failure was reported";

@@ -137,8 +137,9 @@ TEST_F(FrameGeometry, ScrollingFollowsInVisibleDocumentsOfTheSameKindOnly)
     TFormEdit* follower = OpenAs(QStringLiteral("b.bin"), Counting(8192), QStringLiteral("&Hex"));
     TFormEdit* hidden = OpenAs(QStringLiteral("c.bin"), Counting(8192), QStringLiteral("&Hex"));
     TFormEdit* script = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("d.zsc"), QByteArray(4000, '\n')), nullptr, false, 1,
-                                false, false, nullptr, -1, -1, -1, -1, 1, -1, &script),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("d.zsc"), QByteArray(4000, '\n')),
+                                                    nullptr, false, 1, false, false, nullptr, -1, -1, -1, -1, 1, -1,
+                                                    &script),
               0);
     ASSERT_TRUE(source && follower && hidden && script);
     ASSERT_TRUE(script->IsScript());

@@ -31,11 +31,11 @@ TEST_F(FrameLink, PanelPositionFollowsInEveryDocument)
 {
     TFormEdit* first = nullptr;
     TFormEdit* second = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("a.bin"), Bytes(300)), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &first),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("a.bin"), Bytes(300)), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &first),
               0);
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("b.bin"), Bytes(300)), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &second),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("b.bin"), Bytes(300)), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &second),
               0);
     ASSERT_TRUE(first && second);
 
@@ -63,11 +63,11 @@ TEST_F(FrameLink, ApplyAllInterfacesReappliesEveryDocumentsProfile)
 {
     TFormEdit* first = nullptr;
     TFormEdit* second = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("c.bin"), Bytes(300)), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &first),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("c.bin"), Bytes(300)), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &first),
               0);
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("d.bin"), Bytes(300)), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &second),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("d.bin"), Bytes(300)), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &second),
               0);
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->GetInterface(), second->GetInterface());

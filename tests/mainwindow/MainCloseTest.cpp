@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(, MainCloseAnswer,
 
 TEST_F(MainClose, CancelledSaveDialogKeepsANewDocument)
 {
-    TFormEdit* window = fWindow->CreateFile(0, false);
+    TFormEdit* window = fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(window);
     Type(window, 0x42);
     fAnswer = QMessageBox::YesRole;
@@ -124,7 +124,7 @@ TEST_F(MainClose, CancelledSaveDialogKeepsANewDocument)
 TEST_F(MainClose, CalculatorClosesWithoutAQuestion)
 {
     UseRecovery();
-    TFormEdit* calculator = fWindow->CreateFile(3, false);
+    TFormEdit* calculator = fWindow->MainDocumentNew()->CreateFile(3, false);
     ASSERT_TRUE(calculator);
     ASSERT_TRUE(calculator->IsCalculator());
     Type(calculator, 0x31);
@@ -186,7 +186,7 @@ TEST_F(MainClose, FailedKeepKeepsTheDocumentOpenWithOneMessage)
 TEST_F(MainClose, KeptNewDocumentEntersTheRecentFilesOnce)
 {
     UseRecovery();
-    TFormEdit* window = fWindow->CreateFile(0, false);
+    TFormEdit* window = fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(window);
     Type(window, 0x42);
     RFile* file = window->GetFile();
@@ -203,7 +203,7 @@ TEST_F(MainClose, KeptNewDocumentEntersTheRecentFilesOnce)
     EXPECT_EQ(count, 1);
 
     // Without the entry it is added.
-    TFormEdit* second = fWindow->CreateFile(0, false);
+    TFormEdit* second = fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(second);
     Type(second, 0x42);
     const QString secondID = second->GetFile()->GetFilenameWithUID();
@@ -422,8 +422,8 @@ TEST_P(MainCloseEmail, ReportsWhyNothingWasSent)
 {
     const EmailCase& c = GetParam();
     EXPECT_FALSE(fWindow->ActionFileEmailFile->isVisible());
-    TFormEdit* window =
-        c.onDisk ? Open(fDir.Write(QStringLiteral("a.bin"), Counting(4))) : fWindow->CreateFile(0, false);
+    TFormEdit* window = c.onDisk ? Open(fDir.Write(QStringLiteral("a.bin"), Counting(4)))
+                                 : fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(window);
     CloseBoxes();
     fWindow->on_ActionFileEmailFile_triggered();

@@ -409,8 +409,8 @@ TEST_P(MainSaveAll, SkipsWhatCannotBeSavedAndStopsAtACancel)
     const QString readOnly = fDir.Write(QStringLiteral("r.bin"), Counting(8));
     TFormEdit* first = Open(changed);
     TFormEdit* locked = Open(readOnly);
-    TFormEdit* calculator = fWindow->CreateFile(3, false);
-    TFormEdit* untitled = fWindow->CreateFile(0, false);
+    TFormEdit* calculator = fWindow->MainDocumentNew()->CreateFile(3, false);
+    TFormEdit* untitled = fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(first && locked && calculator && untitled);
     Poke(first, 0, 0x42);
     Poke(locked, 0, 0x42);

@@ -26,11 +26,11 @@ protected:
     TFormEdit* OpenAs(const QString& name, const QByteArray& bytes, const QString& profile, bool readOnly = false)
     {
         TFormEdit* window = nullptr;
-        const int result = fWindow->OpenFile(true, fDir.Write(name, bytes), nullptr, readOnly, 0, true, true, nullptr,
-                                             -1, -1, -1, -1, 1, -1, &window);
+        const int result = fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(name, bytes), nullptr, readOnly, 0,
+                                                                 true, true, nullptr, -1, -1, -1, -1, 1, -1, &window);
         if (result < 0 || !window)
             return nullptr;
-        if (fWindow->ChangeFileInterface(window, profile, 0, 0) != 0)
+        if (fWindow->MainDocumentNew()->ChangeFileInterface(window, profile, 0, 0) != 0)
             return nullptr;
         return window;
     }

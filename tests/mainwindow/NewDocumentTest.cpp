@@ -45,7 +45,7 @@ TEST_P(NewDocumentNumbering, TakesTheFirstFreeName)
         ASSERT_EQ(file->Create(QString::fromLatin1(name), 0), 0);
         fWindow->CreateEditWindow(file, true);
     }
-    TFormEdit* window = fWindow->CreateFile(c.kind, true);
+    TFormEdit* window = fWindow->MainDocumentNew()->CreateFile(c.kind, true);
     ASSERT_TRUE(window);
     EXPECT_EQ(gEdit, window);
     EXPECT_EQ(window->GetFile()->GetName(), QString::fromLatin1(c.expected));
@@ -69,7 +69,7 @@ TEST_F(NewDocument, NamesOnDiskDoNotCountAndNothingIsWritten)
     fDir.Write(QStringLiteral("Untitled1"), "x");
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(fDir.Path(QString())));
-    TFormEdit* window = fWindow->CreateFile(0, true);
+    TFormEdit* window = fWindow->MainDocumentNew()->CreateFile(0, true);
     QDir::setCurrent(cwd);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->GetFile()->GetName(), QStringLiteral("Untitled1"));
@@ -96,7 +96,7 @@ class NewDocumentHeader : public OpenWindowFixture, public ::testing::WithParamI
 TEST_P(NewDocumentHeader, StartsWithTheCommentHeader)
 {
     const HeaderCase& c = GetParam();
-    TFormEdit* window = fWindow->CreateFile(c.kind, true);
+    TFormEdit* window = fWindow->MainDocumentNew()->CreateFile(c.kind, true);
     ASSERT_TRUE(window);
     const QByteArray text = Contents(window->GetFile());
     EXPECT_FALSE(text.contains('\r'));
@@ -121,7 +121,7 @@ TEST_P(NewDocumentHeader, StartsWithTheCommentHeader)
     EXPECT_EQ(lines[c.lines - 3], "//   History: ");
     EXPECT_EQ(lines[c.lines - 2], rule);
     EXPECT_EQ(window->GetCursorPos(), text.size());
-    EXPECT_EQ(fWindow->InsertHeader(window->GetFile(), 0), 0);
+    EXPECT_EQ(fWindow->MainDocumentNew()->InsertHeader(window->GetFile(), 0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, NewDocumentHeader,
@@ -132,14 +132,14 @@ INSTANTIATE_TEST_SUITE_P(, NewDocumentHeader,
 
 TEST_F(NewDocument, FiltersAndKindsFromNames)
 {
-    EXPECT_EQ(TFormZyqEd::GetFilter(), QStringLiteral("All Files (*)"));
-    EXPECT_EQ(TFormZyqEd::GetScriptFilter(), QStringLiteral("Zyq Script Files (*.zsc);;All Files (*)"));
-    EXPECT_EQ(TFormZyqEd::GetTemplateFilter(), QStringLiteral("Binary Templates (*.bt);;All Files (*)"));
-    EXPECT_EQ(TFormZyqEd::GetSyntaxFilter(), QStringLiteral("Syntax Files (*.syntaxzyq);;All Files (*)"));
+    EXPECT_EQ(RMainDocumentNew::GetFilter(), QStringLiteral("All Files (*)"));
+    EXPECT_EQ(RMainDocumentNew::GetScriptFilter(), QStringLiteral("Zyq Script Files (*.zsc);;All Files (*)"));
+    EXPECT_EQ(RMainDocumentNew::GetTemplateFilter(), QStringLiteral("Binary Templates (*.bt);;All Files (*)"));
+    EXPECT_EQ(RMainDocumentNew::GetSyntaxFilter(), QStringLiteral("Syntax Files (*.syntaxzyq);;All Files (*)"));
     const std::pair<const char*, int> kinds[] = {{"Template9.bt", 2},   {"Script", 1},         {"template.bt", 0},
                                                  {"ScriptTemplate", 1}, {"TemplateScript", 2}, {"MyScript1.zsc", 0}};
     for (const auto& [name, kind] : kinds)
-        EXPECT_EQ(TFormZyqEd::CalculateFileTypeFromFilename(QString::fromLatin1(name)), kind) << name;
+        EXPECT_EQ(RMainDocumentNew::CalculateFileTypeFromFilename(QString::fromLatin1(name)), kind) << name;
 }
 
 TEST_F(NewDocument, ConfiguredTypeTakesItsProfileAndWrap)
@@ -151,10 +151,10 @@ TEST_F(NewDocument, ConfiguredTypeTakesItsProfileAndWrap)
     type->fWordWrap = 1;
     gConfig->fNewFileOptions.Add(type);
 
-    fWindow->ActivateNewFile(QStringLiteral("New &Nothing"));
+    fWindow->MainDocumentNew()->ActivateNewFile(QStringLiteral("New &Nothing"));
     EXPECT_TRUE(gEditList.isEmpty());
 
-    fWindow->ActivateNewFile(QStringLiteral("New &Code File"));
+    fWindow->MainDocumentNew()->ActivateNewFile(QStringLiteral("New &Code File"));
     ASSERT_TRUE(gEdit);
     EXPECT_EQ(gEdit->GetFile()->GetName(), QStringLiteral("Untitled1"));
     ASSERT_TRUE(gEdit->GetInterface());
@@ -163,8 +163,8 @@ TEST_F(NewDocument, ConfiguredTypeTakesItsProfileAndWrap)
     EXPECT_EQ(gEdit->GetWordWrap(), 1);
 
     // A profile asked for by a name that does not exist changes nothing.
-    EXPECT_EQ(fWindow->CreateFileWithInterface(QStringLiteral("No Such Profile"), false), -1);
+    EXPECT_EQ(fWindow->MainDocumentNew()->CreateFileWithInterface(QStringLiteral("No Such Profile"), false), -1);
     EXPECT_EQ(gEdit->GetFile()->GetName(), QStringLiteral("Untitled2"));
-    EXPECT_EQ(fWindow->CreateFileWithInterface(QStringLiteral("Hex"), false), 0);
+    EXPECT_EQ(fWindow->MainDocumentNew()->CreateFileWithInterface(QStringLiteral("Hex"), false), 0);
     EXPECT_EQ(gEdit->GetInterface()->fName, QStringLiteral("&Hex"));
 }

@@ -67,8 +67,8 @@ TEST_P(OpenDocumentShortcut, FollowsOrOpensTheLinkItself)
     fTickCheck = c.tick;
 
     TFormEdit* window = nullptr;
-    const int result =
-        fWindow->OpenFile(true, link, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, c.linkMode, &window);
+    const int result = fWindow->MainDocumentOpen()->OpenFile(true, link, nullptr, false, 0, true, true, nullptr, -1, -1,
+                                                             -1, -1, 1, c.linkMode, &window);
     EXPECT_EQ(int(fQuestions.size()), c.questions);
     EXPECT_EQ(gConfig->fLinkFiles, c.storedChoice);
     if (c.result == -90) {
@@ -104,7 +104,7 @@ TEST_F(OpenDocumentShortcut, TargetFolderShowsTheOpenDialogThere)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString link = fDir.Write(QStringLiteral("f.lnk"), Shortcut(QFile::encodeName(folder)));
     gConfig->fLinkFiles = 1;
-    EXPECT_EQ(fWindow->OpenFile(true, link), -1);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->OpenFile(true, link), -1);
     ASSERT_EQ(fDialogs.size(), 1u);
     EXPECT_EQ(fDialogs[0].caption, QStringLiteral("Open File"));
     EXPECT_EQ(fDialogs[0].dir, folder);
@@ -119,13 +119,15 @@ TEST_F(OpenDocumentShortcut, UnreadableTargetWarnsAndOpensTheLink)
     const QString link = fDir.Write(QStringLiteral("x.lnk"), bytes);
     gConfig->fLinkFiles = 1;
     TFormEdit* window = nullptr;
-    EXPECT_GE(fWindow->OpenFile(true, link, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    EXPECT_GE(fWindow->MainDocumentOpen()->OpenFile(true, link, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->GetFile()->GetName(), link);
     // The open's own message follows the warning; following alone leaves the warning showing.
     QString target;
     QString name = link;
-    EXPECT_EQ(fWindow->DereferenceLnkFile(1, name, target), 1);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->DereferenceLnkFile(1, name, target), 1);
     EXPECT_EQ(name, link);
     EXPECT_EQ(Status(), QStringLiteral("Target could not be extracted from 'x.lnk'."));
 }
@@ -152,7 +154,7 @@ TEST_F(OpenDocumentShortcut, CutAndMutatedShortcutsNeverCrashTheReader)
         file.close();
         QString name = link;
         QString second;
-        const int result = fWindow->DereferenceLnkFile(1, name, second);
+        const int result = fWindow->MainDocumentOpen()->DereferenceLnkFile(1, name, second);
         // Too short for the header: not a shortcut; else followed, to a target or back to itself.
         EXPECT_EQ(result, bytes.size() >= 8 ? 1 : 0) << bytes.size();
         if (result == 1) {
@@ -166,6 +168,6 @@ TEST_F(OpenDocumentShortcut, CutAndMutatedShortcutsNeverCrashTheReader)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(valid);
     file.close();
-    EXPECT_EQ(fWindow->DereferenceLnkFile(1, name, second), 1);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->DereferenceLnkFile(1, name, second), 1);
     EXPECT_EQ(name, target);
 }

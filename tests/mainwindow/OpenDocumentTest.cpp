@@ -39,8 +39,8 @@ TEST_F(OpenDocument, PlainFileBecomesOneHexTabNamedAfterIt)
 {
     const QString name = fDir.Write(QStringLiteral("a&b.bin"), Counting(256));
     TFormEdit* window = nullptr;
-    const int result =
-        fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window);
+    const int result = fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1,
+                                                             -1, -1, 1, -1, &window);
     EXPECT_GE(result, 0);
     ASSERT_TRUE(window);
     ASSERT_EQ(gEditList.size(), 1);
@@ -63,7 +63,9 @@ TEST_F(OpenDocument, ForceReadOnlyWinsOverTheCaller)
     const QString name = fDir.Write(QStringLiteral("w.bin"), Counting(16));
     gConfig->fForceReadOnly = 1;
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->GetFile()->IsReadOnly());
 }
@@ -93,14 +95,16 @@ TEST_P(OpenDocumentAlreadyOpen, ViewsOrDuplicates)
     const AlreadyOpenCase& c = GetParam();
     const QString name = fDir.Write(QStringLiteral("x.bin"), Counting(32));
     TFormEdit* first = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &first), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &first),
+              0);
     gConfig->fOpenDuplicate = c.choice;
     fAnswer = c.answer;
     fTickCheck = c.tick;
 
     TFormEdit* out = nullptr;
-    const int result =
-        fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, c.duplicateMode, -1, 1, -1, &out);
+    const int result = fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1,
+                                                             c.duplicateMode, -1, 1, -1, &out);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(OpenFileCount(), 1);
     EXPECT_EQ(ViewCount(first), c.views);
@@ -131,7 +135,9 @@ TEST_F(OpenDocument, ModifiedOpenFileKeepsItsEditsOnCancel)
 {
     const QString name = fDir.Write(QStringLiteral("m.bin"), Counting(8));
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
     RFile* file = window->GetFile();
     const unsigned char edit[2] = {0xAA, 0xBB};
     ASSERT_EQ(file->InsertBytes(0, 2, edit, 0, 1), 2);
@@ -139,7 +145,9 @@ TEST_F(OpenDocument, ModifiedOpenFileKeepsItsEditsOnCancel)
 
     CloseBoxes(Press(QStringLiteral("&Cancel")));
     TFormEdit* out = nullptr;
-    EXPECT_EQ(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &out), 0);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &out),
+              0);
     ASSERT_EQ(BoxTexts().size(), 1);
     EXPECT_TRUE(BoxTexts()[0].startsWith(QStringLiteral("File '%1' is already open and has been modified.").arg(name)));
     EXPECT_EQ(out, window);
@@ -150,7 +158,9 @@ TEST_F(OpenDocument, ModifiedOpenFileKeepsItsEditsOnCancel)
     ASSERT_EQ(file->ReadBytes(0, 2, head, 1), 2);
     EXPECT_EQ(head[0], 0xAA);
     // Keeping the copy asks nothing more of the caller's choices.
-    EXPECT_EQ(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, 0, 1, -1), 0);
+    EXPECT_EQ(
+        fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, 0, 1, -1),
+        0);
     EXPECT_EQ(file->GetSize(), 10);
 }
 
@@ -179,7 +189,8 @@ TEST_P(OpenDocumentFailure, NothingOpensAndTheReasonShows)
     gConfig->fCreateFile = 2;
     CloseBoxes();
     TFormEdit* out = reinterpret_cast<TFormEdit*>(1);
-    EXPECT_EQ(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &out, 1),
+    EXPECT_EQ(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &out, 1),
               -1);
     EXPECT_EQ(out, nullptr);
     EXPECT_TRUE(gEditList.isEmpty());
@@ -224,12 +235,15 @@ TEST_F(OpenDocument, MissingFileIsCreatedOnlyWhenAskedTo)
     CloseBoxes();
     gConfig->fCreateFile = 1;
     // Without askToCreate the stored choice is not consulted.
-    EXPECT_EQ(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1), -1);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1),
+              -1);
     EXPECT_FALSE(QFileInfo::exists(name));
     EXPECT_EQ(BoxTexts().size(), 1);
 
     TFormEdit* window = nullptr;
-    EXPECT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window, 1),
+    EXPECT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window, 1),
               0);
     ASSERT_TRUE(window);
     EXPECT_TRUE(QFileInfo(name).isFile());
@@ -247,9 +261,9 @@ TEST_F(OpenDocument, MissingFileQuestionStoresTheTickedAnswer)
     fAnswer = QMessageBox::RejectRole;
     fTickCheck = true;
     const QString ignored = fDir.Path(QStringLiteral("i.bin"));
-    EXPECT_EQ(
-        fWindow->OpenFile(true, ignored, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 1),
-        -1);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->OpenFile(true, ignored, nullptr, false, 0, true, true, nullptr, -1, -1, -1,
+                                                    -1, 1, -1, nullptr, 1),
+              -1);
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].text,
               QStringLiteral("File '%1' does not exist. Would you like to create the file?").arg(ignored));
@@ -260,7 +274,8 @@ TEST_F(OpenDocument, MissingFileQuestionStoresTheTickedAnswer)
     gConfig->fCreateFile = 0;
     fAnswer = QMessageBox::AcceptRole;
     const QString made = fDir.Path(QStringLiteral("c.bin"));
-    EXPECT_GE(fWindow->OpenFile(true, made, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 1),
+    EXPECT_GE(fWindow->MainDocumentOpen()->OpenFile(true, made, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, nullptr, 1),
               0);
     EXPECT_TRUE(QFileInfo::exists(made));
     EXPECT_EQ(gConfig->fCreateFile, 1);
@@ -288,8 +303,9 @@ TEST_P(OpenDocumentUnsaved, RecreatedInMemoryWithItsID)
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(fDir.Path(QString())));
     TFormEdit* window = nullptr;
-    const int result = fWindow->OpenFile(true, name + QLatin1Char('|') + uid.toString(), nullptr, false, 0, true, true,
-                                         nullptr, -1, -1, -1, -1, 1, -1, &window);
+    const int result =
+        fWindow->MainDocumentOpen()->OpenFile(true, name + QLatin1Char('|') + uid.toString(), nullptr, false, 0, true,
+                                              true, nullptr, -1, -1, -1, -1, 1, -1, &window);
     QDir::setCurrent(cwd);
     EXPECT_GE(result, 0);
     ASSERT_TRUE(window);
@@ -303,7 +319,7 @@ TEST_P(OpenDocumentUnsaved, RecreatedInMemoryWithItsID)
     QByteArray bytes(int(file->GetSize()), '\0');
     file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
     EXPECT_EQ(int(bytes.count('\n')), std::max(c.headerLines - 1, 0));
-    EXPECT_EQ(bytes, TFormZyqEd::GetHeaderText(TFormZyqEd::CalculateFileTypeFromFilename(name)));
+    EXPECT_EQ(bytes, RMainDocumentNew::GetHeaderText(RMainDocumentNew::CalculateFileTypeFromFilename(name)));
     // Its id finds it again.
     EXPECT_EQ(fWindow->FindFilePtr(name + QLatin1Char('|') + uid.toString(), 0), file);
 }
@@ -318,7 +334,7 @@ TEST_F(OpenDocument, DialogOpensEveryChosenNameAndRemembersTheFolder)
     const QString a = fDir.Write(QStringLiteral("a.bin"), Counting(4));
     const QString b = fDir.Write(QStringLiteral("b.bin"), Counting(5));
     fChosen = {a, b};
-    EXPECT_EQ(fWindow->OpenFileDialog(2, QString()), 0);
+    EXPECT_EQ(fWindow->MainDocumentOpen()->OpenFileDialog(2, QString()), 0);
     ASSERT_EQ(fDialogs.size(), 1u);
     EXPECT_EQ(fDialogs[0].kind, RFileDialog::kOpenFiles);
     EXPECT_EQ(fDialogs[0].caption, QStringLiteral("Open Template"));
@@ -345,7 +361,9 @@ TEST_F(OpenDocument, FrameShowsTheOpenedFileAsHexRowsOfSixteen)
     QCoreApplication::processEvents();
     const QString name = fDir.Write(QStringLiteral("shown.bin"), Counting(256));
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
     ASSERT_TRUE(window);
     QCoreApplication::processEvents();
     const QImage image = fFrame->grab().toImage();
@@ -377,18 +395,18 @@ TEST_F(OpenDocument, RecentEntriesShowFileAndClearing)
     EXPECT_EQ(first->GetFile()->GetName(), a);
 
     // Showing an open file selects it; showing another opens it.
-    fWindow->ShowFile(b);
+    fWindow->MainDocumentOpen()->ShowFile(b);
     ASSERT_EQ(gEditList.size(), 2);
     EXPECT_EQ(gEdit->GetFile()->GetName(), b);
-    fWindow->ShowFile(a);
+    fWindow->MainDocumentOpen()->ShowFile(a);
     EXPECT_EQ(gEditList.size(), 2);
     EXPECT_EQ(gEdit, first);
 
     CloseBoxes(Press(QStringLiteral("Can&cel")));
-    fWindow->ClearRecentFiles();
+    fWindow->MainDocumentOpen()->ClearRecentFiles();
     EXPECT_EQ(gConfig->fRecentFiles.GetCount(), 2);
     CloseBoxes(Press(QStringLiteral("&Clear")));
-    fWindow->ClearRecentFiles();
+    fWindow->MainDocumentOpen()->ClearRecentFiles();
     EXPECT_EQ(gConfig->fRecentFiles.GetCount(), 0);
     EXPECT_EQ(BoxTexts(),
               QStringList{QStringLiteral("Are you sure you want to clear all files from the Recent Files list?")});
@@ -422,7 +440,7 @@ TEST_F(OpenDocument, SystemErrorTextIsTheReasonOfAFailedOpen)
     DenyingIO io(QFile::encodeName(name));
     R_SetFileIO(&io);
     CloseBoxes();
-    const int result = fWindow->OpenFile(true, name);
+    const int result = fWindow->MainDocumentOpen()->OpenFile(true, name);
     R_SetFileIO(nullptr);
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(gEditList.isEmpty());

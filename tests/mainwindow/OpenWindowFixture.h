@@ -27,11 +27,11 @@ protected:
     {
         Build();
         ASSERT_EQ(fWindow->ReadStartupInfo(), 0);
-        fSavedAsk = TFormZyqEd::fAsk;
+        fSavedAsk = RMainDocumentOpen::fAsk;
         // Every question answers as the test says and is recorded.
-        TFormZyqEd::fAsk = [this](QMessageBox::Icon, const QString& text, const QString&, int* check,
-                                  const QString& label1, int, const QString& label2, int, const QString& label3, int,
-                                  const QString&, int) {
+        RMainDocumentOpen::fAsk = [this](QMessageBox::Icon, const QString& text, const QString&, int* check,
+                                         const QString& label1, int, const QString& label2, int, const QString& label3,
+                                         int, const QString&, int) {
             fQuestions.push_back({text, {label1, label2, label3}});
             *check = fTickCheck ? 1 : 0;
             return fAnswer;
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         fCloser.reset();
-        TFormZyqEd::fAsk = fSavedAsk;
+        RMainDocumentOpen::fAsk = fSavedAsk;
         RFileDialog::SetAnswer(nullptr);
         MainWindowFixture::TearDown();
     }
@@ -79,5 +79,5 @@ protected:
     std::unique_ptr<BoxCloser> fCloser;
 
 private:
-    TFormZyqEd::AskFunction fSavedAsk;
+    RMainDocumentOpen::AskFunction fSavedAsk;
 };

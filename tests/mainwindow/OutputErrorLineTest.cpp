@@ -190,9 +190,9 @@ TEST_P(OutputPanelErrorLineOpen, BringsTheFileToTheLineAndActsOnTheSetting)
     QString asked;
     QString checkText;
     QStringList buttons;
-    TFormZyqEd::fAsk = [&](QMessageBox::Icon, const QString& text, const QString& check, int* checked,
-                           const QString& label1, int, const QString& label2, int, const QString&, int, const QString&,
-                           int) {
+    RMainDocumentOpen::fAsk = [&](QMessageBox::Icon, const QString& text, const QString& check, int* checked,
+                                  const QString& label1, int, const QString& label2, int, const QString&, int,
+                                  const QString&, int) {
         asked = text;
         checkText = check;
         buttons = QStringList{label1, label2};

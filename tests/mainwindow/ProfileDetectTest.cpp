@@ -56,8 +56,8 @@ TEST_P(ProfileDetectOpen, ChoosesTheProfile)
     gConfig->fAutoInterface = 1;
 
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QString::fromLatin1(c.name), c.bytes), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &window),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QString::fromLatin1(c.name), c.bytes), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
               0);
     EXPECT_EQ(ProfileName(window), QString::fromLatin1(c.profile));
     if (c.charSet != -1) {
@@ -83,8 +83,8 @@ TEST_F(ProfileDetect, ChosenProfileWhenDetectionIsOff)
     gConfig->fAutoInterface = 0;
     gConfig->fOpeningInterface = 3; // "&Unicode"
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("y.dat"), AllBytes()), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &window),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("y.dat"), AllBytes()), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
               0);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Unicode"));
 }
@@ -120,7 +120,9 @@ TEST_P(ProfileDetectHistory, RestoresTheRememberedView)
     syntaxes.AddMatch(12, QStringLiteral("*.dat"));
 
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
     EXPECT_EQ(ProfileName(window), QString::fromLatin1(c.profile));
     EXPECT_EQ(window->GetCharSetIDValue(), c.charSet);
     EXPECT_EQ(window->GetEndian(), c.bigEndian);
@@ -144,12 +146,14 @@ TEST_F(ProfileDetect, LastUsedViewIsRememberedForTheNextOpen)
 {
     const QString name = fDir.Write(QStringLiteral("s.dat"), AllBytes());
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
-    ASSERT_EQ(fWindow->ChangeFileInterface(window, QStringLiteral("&Code"), 1, 0), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
+    ASSERT_EQ(fWindow->MainDocumentNew()->ChangeFileInterface(window, QStringLiteral("&Code"), 1, 0), 0);
     window->SetCharSetID(4);
     window->SetBytesPerLine(0);
     window->SetSyntaxID(33, 1);
-    fWindow->SaveLastUsedInterface(window);
+    fWindow->MainDocumentNew()->SaveLastUsedInterface(window);
 
     int profile = 0, bigEndian = 0, wrap = 0, column = 0, other = 0, charSet = 0, width = 0, syntax = 0;
     ASSERT_EQ(
@@ -167,30 +171,31 @@ TEST_F(ProfileDetect, NewFileTakesTheDefaultProfileForNewFiles)
     gConfig->fCreatingInterface = 1; // "&Hex"
     // A history entry under the new name is no file of the user's.
     gConfig->fInterfaceHistory->Add(QStringLiteral("Untitled1"), 3, 0, 0, 0, -1, -1, -1, -1);
-    TFormEdit* window = fWindow->CreateFile(0, false);
+    TFormEdit* window = fWindow->MainDocumentNew()->CreateFile(0, false);
     ASSERT_TRUE(window);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Hex"));
-    EXPECT_EQ(ProfileName(fWindow->CreateFile(1, false)), QStringLiteral("&Script"));
-    EXPECT_EQ(ProfileName(fWindow->CreateFile(2, false)), QStringLiteral("&Template"));
+    EXPECT_EQ(ProfileName(fWindow->MainDocumentNew()->CreateFile(1, false)), QStringLiteral("&Script"));
+    EXPECT_EQ(ProfileName(fWindow->MainDocumentNew()->CreateFile(2, false)), QStringLiteral("&Template"));
 }
 
 TEST_F(ProfileDetect, TextWindowWithoutLinesFallsBackToHex)
 {
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("t.dat"), QByteArray("a\nb\n")), nullptr, false, 0,
-                                true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("t.dat"), QByteArray("a\nb\n")),
+                                                    nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1,
+                                                    &window),
               0);
     ASSERT_EQ(ProfileName(window), QStringLiteral("&Text"));
     ASSERT_TRUE(window->GetLinefeeds());
-    fWindow->CheckValidInterface(window);
+    fWindow->MainDocumentNew()->CheckValidInterface(window);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Text"));
 
     window->GetLinefeeds()->Clear();
-    fWindow->CheckValidInterface(window);
+    fWindow->MainDocumentNew()->CheckValidInterface(window);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Hex"));
     EXPECT_TRUE(window->HasHexInterface());
     // Back in text the index is built anew from the bytes.
-    ASSERT_EQ(fWindow->ChangeFileInterface(window, QStringLiteral("&Text"), 0, 0), 0);
+    ASSERT_EQ(fWindow->MainDocumentNew()->ChangeFileInterface(window, QStringLiteral("&Text"), 0, 0), 0);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Text"));
     ASSERT_TRUE(window->GetLinefeeds());
     EXPECT_GE(window->GetLinefeeds()->GetNumLines(), 2);
@@ -205,7 +210,7 @@ TEST_F(ProfileDetect, BytesAloneIgnoreTheName)
         ASSERT_EQ(file->Open(fDir.Write(QStringLiteral("x.bin"), bytes), 1), 0);
         int endian = -1;
         int charSet = -1;
-        RInterface* found = fWindow->AutoDetectInterface(file.get(), &endian, &charSet);
+        RInterface* found = fWindow->MainDocumentNew()->AutoDetectInterface(file.get(), &endian, &charSet);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->fName, QString::fromLatin1(profile));
     }
@@ -220,14 +225,14 @@ TEST_F(ProfileDetect, SyntaxFromFullNameBeforeBaseName)
     ScopedSyntaxes syntaxes;
     syntaxes.AddMatch(10, QStringLiteral("x.c"));
     syntaxes.AddMatch(11, QStringLiteral("*/x.c"));
-    EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), 11);
+    EXPECT_EQ(fWindow->MainDocumentNew()->AutoDetectSyntax(file, -1, 0), 11);
     syntaxes.Clear();
     syntaxes.AddMatch(10, QStringLiteral("x.c"));
-    EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), 10);
+    EXPECT_EQ(fWindow->MainDocumentNew()->AutoDetectSyntax(file, -1, 0), 10);
     syntaxes.Clear();
     syntaxes.AddMatch(12, QString());
     syntaxes.AddMatch(13, QStringLiteral("*.h;*.cpp"));
-    EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), -1);
+    EXPECT_EQ(fWindow->MainDocumentNew()->AutoDetectSyntax(file, -1, 0), -1);
     delete file;
 }
 
@@ -258,10 +263,10 @@ TEST_P(ProfileDetectIdBytes, ExpressionsSeeTheFirstBytes)
     // first one alone to try.
     const QString exact = QStringLiteral("\\Aq{%1}\\z").arg(c.shownCount);
     syntaxes.AddMatch(21, QStringLiteral("i.dat"), exact);
-    EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), 21);
+    EXPECT_EQ(fWindow->MainDocumentNew()->AutoDetectSyntax(file, -1, 0), 21);
     syntaxes.Clear();
     syntaxes.AddMatch(21, QStringLiteral("i.dat"), QStringLiteral("\\Aq{%1}\\z").arg(c.shownCount + 1));
-    EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), -1);
+    EXPECT_EQ(fWindow->MainDocumentNew()->AutoDetectSyntax(file, -1, 0), -1);
     delete file;
 }
 
@@ -274,14 +279,14 @@ TEST_F(ProfileDetect, SyntaxGivesProfileAndCalculatorItsOwn)
     ScopedSyntaxes syntaxes;
     syntaxes.AddMatch(44, QStringLiteral("*.qqq"), QString(), QStringLiteral("Code"));
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("z.qqq"), AllBytes()), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &window),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("z.qqq"), AllBytes()), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
               0);
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Code"));
     EXPECT_EQ(window->GetSyntaxID(), 44);
     EXPECT_EQ(window->IsSyntaxChosen(), 0);
 
-    TFormEdit* calculator = fWindow->CreateFile(3, false);
+    TFormEdit* calculator = fWindow->MainDocumentNew()->CreateFile(3, false);
     ASSERT_TRUE(calculator);
     EXPECT_EQ(calculator->GetSyntaxID(), 2);
     EXPECT_EQ(ProfileName(calculator), QStringLiteral("&Script"));
@@ -289,8 +294,8 @@ TEST_F(ProfileDetect, SyntaxGivesProfileAndCalculatorItsOwn)
     // Without highlighting no syntax is chosen at all.
     gConfig->fSyntaxHighlighting = 0;
     TFormEdit* plain = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("w.qqq"), AllBytes()), nullptr, false, 0, true, true,
-                                nullptr, -1, -1, -1, -1, 1, -1, &plain),
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, fDir.Write(QStringLiteral("w.qqq"), AllBytes()), nullptr,
+                                                    false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &plain),
               0);
     EXPECT_EQ(plain->GetSyntaxID(), -1);
     EXPECT_EQ(ProfileName(plain), QStringLiteral("&Hex"));

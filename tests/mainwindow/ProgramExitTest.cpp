@@ -76,10 +76,10 @@ protected:
         ASSERT_EQ(fProject->Write(), 0);
         fProject->fModified = 1;
         gProject = fProject.get();
-        TFormZyqEd::fAsk = [this, documents = TFormZyqEd::fAsk,
-                            projectRole](QMessageBox::Icon icon, const QString& text, const QString& checkText,
-                                         int* check, const QString& l1, int r1, const QString& l2, int r2,
-                                         const QString& l3, int r3, const QString& l4, int r4) {
+        RMainDocumentOpen::fAsk = [this, documents = RMainDocumentOpen::fAsk,
+                                   projectRole](QMessageBox::Icon icon, const QString& text, const QString& checkText,
+                                                int* check, const QString& l1, int r1, const QString& l2, int r2,
+                                                const QString& l3, int r3, const QString& l4, int r4) {
             if (text.startsWith(QLatin1String("Save changes to project"))) {
                 ++fProjectQuestions;
                 return projectRole;

@@ -52,15 +52,16 @@ protected:
     int OpenByName(const QString& name)
     {
         fOpened = nullptr;
-        return fWindow->OpenFile(true, name, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 1, -1, &fOpened);
+        return fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, false, false, nullptr, -1, -1, -1,
+                                                     -1, 1, -1, &fOpened);
     }
     // Opens the child from the open-process road with the read-only choice, then closes it again: what is left
     // is its recent entry.
     void OpenChildOnceAndClose(bool readOnly)
     {
         fOpened = nullptr;
-        ASSERT_GE(fWindow->OpenProcess(true, QString(), fChild->Pid(), QString(), readOnly, false, false, 0, -1, -1, -1,
-                                       -1, 1, &fOpened),
+        ASSERT_GE(fWindow->MainDocumentOpen()->OpenProcess(true, QString(), fChild->Pid(), QString(), readOnly, false,
+                                                           false, 0, -1, -1, -1, -1, 1, &fOpened),
                   0);
         ASSERT_TRUE(fOpened);
         ASSERT_EQ(fOpened->GetFile()->GetName(), ChildName());
@@ -180,8 +181,8 @@ protected:
     int Open(bool readOnly)
     {
         fOpened = nullptr;
-        return fWindow->OpenFile(true, kDrive, nullptr, readOnly, 0, false, false, nullptr, -1, -1, -1, -1, 1, -1,
-                                 &fOpened);
+        return fWindow->MainDocumentOpen()->OpenFile(true, kDrive, nullptr, readOnly, 0, false, false, nullptr, -1, -1,
+                                                     -1, -1, 1, -1, &fOpened);
     }
     void OpenOnceAndClose()
     {

@@ -155,7 +155,8 @@ TEST_F(RecoveryScriptDocuments, ScriptPasteAndImportDocumentsAreOfferedAfterACra
     std::vector<TFormEdit*> windows;
     for (const Kept& k : kept) {
         TFormEdit* window = nullptr;
-        fWindow->OpenFile(false, k.name, &offered, false, 0, false, false, nullptr, -1, -1, 1, 0, 0, -1, &window, 0, 0);
+        fWindow->MainDocumentOpen()->OpenFile(false, k.name, &offered, false, 0, false, false, nullptr, -1, -1, 1, 0, 0,
+                                              -1, &window, 0, 0);
         windows.push_back(window);
     }
     ASSERT_EQ(offered.GetCount(), int(kept.size())) << "a document was not offered for recovery";

@@ -118,7 +118,8 @@ protected:
     TFormEdit* Open(const QString& name, bool readOnly = false)
     {
         TFormEdit* window = nullptr;
-        fWindow->OpenFile(true, name, nullptr, readOnly, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window);
+        fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, readOnly, 0, true, true, nullptr, -1, -1, -1, -1, 1,
+                                              -1, &window);
         return window;
     }
     static void Poke(TFormEdit* window, Rint64 position, unsigned char byte)

@@ -63,9 +63,9 @@ protected:
         TFormEdit* window = Open(name, bytes);
         if (!window)
             return nullptr;
-        EXPECT_EQ(fWindow->ChangeFileInterface(window, profile, 0, 0), 0);
+        EXPECT_EQ(fWindow->MainDocumentNew()->ChangeFileInterface(window, profile, 0, 0), 0);
         // The text profile guesses the set from the bytes; these documents are ANSI.
-        fWindow->SetEditorInterface(window, window->GetInterface(), -1, -1, -1, kSetAnsi, -1);
+        fWindow->MainDocumentNew()->SetEditorInterface(window, window->GetInterface(), -1, -1, -1, kSetAnsi, -1);
         EXPECT_EQ(window->GetCharSetID(), kSetAnsi);
         return window;
     }

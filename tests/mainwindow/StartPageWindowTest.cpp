@@ -227,7 +227,7 @@ TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
     // The window's refresh of its recent-files views reaches the page.
     const int rows = FormStartup->GetRecentModel()->rowCount();
     gConfig->fRecentFiles.Add(fDir.Path(QStringLiteral("listed.bin")));
-    fWindow->UpdateRecentFiles();
+    fWindow->MainDocumentOpen()->UpdateRecentFiles();
     EXPECT_EQ(FormStartup->GetRecentModel()->index(0, 0).data().toString(), fDir.Path(QStringLiteral("listed.bin")));
     EXPECT_GE(FormStartup->GetRecentModel()->rowCount(), rows);
 

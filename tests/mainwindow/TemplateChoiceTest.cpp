@@ -350,7 +350,7 @@ TEST_F(TemplateChoiceOffer, NoOfferWhenNotAsked)
     gConfig->fRepositoryAskInstall = 1;
 
     off->SetSyntaxID(1, 0);
-    EXPECT_EQ(fWindow->LoadTemplateForFile(off, off->GetFilename()), 0);
+    EXPECT_EQ(fWindow->TemplateCommands()->LoadTemplateForFile(off, off->GetFilename()), 0);
 
     AddRecord(kBitmap, 0, 0);
     TFormEdit* configured = Open("b.bin", QByteArray("BM") + QByteArray(6, '\0'));

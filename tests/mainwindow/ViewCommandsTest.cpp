@@ -704,7 +704,7 @@ TEST_F(ViewCharSets, StatusConvertEntriesRewriteTheBytes)
     gConfig->fCharSetsRecent = 1;
     TFormEdit* text = OpenAs(QStringLiteral("c.txt"), QByteArray("caf\xE9\n"), kText);
     ASSERT_NE(text, nullptr);
-    fWindow->SetEditorInterface(text, text->GetInterface(), -1, -1, -1, kSetAnsi, -1);
+    fWindow->MainDocumentNew()->SetEditorInterface(text, text->GetInterface(), -1, -1, -1, kSetAnsi, -1);
     ASSERT_EQ(text->GetCharSetID(), kSetAnsi);
 
     fWindow->On_StatusBar_CharSetsAboutToShow();
@@ -763,7 +763,7 @@ TEST_P(ViewCharSetsLinefeeds, EntryConvertsEveryLineEnd)
     const LinefeedCase& c = GetParam();
     TFormEdit* text = OpenAs(QStringLiteral("l.txt"), QByteArray(c.before), kText);
     ASSERT_NE(text, nullptr);
-    fWindow->SetEditorInterface(text, text->GetInterface(), -1, -1, -1, kSetAnsi, -1);
+    fWindow->MainDocumentNew()->SetEditorInterface(text, text->GetInterface(), -1, -1, -1, kSetAnsi, -1);
     fWindow->Status()->FieldMenuAboutToShow(RStatusBar::kStatusLinefeeds);
     QMenu* menu = fWindow->fStatusMenus[TFormZyqEd::kMenuLinefeeds];
     EXPECT_EQ(Texts(menu), (QStringList{QStringLiteral("Convert to CRLF (DOS)"), QStringLiteral("Convert to LF (Unix)"),

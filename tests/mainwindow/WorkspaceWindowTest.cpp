@@ -40,7 +40,8 @@ protected:
     TFormEdit* OpenAt(const QString& name, int stack, int group)
     {
         TFormEdit* window = nullptr;
-        fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, stack, group, -1, -1, 1, -1, &window);
+        fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, stack, group, -1, -1,
+                                              1, -1, &window);
         return window;
     }
 
@@ -230,9 +231,9 @@ TEST_F(WorkspaceWindow, ANeverSavedDocumentComesBackUnderItsNameAndId)
             Recovery()->AddEntry(entry);
         }
         TFormEdit* window = nullptr;
-        ASSERT_GE(
-            fWindow->OpenFile(true, recorded, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
-            0);
+        ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, recorded, nullptr, false, 0, true, true, nullptr, -1, -1,
+                                                        -1, -1, 1, -1, &window),
+                  0);
         ASSERT_TRUE(window);
         RFile* file = window->GetFile();
         EXPECT_TRUE(file->IsNew());
@@ -245,7 +246,9 @@ TEST_F(WorkspaceWindow, ANeverSavedDocumentComesBackUnderItsNameAndId)
     // A file on disk whose name looks like one with an id is opened as it is.
     const QString odd = fDir.Write(QStringLiteral("e|") + uid, Counting(8));
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, odd, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, odd, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &window),
+              0);
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->GetFile()->IsNew());
     EXPECT_EQ(window->GetFile()->GetSize(), 8);

@@ -131,8 +131,8 @@ protected:
     {
         TFormOpenDrive::fSelectedDriveFilename = name;
         TFormOpenDrive::fReadOnly = 1;
-        ASSERT_GE(fTwin.Window()->OpenFile(true, name, nullptr, true, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1,
-                                           nullptr, 0, 1),
+        ASSERT_GE(fTwin.Window()->MainDocumentOpen()->OpenFile(true, name, nullptr, true, 0, true, true, nullptr, -1,
+                                                               -1, -1, -1, 1, -1, nullptr, 0, 1),
                   0)
             << name.toStdString();
     }
@@ -442,7 +442,7 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     Keys(display, {QStringLiteral("alt+Return")});
     const QString properties = WaitForDialog(display, QStringLiteral("File Properties"));
     ASSERT_FALSE(properties.isEmpty()) << ProgramReport();
-    ASSERT_GE(twin->OpenFile(true, opened), 0);
+    ASSERT_GE(twin->MainDocumentOpen()->OpenFile(true, opened), 0);
     ExpectDialogAlike(display, properties, twin->ActionEditPropertiesHidden, QStringLiteral("&OK"),
                       QStringLiteral("drives-file-properties.png"));
     ASSERT_FALSE(HasFatalFailure());

@@ -177,9 +177,11 @@ TEST_F(FindStringsXvfb, EscDuringTheScanOfALargeFileCancels)
         }
     }
     TFormEdit* edit = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &edit), 0);
+    ASSERT_GE(fWindow->MainDocumentOpen()->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1,
+                                                    1, -1, &edit),
+              0);
     ASSERT_TRUE(edit);
-    ASSERT_EQ(0, fWindow->ChangeFileInterface(edit, QStringLiteral("&Hex"), 0, 0));
+    ASSERT_EQ(0, fWindow->MainDocumentNew()->ChangeFileInterface(edit, QStringLiteral("&Hex"), 0, 0));
     edit->GetMainEditor()->setFocus();
 
     gHoldScanAt = kSize / 2;

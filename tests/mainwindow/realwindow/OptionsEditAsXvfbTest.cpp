@@ -329,7 +329,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     const RInterface* hex = gConfig->FindInterface(QStringLiteral("&Hex"));
     ASSERT_NE(hex, nullptr);
     gConfig->fNewFileOptions.Add(new RNewFileOptions(QStringLiteral("New File1"), hex->fID, 0));
-    twin.Window()->ActivateNewFile(QStringLiteral("New File1"));
+    twin.Window()->MainDocumentNew()->ActivateNewFile(QStringLiteral("New File1"));
     ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit && gEdit != before; }));
     ASSERT_TRUE(gEdit->GetInterface() && gEdit->GetInterface()->IsHexInterface());
     REditZyq* created = gEdit->GetMainEditor();

@@ -62,7 +62,7 @@ public:
             QApplication::setPalette(fFormerPalette);
         }
         if (fAskInstalled)
-            TFormZyqEd::fAsk = fProgramAsk;
+            RMainDocumentOpen::fAsk = fProgramAsk;
         if (fOwnProgress)
             RProgress::DestroyProgress();
     }
@@ -320,12 +320,12 @@ private:
     // for a click that no one gives.
     void InstallAsk()
     {
-        fProgramAsk = TFormZyqEd::fAsk;
+        fProgramAsk = RMainDocumentOpen::fAsk;
         fAskInstalled = true;
-        TFormZyqEd::fAsk = [ask = fProgramAsk](QMessageBox::Icon icon, const QString& text, const QString& checkText,
-                                               int* check, const QString& label1, int role1, const QString& label2,
-                                               int role2, const QString& label3, int role3, const QString& label4,
-                                               int role4) {
+        RMainDocumentOpen::fAsk = [ask = fProgramAsk](
+                                      QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                                      const QString& label1, int role1, const QString& label2, int role2,
+                                      const QString& label3, int role3, const QString& label4, int role4) {
             if (fDrawing > 0 && !QApplication::activeModalWidget())
                 return ask(icon, text, checkText, check, label1, role1, label2, role2, label3, role3, label4, role4);
             ADD_FAILURE() << "the twin asked \"" << text.toStdString() << "\" outside a box the case draws";
@@ -345,7 +345,7 @@ private:
     QString fFormerStyle;
     QPalette fFormerPalette;
     bool fRestyled = false;
-    TFormZyqEd::AskFunction fProgramAsk;
+    RMainDocumentOpen::AskFunction fProgramAsk;
     bool fAskInstalled = false;
     bool fOwnProgress = false;
     TFormZyqEdWindow* fFrame = nullptr;
