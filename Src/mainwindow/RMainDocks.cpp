@@ -2,11 +2,11 @@
 // the docks tabbed with them or by group, and the View menu's panel entries.
 
 #include "RMainDocks.h"
-#include "RMainDocumentOpen.h"
 
 #include "FormZyqEd.h"
 #include "RConfig.h"
 #include "RDockHeader.h"
+#include "RMainDocumentOpen.h"
 #include "RMainGlobals.h"
 #include "RTheme.h"
 
@@ -341,11 +341,11 @@ void RMainDocks::ToggleGroup(int group)
 void RMainDocks::ResetAll()
 {
     int check = 0;
-    const int answer =
-        RMainDocumentOpen::fAsk(QMessageBox::Question,
-                         QStringLiteral("Would you like to reset the position of all dock windows in Zyq Editor?"),
-                         QString(), &check, QStringLiteral("&Reset"), QMessageBox::AcceptRole,
-                         QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+    const int answer = RMainDocumentOpen::fAsk(
+        QMessageBox::Question,
+        QStringLiteral("Would you like to reset the position of all dock windows in Zyq Editor?"), QString(), &check,
+        QStringLiteral("&Reset"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole,
+        QString(), -1, QString(), -1);
     if (answer == QMessageBox::AcceptRole)
         ResetDocks(0);
 }

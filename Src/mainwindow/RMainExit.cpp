@@ -1,5 +1,4 @@
 #include "RMainExit.h"
-#include "RMainDocumentNew.h"
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
@@ -10,6 +9,7 @@
 #include "RConfig.h"
 #include "RFile.h"
 #include "RHelp.h"
+#include "RMainDocumentNew.h"
 #include "RMainGlobals.h"
 #include "RMainSaveClose.h"
 #include "RMessages.h"

@@ -6,6 +6,8 @@
 #include "RAppGlobals.h"
 #include "RMainGlobals.h"
 
+#include <cstdio>
+
 RCompileWindowLink* RMainRunHost::WindowLink()
 {
     return fWindow->BridgeLink();
@@ -69,6 +71,11 @@ void RMainRunHost::ReportFailedRun()
 
 void RMainRunHost::QueueDrained()
 {
+    // With -debug the end of the queued runs is a line on stdout, as the end of start-up is.
+    if (gDebug) {
+        std::fputs("Runs Finished\n", stdout);
+        std::fflush(stdout);
+    }
     if (gNoInterface && gCommandLineProcessed)
         fWindow->MainExit()->TerminateApplication();
     fWindow->RestoreFocus(1);

@@ -1,6 +1,4 @@
 #include "RMainSaveClose.h"
-#include "RMainDocumentOpen.h"
-#include "RMainDocumentNew.h"
 
 #include "FormEdit.h"
 #include "FormSelectBar.h"
@@ -11,6 +9,8 @@
 #include "RFileDialog.h"
 #include "RFileFactory.h"
 #include "RFileIO.h"
+#include "RMainDocumentNew.h"
+#include "RMainDocumentOpen.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProgress.h"
@@ -207,12 +207,12 @@ int RMainSaveClose::SaveFile(TFormEdit* edit, const QString& name, int kind, Rin
                     QStringLiteral("No backup saved since backup and original file names were identical."));
             } else if (file->SaveOriginalToFile(backup, nullptr) < 0) {
                 int check = 0;
-                const int answer =
-                    RMainDocumentOpen::fAsk(QMessageBox::Question,
-                                 QStringLiteral("Could not save backup file '") + backup +
-                                     QStringLiteral("'. Would you like to continue saving or cancel?"),
-                                 QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole,
-                                 QStringLiteral("Can&cel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+                const int answer = RMainDocumentOpen::fAsk(
+                    QMessageBox::Question,
+                    QStringLiteral("Could not save backup file '") + backup +
+                        QStringLiteral("'. Would you like to continue saving or cancel?"),
+                    QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole, QStringLiteral("Can&cel"),
+                    QMessageBox::RejectRole, QString(), -1, QString(), -1);
                 if (answer != QMessageBox::AcceptRole) {
                     DeleteThroughEngine(backup);
                     R_ClearStatusMessage();
@@ -434,10 +434,10 @@ void RMainSaveClose::RenameActive()
         int check = 0;
         const int answer =
             RMainDocumentOpen::fAsk(QMessageBox::Question,
-                         QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
-                             file->GetName() + QStringLiteral("'?"),
-                         QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
-                         QMessageBox::RejectRole, QString(), -1, QString(), -1);
+                                    QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
+                                        file->GetName() + QStringLiteral("'?"),
+                                    QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole,
+                                    QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
         // Any failed save leaves the changes unsaved, so the rename must not go on.
         if (answer != QMessageBox::AcceptRole || SaveFile(gEdit, kSave, 0, 0) < 0)
             return;

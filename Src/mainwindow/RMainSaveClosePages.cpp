@@ -1,6 +1,4 @@
 #include "FormEdit.h"
-#include "RMainDocumentOpen.h"
-#include "RMainDocumentNew.h"
 #include "FormFileList.h"
 #include "FormFindBar.h"
 #include "FormWorkspace.h"
@@ -10,6 +8,8 @@
 #include "RConfig.h"
 #include "REditPage.h"
 #include "RFile.h"
+#include "RMainDocumentNew.h"
+#include "RMainDocumentOpen.h"
 #include "RMainGlobals.h"
 #include "RMainSaveClose.h"
 #include "RMessages.h"
@@ -88,14 +88,16 @@ int RMainSaveClose::AskToSaveFile(TFormEdit* edit, int allowKeep)
         if (keep) {
             // Ticked, only "Keep For Later" (button 2) may close the question.
             check = -2;
-            answer = RMainDocumentOpen::fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"), &check,
-                                  QStringLiteral("&Save"), QMessageBox::YesRole, QStringLiteral("&Keep For Later"),
-                                  QMessageBox::AcceptRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
-                                  QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+            answer = RMainDocumentOpen::fAsk(QMessageBox::Question, text, QStringLiteral("Always Keep for Later"),
+                                             &check, QStringLiteral("&Save"), QMessageBox::YesRole,
+                                             QStringLiteral("&Keep For Later"), QMessageBox::AcceptRole,
+                                             QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
+                                             QStringLiteral("&Cancel"), QMessageBox::RejectRole);
         } else {
-            answer = RMainDocumentOpen::fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"),
-                                  QMessageBox::YesRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
-                                  QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
+            answer =
+                RMainDocumentOpen::fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"),
+                                        QMessageBox::YesRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
+                                        QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
         }
     }
 

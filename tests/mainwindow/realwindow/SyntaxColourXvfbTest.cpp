@@ -234,6 +234,9 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     ChildGuard programGuard{fProgram};
     ASSERT_NO_FATAL_FAILURE(WriteSource(QStringLiteral("big.c"), qint64(1) << 30));
     ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("big.c")}));
+    // The template bound to C files compiles on the main thread, which refuses keys meanwhile; on a loaded machine
+    // that outlasts the start, and the go-to's keys would be lost.
+    ASSERT_TRUE(WaitForOutput("Runs Finished", kReparseMs)) << "the start-up template run did not end";
     const QRgb keywordColour = StyleColour("keyword");
     const QRgb stringColour = StyleColour("string");
     const QRgb commentColour = StyleColour("comment");
