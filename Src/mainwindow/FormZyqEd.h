@@ -30,7 +30,6 @@
 class QDockWidget;
 class QTabBar;
 class RCompileWindowLink;
-class RTabHost;
 class RDockHeader;
 class RCompileThread; // running templates and scripts
 class RTemplateCache; // running templates and scripts
@@ -114,7 +113,6 @@ class RMainDebugHost;     // debugger commands
 class RMainRunHost;       // running templates and scripts
 class RMainBridgeLink;    // the bridge's window requests
 class RMainChromeLink;    // the documents' chrome
-class RMainTabHost;       // the tab groups' host
 class RBreakpointControl; // debugger commands
 class RBreakpointManager; // debugger commands
 class RBreakpoints;       // debugger commands
@@ -167,10 +165,7 @@ public:
     // One command-line argument (RCommandLine); also serves forwarded arguments and the desktop's open requests.
     int ProcessCommandLine(const QString& argument) { return fCommandLine->Process(argument); }
 
-    // Tab groups, docks and floating tab-group windows.
-    RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active);
-    RFloatingDockWidget* AddFloatingDockWidget(int x, int y, int width, int height);
-    RFloatingDockWidget* GetFloatingDockWidget() const;
+    // Docks (the tab groups and floating windows are RMainTabGroups').
     void SetupDockingPanels();
     // The default dock layout: 0 all three groups, 1 to 3 the workspace, inspector or output group alone.
     void ResetDocks(int group);
@@ -185,8 +180,6 @@ public:
     // A panel asks to hide itself; without a panel, Escape in the main or a floating window hides the Output
     // group or else the floating windows.
     void DoHideSubWindow(QWidget* widget);
-    // Hides every visible floating tab-group window; whether any was hidden.
-    bool HideFloatingDockWidgets();
     // The frame window's geometry: what the user sees as the main window's place.
     QRect geometry() const;
     void setGeometry(const QRect& rect);
@@ -316,49 +309,11 @@ public:
     RInterface* SetupEditWindowInterface(TFormEdit* edit, int fileKind, bool isNewFile, int* syntaxID);
     // ---- end of the profile block ----
 
-    // ---- Tab groups (FormZyqEdTabGroups.cpp) ----
-    // Returns 1 when a whole floating window went with the group.
-    int DeleteTabWidget(RTabWidget* group);
-    // hideMode: 0 nothing, 1 hide an empty floating window when the option says so, 2 hide it when visible.
-    int DeleteOrHideTabWidgetIfEmpty(RTabWidget* group, int updateTitle, int hideMode);
-    void DeleteTabWidgetsIfEmpty(RTabWidgetStack* stack);
-    void MoveEditWindow(REditPage* page, RTabWidget* target, int index, int hideMode);
-    RTabWidget* SplitTabWidget(RTabWidget* group, REditPage* page);
-    void SlideToTabWidget(REditPage* page, int direction);
-    RTabWidget* GetNextTabWidget(RTabWidget* group, int direction);
-    RTabWidget* GetMainTabWidget() const;
-    bool IsFloatingTabWidget(RTabWidget* group) const;
-    void MoveTabWidget(RTabWidget* group, int newIndex);
-    void SelectTabWidget(RTabWidget* group);
-    void SelectNextWindow(int direction);
-    void ChangeTab(RTabWidget* group, int index);
-    RTabWidget* GetTabWidgetFromBar(RTabBar* bar, bool partner) const;
-    void UpdateTabWidgetsDragStatus();
-    REditPage* FindEditPage(const QString& caption) const;
-    void ResizeTabBars();
-    bool AreTabsInTitleBar() const;
-    void ShowTabWidgetStack(RTabWidgetStack* stack);
-    void HideAppBar();
-    // Floating windows' stacks as the tab groups need them.
-    int GetNumFloatingDockWidgets() const { return fFloatingDockWidgets.GetCount(); }
-    RFloatingDockWidget* GetFloatingDockWidget(int index) const;
-    RTabWidgetStack* GetFloatingTabWidgetStack(int index = 0) const;
-    RTabWidget* GetFloatingTabWidget() const;
-    int FindFloatingTabWidgetStack(RTabWidgetStack* stack) const;
-    void HideFloatingTabWidgetIfEmpty(RFloatingDockWidget* floating);
-    void HideFloatingTabWidgetIfVisible(RFloatingDockWidget* floating);
-    // Brings a top-level window forward and selects the current page of its first group.
-    void ActivateWindow(QWidget* window);
-    // A tab torn off, a floating window closed.
-    void TearOffTab(const QPoint& topLeft);
+    // ---- Tab groups: RMainTabGroups (TFormZyqEdRoomSlots) owns the groups and the floating windows ----
+    // The user closes a floating window: its documents close with the usual questions (FormZyqEdClose.cpp).
     bool CloseFloatingDocuments(RFloatingDockWidget* floating);
-    // What the tab groups and drags ask of the window, registered from its construction on.
-    RTabHost* TabHost() const;
-
-private:
-    std::unique_ptr<RMainTabHost> fTabHost;
-
-public:
+    // Hides the bar of find, go-to or file commands (FormZyqEdFocus.cpp).
+    void HideAppBar();
     // RMainWindowLink's focus pair.
     void SaveFocus() override;
     void RestoreFocus(int again) override;
@@ -367,8 +322,8 @@ public:
     QPointer<QWidget> fAppBar;
     // ---- end of the tab groups block ----
 
-    // ---- Dock panels, floating tab-group windows and drops (FormZyqEdDockPanels.cpp, FormZyqEdFloating.cpp,
-    //, FormZyqEdDrop.cpp). Main thread only. ----
+    // ---- Dock panels (FormZyqEdDockPanels.cpp); the floating tab-group windows and tab drops are
+    // RMainTabGroups'. Main thread only. ----
 public:
     // Makes a subsystem's panel with its dock as parent and stores it in the panel's global pointer. To add a
     // panel: register its maker under the dock's object name before the main window is built; the panels that
@@ -394,10 +349,6 @@ public:
     void UpdateDockingPanelTabs();
     // The resource icon of a dock tab's text, empty for a text without one.
     static QString DockTabIconName(const QString& text);
-    // Hides the first floating window when it runs empty and the option says so.
-    void AutoHideFloatingTabGroup();
-    // Brings the stays-on-top hint of every floating frame in line with the floating style.
-    void ApplyFloatingTabGroupAlwaysOnTop();
 
 public slots:
     void On_DockPanelMoved(Qt::DockWidgetArea area);
@@ -431,26 +382,13 @@ public slots:
     void on_ActionViewWorkspaceAll_triggered();
     void on_ActionViewInspectorAll_triggered();
     void on_ActionViewOutputAll_triggered();
-    // A tab dropped outside every window (the application's queued tabTearOff): a floating window at the point.
-    void On_TabTearOff(const QPoint& point);
-    void on_ActionWindowsFloatingTabGroup_triggered();
-    void on_ActionWindowsFloatingTabGroupNew_triggered();
-    void on_ActionViewFloatingAll_triggered();
-    // An entry of View > Floating Tab Groups: every floating window of the entry's title follows its check mark.
-    void On_ActionViewFloating_triggered(bool checked);
-    void On_FloatingDockPanelHidden();
     void on_ActionFloatingAllowDocking_triggered() {}
-    // Tabs or workspace entries dropped on a tab group or its bar: mode 2 and 3 split the group (one above the
-    // other, side by side), others drop at the tab index (-1 the end); data is empty for the current page.
-    void On_TabDragged(int mode, int index, QByteArray& data);
 
 private:
     // 1 workspace, 2 inspector, 3 output: the docks of the group in the order of the panel table.
     QList<QDockWidget*> DockGroup(int group) const;
     void HideDocksWithoutPanel();
-    // The theme's colours, title bar and its height for a new floating window.
-    void ApplyThemeToNewFloatingWindow(RFloatingDockWidget* floating);
-    // ---- end of the dock panels, floating windows and drops block ----
+    // ---- end of the dock panels block ----
 
 public:
     // ---- Document window link (FormZyqEdDocumentLink.cpp) ----
@@ -699,12 +637,9 @@ public:
     QTimer UpdateTimer;
 
     RClipboard* fClipboard = nullptr;
-    RList fDockWidgets;         // QDockWidget*, in the order of the panel table
-    RList fFloatingDockWidgets; // RFloatingDockWidget*
+    RList fDockWidgets; // QDockWidget*, in the order of the panel table
     QStackedWidget* fCentralStack = nullptr;
     RTabWidgetStack* fTabWidgetStack = nullptr;
-    QMenu* fTabContextMenu = nullptr;
-    QMenu* fBackgroundContextMenu = nullptr;
     QString fWorkspaceGroupTab;
     QString fInspectorGroupTab;
     QString fOutputGroupTab;
@@ -822,30 +757,11 @@ public slots:
     void On_InitializeApplicationFinished();
     void On_UpdateTimer_timeout();
 
-    // ---- Tab group slots (FormZyqEdTabGroups.cpp) ----
-    void On_TabChanged(int index);
-    void On_TabBarChanged(int index);
-    void On_TabMoved(int from, int to);
-    void On_UpdateTabsLocation();
-    void On_SynchronizeSplitterSizes();
-    // The main stack's tabs draw no current tab while the start page covers them.
-    void On_CentralPageChanged(int index);
-    void On_TabContextMenu(const QPoint& point);
-    void On_BackgroundContextMenu(const QPoint& point);
+    // ---- Tab group slots (the focus repairs: FormZyqEdFocus.cpp) ----
     // The Window menu's list of documents (RWindowMenu).
     void on_MenuWindow_triggered(QAction* action) { fWindowMenu->Choose(action); }
     void on_MenuWindow_aboutToShow() { fWindowMenu->Fill(); }
     void On_FormFileListSelect(const QString& name);
-    void on_ActionWindowsNextTab_triggered();
-    void on_ActionWindowsPreviousTab_triggered();
-    void on_ActionWindowsNextTabGroup_triggered();
-    void on_ActionWindowsPreviousTabGroup_triggered();
-    void on_ActionWindowsHorizontalTabGroup_triggered();
-    void on_ActionWindowsVerticalTabGroup_triggered();
-    void on_ActionWindowsMainGroup_triggered();
-    void on_ActionWindowsMergeAll_triggered();
-    void On_TitleBarClicked();
-    void On_EnsureCurrentTabGroupFocused();
     void On_EnsureFileFocused();
     void On_EnsureCurrentFileFocused();
     // ---- end of the tab group slots ----
@@ -861,8 +777,6 @@ private:
     QPointer<QWidget> fSavedFocus;
     // Head of the documents' activation order (TFormEdit keeps the links).
     TFormEdit* fEditOrder = nullptr;
-    // The split or move of the current page into a new group, with the stack's orientation set first.
-    void SplitCurrentPage(int horizontal);
 
     // ---- Window title, tab hover hint and the file-list dialog (FormZyqEdTitle.cpp) ----
 public:
@@ -1258,18 +1172,6 @@ public slots:
     void On_ActionViewMenuExternal_triggered();
     // ---- end of the dynamic menus block ----
 
-    // ---- Window menu (FormZyqEdWindowMenu.cpp) ----
-public:
-    void UpdateMenuWindows(int rebuild);
-
-public slots:
-    void on_MenuViewFloatingTabs_aboutToShow();
-
-private:
-    // Whether the previous and next tab-group entries show the icons for groups side by side.
-    bool fTabGroupIconsHorizontal = true;
-    // ---- end of the Window menu block ----
-
     // ---- Shortcuts and action texts (FormZyqEdShortcuts.cpp) ----
 public:
     // The user's keys (records of kind -1) replace the catalogue's on the actions they name.
@@ -1328,15 +1230,10 @@ private:
     std::unique_ptr<RMainThemeHost> fThemeHost;
     // ---- end of the themes block ----
 
-    // ---- Window and project commands (FormZyqEdWindowCommands.cpp) ----
+    // ---- Project trees (FormZyqEdWindowCommands.cpp) ----
 public:
     void UpdateProject();
     void UpdateProjectNode(RProjectRecord* record);
-    // Stack 0 the main window's, n the (n - 1)-th floating window's; 0, or -1 (both -1) for null.
-    int LocateTabWidget(RTabWidget* group, int& stackIndex, int& groupIndex) const;
-
-public slots:
-    void on_ActionWindowsDuplicateWindow_triggered();
     // ---- end of the window commands block ----
 
     // ---- Debugger commands: RDebugCommands (TFormZyqEdRoomSlots) does the work. Main thread only. ----

@@ -34,14 +34,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFileOpen, &TFormZyqEd::on_ActionFileOpen_triggered);
     join(ActionFileManageRecovery, &TFormZyqEd::on_ActionFileManageRecovery_triggered);
     join(ActionFileNew, &TFormZyqEd::on_ActionFileNew_triggered);
-    join(ActionWindowsNextTab, &TFormZyqEd::on_ActionWindowsNextTab_triggered);
-    join(ActionWindowsPreviousTab, &TFormZyqEd::on_ActionWindowsPreviousTab_triggered);
-    join(ActionWindowsNextTabGroup, &TFormZyqEd::on_ActionWindowsNextTabGroup_triggered);
-    join(ActionWindowsPreviousTabGroup, &TFormZyqEd::on_ActionWindowsPreviousTabGroup_triggered);
-    join(ActionWindowsHorizontalTabGroup, &TFormZyqEd::on_ActionWindowsHorizontalTabGroup_triggered);
-    join(ActionWindowsVerticalTabGroup, &TFormZyqEd::on_ActionWindowsVerticalTabGroup_triggered);
-    join(ActionWindowsMainGroup, &TFormZyqEd::on_ActionWindowsMainGroup_triggered);
-    join(ActionWindowsMergeAll, &TFormZyqEd::on_ActionWindowsMergeAll_triggered);
     join(ActionFileSave, &TFormZyqEd::on_ActionFileSave_triggered);
     join(ActionFileSaveAs, &TFormZyqEd::on_ActionFileSaveAs_triggered);
     join(ActionFileSaveCopy, &TFormZyqEd::on_ActionFileSaveCopy_triggered);
@@ -60,7 +52,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionWindowsSynchronize, &TFormZyqEd::on_ActionWindowsSynchronize_triggered);
     join(ActionWindowsSynchronizeTemplate, &TFormZyqEd::on_ActionWindowsSynchronizeTemplate_triggered);
     join(ActionFileRestartAsAdmin, &TFormZyqEd::on_ActionFileRestartAsAdmin_triggered);
-    join(ActionWindowsDuplicateWindow, &TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered);
     join(ActionToolsOptions, &TFormZyqEd::on_ActionToolsOptions_triggered);
     join(ActionViewBookmarks, &TFormZyqEd::on_ActionViewBookmarks_triggered);
     join(ActionViewWorkspace, &TFormZyqEd::on_ActionViewWorkspace_triggered);
@@ -86,10 +77,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewWorkspaceAll, &TFormZyqEd::on_ActionViewWorkspaceAll_triggered);
     join(ActionViewInspectorAll, &TFormZyqEd::on_ActionViewInspectorAll_triggered);
     join(ActionViewOutputAll, &TFormZyqEd::on_ActionViewOutputAll_triggered);
-    join(ActionViewFloatingAll, &TFormZyqEd::on_ActionViewFloatingAll_triggered);
     join(ActionWindowsResetDocks, &TFormZyqEd::on_ActionWindowsResetDocks_triggered);
-    join(ActionWindowsFloatingTabGroup, &TFormZyqEd::on_ActionWindowsFloatingTabGroup_triggered);
-    join(ActionWindowsFloatingTabGroupNew, &TFormZyqEd::on_ActionWindowsFloatingTabGroupNew_triggered);
     join(ActionFloatingAllowDocking, &TFormZyqEd::on_ActionFloatingAllowDocking_triggered);
     ConnectRoomCommands();
     join(ActionViewGotoDefinition, &TFormZyqEd::on_ActionViewGotoDefinition_triggered);
@@ -103,7 +91,7 @@ void TFormZyqEd::ConnectCommands()
     connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
     connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);
     connect(MenuOpenRecentProjects, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecentProjects_aboutToShow);
-    connect(MenuViewFloatingTabs, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuViewFloatingTabs_aboutToShow);
+    connect(MenuViewFloatingTabs, &QMenu::aboutToShow, this, [this] { MainTabGroups()->FillFloatingMenu(); });
 }
 
 void TFormZyqEd::DisableActionsWithoutHandler()

@@ -331,7 +331,7 @@ void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
 
     delete edit;
     if (group)
-        DeleteOrHideTabWidgetIfEmpty(group, wasCurrent ? 1 : 0, floatMode);
+        MainTabGroups()->DeleteOrHideTabWidgetIfEmpty(group, wasCurrent ? 1 : 0, floatMode);
     if (edit)
         ShowTitle();
 }
@@ -361,12 +361,8 @@ void TFormZyqEd::ReleaseDocuments()
     // go, may call back into it.
     for (TFormEdit* edit : documents) {
         disconnect(edit, nullptr, this, nullptr);
-        if (RTabWidget* group = edit->GetTabWidget()) {
-            disconnect(group, nullptr, this, nullptr);
-            disconnect(group->tabBar(), nullptr, this, nullptr);
-            if (RTabBar* linked = group->tabBar()->fLinkedBar)
-                disconnect(linked, nullptr, this, nullptr);
-        }
+        if (RTabWidget* group = edit->GetTabWidget())
+            MainTabGroups()->DetachGroup(group);
     }
     fEditOrder = nullptr;
     gEdit = nullptr;
@@ -441,7 +437,7 @@ int TFormZyqEd::CloseUnusedInsertFiles()
 
 void TFormZyqEd::On_CloseTab(int index)
 {
-    RTabWidget* group = GetTabWidgetFromBar(qobject_cast<RTabBar*>(sender()), true);
+    RTabWidget* group = MainTabGroups()->GetTabWidgetFromBar(qobject_cast<RTabBar*>(sender()), true);
     if (!group || index == -1)
         return;
     if (auto* page = qobject_cast<REditPage*>(group->widget(index)))
