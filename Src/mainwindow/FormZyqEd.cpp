@@ -77,7 +77,7 @@
 #include "RMainStartPageHost.h"
 #include "RMainStatusHost.h"
 #include "RMainSyntaxDocuments.h"
-#include "RMainTabHost.h"
+#include "RMainTabGroups.h"
 #include "RMainTemplateHost.h"
 #include "RMainThemeHost.h"
 #include "RMainThreadBridge.h"
@@ -139,8 +139,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     setAutoFillBackground(true);
     R_SetMainWindowLink(this);
     R_SetDocumentFrameLink(this);
-    fTabHost = std::make_unique<RMainTabHost>(this);
-    R_SetTabHost(fTabHost.get());
+    fMainTabGroups = std::make_unique<RMainTabGroups>(*this);
+    R_SetTabHost(fMainTabGroups.get());
     fHosts.fSyntaxDocuments = std::make_unique<RMainSyntaxDocuments>(this);
     R_SetSyntaxDocuments(fHosts.fSyntaxDocuments.get());
     // The docks' manager; it gives the docks their panels once the rooms exist (below).
@@ -340,12 +340,13 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         fTabWidgetStack->fTitleBarTabs = FormZyqEdWindow->TitleBarTabs();
         FormZyqEdWindow->TitleBarTabs()->fTabWidgetStack = fTabWidgetStack;
     }
-    gTabWidget = AddTabWidget(fTabWidgetStack, fTabWidgetStack->GetNumTabWidgets(), false, true);
+    gTabWidget = fMainTabGroups->AddTabWidget(fTabWidgetStack, fTabWidgetStack->GetNumTabWidgets(), false, true);
 
     fCentralStack = new QStackedWidget(this);
     fCentralStack->addWidget(fTabWidgetStack);
     setCentralWidget(fCentralStack);
-    connect(fCentralStack, &QStackedWidget::currentChanged, this, &TFormZyqEd::On_CentralPageChanged);
+    connect(fCentralStack, &QStackedWidget::currentChanged, fMainTabGroups.get(),
+            &RMainTabGroups::On_CentralPageChanged);
 
     // Keys the form does not give or that differ per platform.
     ActionWindowsNextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
@@ -397,7 +398,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     ToolsCommands()->RegisterOperationDialogs(*gConfig);
     // A tab dropped outside every window arrives once its drag has ended.
     if (gApplication)
-        connect(gApplication, &RApplication::tabTearOff, this, &TFormZyqEd::On_TabTearOff, Qt::QueuedConnection);
+        connect(gApplication, &RApplication::tabTearOff, fMainTabGroups.get(), &RMainTabGroups::On_TabTearOff,
+                Qt::QueuedConnection);
     fHosts.fTemplateHost = std::make_unique<RMainTemplateHost>(this);
     fTemplateCommands = std::make_unique<RTemplateCommands>(*fHosts.fTemplateHost);
     fHosts.fChromeLink = std::make_unique<RMainChromeLink>(this);
@@ -419,11 +421,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
 RCompileWindowLink* TFormZyqEd::BridgeLink() const
 {
     return fHosts.fBridgeLink.get();
-}
-
-RTabHost* TFormZyqEd::TabHost() const
-{
-    return fTabHost.get();
 }
 
 TFormZyqEd::~TFormZyqEd()
@@ -475,7 +472,7 @@ TFormZyqEd::~TFormZyqEd()
         R_SetDocumentFrameLink(nullptr);
     if (fHosts.fChromeLink)
         fHosts.fChromeLink->Uninstall();
-    if (R_GetTabHost() == fTabHost.get())
+    if (R_GetTabHost() == fMainTabGroups.get())
         R_SetTabHost(nullptr);
     fMainSaveClose->ReleaseDocuments();
     // With the documents gone nothing asks the window's factory for results any more.
@@ -508,13 +505,7 @@ TFormZyqEd::~TFormZyqEd()
     fCharSetConvertMenu = nullptr;
     delete fFloatingMenu;
     fFloatingMenu = nullptr;
-    delete fTabContextMenu;
-    fTabContextMenu = nullptr;
-    delete fBackgroundContextMenu;
-    fBackgroundContextMenu = nullptr;
-    for (int i = 0; i < fFloatingDockWidgets.GetCount(); ++i)
-        delete static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(i))->Window();
-    fFloatingDockWidgets.Clear();
+    fMainTabGroups->ReleaseWindows();
     if (gTabWidgetStack == fTabWidgetStack) {
         gTabWidgetStack = nullptr;
         gTabWidget = nullptr;
@@ -539,11 +530,6 @@ void TFormZyqEd::SetActionVisible(QAction* action, bool visible)
         return;
     // Aliases carry the same mark but no update shows or hides them.
     action->setVisible(visible && action->statusTip() != QLatin1String("1"));
-}
-
-RFloatingDockWidget* TFormZyqEd::GetFloatingDockWidget() const
-{
-    return fFloatingDockWidgets.IsEmpty() ? nullptr : static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(0));
 }
 
 QRect TFormZyqEd::geometry() const
@@ -585,8 +571,8 @@ void TFormZyqEd::EnableTitleBarMasks(bool on)
 {
     if (FormZyqEdWindow && FormZyqEdWindow->TitleBarTabs())
         FormZyqEdWindow->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
-    for (int i = 0; i < fFloatingDockWidgets.GetCount(); ++i) {
-        auto* floating = static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(i));
+    for (int i = 0; i < MainTabGroups()->GetNumFloatingDockWidgets(); ++i) {
+        RFloatingDockWidget* floating = MainTabGroups()->GetFloatingDockWidget(i);
         if (floating->Window() && floating->Window()->TitleBarTabs())
             floating->Window()->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
     }

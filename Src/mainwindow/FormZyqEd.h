@@ -31,7 +31,6 @@
 class QDockWidget;
 class QTabBar;
 class RCompileWindowLink;
-class RTabHost;
 class REditorMenus;
 class RCompileThread; // running templates and scripts
 class QMenu;
@@ -67,7 +66,6 @@ class RListInt;
 class QTabBar;
 class RWorkspaceCommands; // workspaces
 struct RProjectRecord;
-class RMainTabHost; // the tab groups' host
 class RBreakpoints; // debugger commands
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
@@ -120,15 +118,9 @@ public:
     // A template or script run waits in the queue; without a window the event loop then runs until it ends.
     bool IsCompileQueued() const { return fRunEngine && fRunEngine->IsCompileQueued(); }
 
-    // Tab groups, docks and floating tab-group windows.
-    RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active);
-    RFloatingDockWidget* AddFloatingDockWidget(int x, int y, int width, int height);
-    RFloatingDockWidget* GetFloatingDockWidget() const;
     // A panel asks to hide itself; without a panel, Escape in the main or a floating window hides the Output
     // group or else the floating windows.
     void DoHideSubWindow(QWidget* widget);
-    // Hides every visible floating tab-group window; whether any was hidden.
-    bool HideFloatingDockWidgets();
     // The frame window's geometry: what the user sees as the main window's place.
     QRect geometry() const;
     void setGeometry(const QRect& rect);
@@ -245,49 +237,9 @@ public:
     RInterface* SetupEditWindowInterface(TFormEdit* edit, int fileKind, bool isNewFile, int* syntaxID);
     // ---- end of the profile block ----
 
-    // ---- Tab groups (FormZyqEdTabGroups.cpp) ----
-    // Returns 1 when a whole floating window went with the group.
-    int DeleteTabWidget(RTabWidget* group);
-    // hideMode: 0 nothing, 1 hide an empty floating window when the option says so, 2 hide it when visible.
-    int DeleteOrHideTabWidgetIfEmpty(RTabWidget* group, int updateTitle, int hideMode);
-    void DeleteTabWidgetsIfEmpty(RTabWidgetStack* stack);
-    void MoveEditWindow(REditPage* page, RTabWidget* target, int index, int hideMode);
-    RTabWidget* SplitTabWidget(RTabWidget* group, REditPage* page);
-    void SlideToTabWidget(REditPage* page, int direction);
-    RTabWidget* GetNextTabWidget(RTabWidget* group, int direction);
-    RTabWidget* GetMainTabWidget() const;
-    bool IsFloatingTabWidget(RTabWidget* group) const;
-    void MoveTabWidget(RTabWidget* group, int newIndex);
-    void SelectTabWidget(RTabWidget* group);
-    void SelectNextWindow(int direction);
-    void ChangeTab(RTabWidget* group, int index);
-    RTabWidget* GetTabWidgetFromBar(RTabBar* bar, bool partner) const;
-    void UpdateTabWidgetsDragStatus();
-    REditPage* FindEditPage(const QString& caption) const;
-    void ResizeTabBars();
-    bool AreTabsInTitleBar() const;
-    void ShowTabWidgetStack(RTabWidgetStack* stack);
+    // ---- Tab groups: RMainTabGroups (TFormZyqEdRoomSlots) owns the groups and the floating windows ----
+    // Hides the bar of find, go-to or file commands (FormZyqEdFocus.cpp).
     void HideAppBar();
-    // Floating windows' stacks as the tab groups need them.
-    int GetNumFloatingDockWidgets() const { return fFloatingDockWidgets.GetCount(); }
-    RFloatingDockWidget* GetFloatingDockWidget(int index) const;
-    RTabWidgetStack* GetFloatingTabWidgetStack(int index = 0) const;
-    RTabWidget* GetFloatingTabWidget() const;
-    int FindFloatingTabWidgetStack(RTabWidgetStack* stack) const;
-    void HideFloatingTabWidgetIfEmpty(RFloatingDockWidget* floating);
-    void HideFloatingTabWidgetIfVisible(RFloatingDockWidget* floating);
-    // Brings a top-level window forward and selects the current page of its first group.
-    void ActivateWindow(QWidget* window);
-    // A tab torn off, a floating window closed.
-    void TearOffTab(const QPoint& topLeft);
-    bool CloseFloatingDocuments(RFloatingDockWidget* floating);
-    // What the tab groups and drags ask of the window, registered from its construction on.
-    RTabHost* TabHost() const;
-
-private:
-    std::unique_ptr<RMainTabHost> fTabHost;
-
-public:
     // RMainWindowLink's focus pair.
     void SaveFocus() override;
     void RestoreFocus(int again) override;
@@ -296,34 +248,12 @@ public:
     QPointer<QWidget> fAppBar;
     // ---- end of the tab groups block ----
 
-    // ---- Dock panels, floating tab-group windows and drops (FormZyqEdDockPanels.cpp, FormZyqEdFloating.cpp,
-    //, FormZyqEdDrop.cpp). Main thread only. ----
+    // ---- Dock panels (FormZyqEdDockPanels.cpp); the floating tab-group windows and tab drops are
+    // RMainTabGroups'. Main thread only. ----
 public:
     // The docks, their panels and the View menu's panel entries are RMainDocks' (MainDocks()).
-
-    // Hides the first floating window when it runs empty and the option says so.
-    void AutoHideFloatingTabGroup();
-    // Brings the stays-on-top hint of every floating frame in line with the floating style.
-    void ApplyFloatingTabGroupAlwaysOnTop();
-
-public slots:
-    // A tab dropped outside every window (the application's queued tabTearOff): a floating window at the point.
-    void On_TabTearOff(const QPoint& point);
-    void on_ActionWindowsFloatingTabGroup_triggered();
-    void on_ActionWindowsFloatingTabGroupNew_triggered();
-    void on_ActionViewFloatingAll_triggered();
-    // An entry of View > Floating Tab Groups: every floating window of the entry's title follows its check mark.
-    void On_ActionViewFloating_triggered(bool checked);
-    void On_FloatingDockPanelHidden();
     void on_ActionFloatingAllowDocking_triggered() {}
-    // Tabs or workspace entries dropped on a tab group or its bar: mode 2 and 3 split the group (one above the
-    // other, side by side), others drop at the tab index (-1 the end); data is empty for the current page.
-    void On_TabDragged(int mode, int index, QByteArray& data);
-
-private:
-    // The theme's colours, title bar and its height for a new floating window.
-    void ApplyThemeToNewFloatingWindow(RFloatingDockWidget* floating);
-    // ---- end of the dock panels, floating windows and drops block ----
+    // ---- end of the dock panels block ----
 
 public:
     // ---- Document window link (FormZyqEdDocumentLink.cpp) ----
@@ -535,11 +465,8 @@ public:
     QTimer UpdateTimer;
 
     RClipboard* fClipboard = nullptr;
-    RList fFloatingDockWidgets; // RFloatingDockWidget*
     QStackedWidget* fCentralStack = nullptr;
     RTabWidgetStack* fTabWidgetStack = nullptr;
-    QMenu* fTabContextMenu = nullptr;
-    QMenu* fBackgroundContextMenu = nullptr;
     // The popup menus of the status-bar fields (kMenuPosition...); the recovery one holds the manage-recovery
     // command.
     QMenu* fStatusMenus[kNumStatusMenus] = {};
@@ -567,30 +494,11 @@ public slots:
     void On_InitializeApplicationFinished();
     void On_UpdateTimer_timeout();
 
-    // ---- Tab group slots (FormZyqEdTabGroups.cpp) ----
-    void On_TabChanged(int index);
-    void On_TabBarChanged(int index);
-    void On_TabMoved(int from, int to);
-    void On_UpdateTabsLocation();
-    void On_SynchronizeSplitterSizes();
-    // The main stack's tabs draw no current tab while the start page covers them.
-    void On_CentralPageChanged(int index);
-    void On_TabContextMenu(const QPoint& point);
-    void On_BackgroundContextMenu(const QPoint& point);
+    // ---- Tab group slots (the focus repairs: FormZyqEdFocus.cpp) ----
     // The Window menu's list of documents (RWindowMenu).
     void on_MenuWindow_triggered(QAction* action) { fWindowMenu->Choose(action); }
     void on_MenuWindow_aboutToShow() { fWindowMenu->Fill(); }
     void On_FormFileListSelect(const QString& name);
-    void on_ActionWindowsNextTab_triggered();
-    void on_ActionWindowsPreviousTab_triggered();
-    void on_ActionWindowsNextTabGroup_triggered();
-    void on_ActionWindowsPreviousTabGroup_triggered();
-    void on_ActionWindowsHorizontalTabGroup_triggered();
-    void on_ActionWindowsVerticalTabGroup_triggered();
-    void on_ActionWindowsMainGroup_triggered();
-    void on_ActionWindowsMergeAll_triggered();
-    void On_TitleBarClicked();
-    void On_EnsureCurrentTabGroupFocused();
     void On_EnsureFileFocused();
     void On_EnsureCurrentFileFocused();
     // ---- end of the tab group slots ----
@@ -606,8 +514,6 @@ private:
     QPointer<QWidget> fSavedFocus;
     // Head of the documents' activation order (TFormEdit keeps the links).
     TFormEdit* fEditOrder = nullptr;
-    // The split or move of the current page into a new group, with the stack's orientation set first.
-    void SplitCurrentPage(int horizontal);
 
     // ---- Window title, tab hover hint and the file-list dialog (FormZyqEdTitle.cpp) ----
 public:
@@ -843,18 +749,6 @@ public slots:
     void On_ActionViewMenuExternal_triggered();
     // ---- end of the dynamic menus block ----
 
-    // ---- Window menu (FormZyqEdWindowMenu.cpp) ----
-public:
-    void UpdateMenuWindows(int rebuild);
-
-public slots:
-    void on_MenuViewFloatingTabs_aboutToShow();
-
-private:
-    // Whether the previous and next tab-group entries show the icons for groups side by side.
-    bool fTabGroupIconsHorizontal = true;
-    // ---- end of the Window menu block ----
-
     // ---- Shortcuts and action texts (FormZyqEdShortcuts.cpp) ----
 public:
     // The user's keys (records of kind -1) replace the catalogue's on the actions they name.
@@ -903,15 +797,10 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     // ---- end of the geometry block ----
 
-    // ---- Window and project commands (FormZyqEdWindowCommands.cpp) ----
+    // ---- Project trees (FormZyqEdWindowCommands.cpp) ----
 public:
     void UpdateProject();
     void UpdateProjectNode(RProjectRecord* record);
-    // Stack 0 the main window's, n the (n - 1)-th floating window's; 0, or -1 (both -1) for null.
-    int LocateTabWidget(RTabWidget* group, int& stackIndex, int& groupIndex) const;
-
-public slots:
-    void on_ActionWindowsDuplicateWindow_triggered();
     // ---- end of the window commands block ----
 
 private:

@@ -41,24 +41,12 @@ void TFormZyqEd::ConnectCommands()
         MarkHandled(action);
     };
     join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
-    join(ActionWindowsNextTab, &TFormZyqEd::on_ActionWindowsNextTab_triggered);
-    join(ActionWindowsPreviousTab, &TFormZyqEd::on_ActionWindowsPreviousTab_triggered);
-    join(ActionWindowsNextTabGroup, &TFormZyqEd::on_ActionWindowsNextTabGroup_triggered);
-    join(ActionWindowsPreviousTabGroup, &TFormZyqEd::on_ActionWindowsPreviousTabGroup_triggered);
-    join(ActionWindowsHorizontalTabGroup, &TFormZyqEd::on_ActionWindowsHorizontalTabGroup_triggered);
-    join(ActionWindowsVerticalTabGroup, &TFormZyqEd::on_ActionWindowsVerticalTabGroup_triggered);
-    join(ActionWindowsMainGroup, &TFormZyqEd::on_ActionWindowsMainGroup_triggered);
-    join(ActionWindowsMergeAll, &TFormZyqEd::on_ActionWindowsMergeAll_triggered);
     join(ActionViewFullScreen, &TFormZyqEd::on_ActionViewFullScreen_triggered);
     join(ActionWindowsMinimize, &TFormZyqEd::on_ActionWindowsMinimize_triggered);
     join(ActionWindowsSplitWindow, &TFormZyqEd::on_ActionWindowsSplitWindow_triggered);
     join(ActionWindowsSynchronize, &TFormZyqEd::on_ActionWindowsSynchronize_triggered);
     join(ActionWindowsSynchronizeTemplate, &TFormZyqEd::on_ActionWindowsSynchronizeTemplate_triggered);
-    join(ActionWindowsDuplicateWindow, &TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered);
     join(ActionToolsOptions, &TFormZyqEd::on_ActionToolsOptions_triggered);
-    join(ActionViewFloatingAll, &TFormZyqEd::on_ActionViewFloatingAll_triggered);
-    join(ActionWindowsFloatingTabGroup, &TFormZyqEd::on_ActionWindowsFloatingTabGroup_triggered);
-    join(ActionWindowsFloatingTabGroupNew, &TFormZyqEd::on_ActionWindowsFloatingTabGroupNew_triggered);
     join(ActionFloatingAllowDocking, &TFormZyqEd::on_ActionFloatingAllowDocking_triggered);
     ConnectRoomCommands();
     join(ActionViewGotoDefinition, &TFormZyqEd::on_ActionViewGotoDefinition_triggered);
@@ -72,7 +60,7 @@ void TFormZyqEd::ConnectCommands()
     connect(MenuOpenRecent, &QMenu::aboutToShow, this, [this] { MainDocumentOpen()->FillRecentFilesMenu(); });
     connect(MenuOpenRecentProjects, &QMenu::aboutToShow, this,
             [this] { MainDocumentOpen()->FillRecentProjectsMenu(); });
-    connect(MenuViewFloatingTabs, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuViewFloatingTabs_aboutToShow);
+    connect(MenuViewFloatingTabs, &QMenu::aboutToShow, this, [this] { MainTabGroups()->FillFloatingMenu(); });
 }
 
 void TFormZyqEd::DisableActionsWithoutHandler()

@@ -88,8 +88,8 @@ int TFormZyqEd::ReadStartupInfo()
         RGrammarTrust::CheckConfiguredFolder(gConfig->GetSyntaxDLLDir(1), !gNoInterface);
     }
 
-    if (!GetFloatingDockWidget())
-        AddFloatingDockWidget(-1, -1, -1, -1);
+    if (!MainTabGroups()->GetFloatingDockWidget())
+        MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     // The built-in templates and scripts that a fresh or older configuration lacks, once the start goes on with a
     // window: a cancelled start, or a run without one, writes no file it was not asked to.
     if (!cancelled && !gNoInterface)
@@ -179,9 +179,9 @@ void TFormZyqEd::ApplyOptions(int full)
         gSyntaxCache->CalculateMemLimit();
     ShowTitle();
     // The tab bars move once the dialog's closing has settled the layout.
-    QTimer::singleShot(0, this, &TFormZyqEd::On_UpdateTabsLocation);
-    ResizeTabBars();
-    ApplyFloatingTabGroupAlwaysOnTop();
+    QTimer::singleShot(0, MainTabGroups(), &RMainTabGroups::On_UpdateTabsLocation);
+    MainTabGroups()->ResizeTabBars();
+    MainTabGroups()->ApplyFloatingTabGroupAlwaysOnTop();
     ApplyRecoveryOptions();
     if (FormWorkspace) {
         FormWorkspace->ApplyOptions();
@@ -279,7 +279,7 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
     ok = ok && R_WriteRect(rect, file);
     ok = ok && R_WriteInt(EditCommands()->InsertMode(1), file);
     ok = ok && R_WriteInt(EditCommands()->InsertMode(0), file);
-    RFloatingDockWidget* floating = GetFloatingDockWidget();
+    RFloatingDockWidget* floating = MainTabGroups()->GetFloatingDockWidget();
     R_DockWriteStatus(file, floating, 0);
     // Breakpoints come back at the next start only when they are persistent.
     if (gConfig && gConfig->fPersistentBreakpoints)

@@ -21,21 +21,8 @@ void TFormZyqEd::DoHideSubWindow(QWidget* widget)
         MainDocks()->ToggleDockVisible(DockOutput, false, true);
         return;
     }
-    HideFloatingDockWidgets();
-    ActivateWindow(GetFrameWindow());
-}
-
-bool TFormZyqEd::HideFloatingDockWidgets()
-{
-    bool hidden = false;
-    for (int i = 0; i < fFloatingDockWidgets.GetCount(); ++i) {
-        RFloatingDockWidget* floating = GetFloatingDockWidget(i);
-        if (floating && floating->Window()->isVisible()) {
-            floating->Window()->hide();
-            hidden = true;
-        }
-    }
-    return hidden;
+    MainTabGroups()->HideFloatingDockWidgets();
+    MainTabGroups()->ActivateWindow(GetFrameWindow());
 }
 
 void TFormZyqEd::keyPressEvent(QKeyEvent* event)

@@ -67,13 +67,17 @@ TFormEdit* TFormZyqEd::CreateEditWindow(RFile* file, bool select, int fileKind, 
 
     RTabWidget* group = nullptr;
     if (stackIndex >= 0 && groupIndex >= 0) {
-        RTabWidgetStack* stack = stackIndex == 0 ? fTabWidgetStack : GetFloatingTabWidgetStack(stackIndex - 1);
+        RTabWidgetStack* stack =
+            stackIndex == 0 ? fTabWidgetStack : MainTabGroups()->GetFloatingTabWidgetStack(stackIndex - 1);
         if (stack && stack->GetNumTabWidgets() > groupIndex)
             group = stack->GetTabWidget(groupIndex);
     }
     if (!group) {
         RTabWidget* current = gTabWidget;
-        auto floatingGroup = [&] { return current && IsFloatingTabWidget(current) ? current : GetFloatingTabWidget(); };
+        auto floatingGroup = [&] {
+            return current && MainTabGroups()->IsFloatingTabWidget(current) ? current
+                                                                            : MainTabGroups()->GetFloatingTabWidget();
+        };
         if (fileKind == 3) {
             group = floatingGroup();
         } else {
@@ -81,7 +85,8 @@ TFormEdit* TFormZyqEd::CreateEditWindow(RFile* file, bool select, int fileKind, 
                                   : category == 4 ? gConfig->fTabGroupSyntax
                                                   : gConfig->fTabGroupScriptTemplate;
             if (placement == 0)
-                group = current && !IsFloatingTabWidget(current) ? current : GetMainTabWidget();
+                group = current && !MainTabGroups()->IsFloatingTabWidget(current) ? current
+                                                                                  : MainTabGroups()->GetMainTabWidget();
             else if (placement == 1)
                 group = floatingGroup();
             else
@@ -89,7 +94,7 @@ TFormEdit* TFormZyqEd::CreateEditWindow(RFile* file, bool select, int fileKind, 
         }
     }
     if (!group)
-        group = GetMainTabWidget();
+        group = MainTabGroups()->GetMainTabWidget();
 
     const int count = group->count();
     const int current = group->currentIndex();
@@ -121,7 +126,7 @@ TFormEdit* TFormZyqEd::CreateEditWindow(RFile* file, bool select, int fileKind, 
     if (RTabBar* linked = group->tabBar()->fLinkedBar)
         InsertQuietly(linked, !select, [&] { linked->insertTab(position, text); });
     if (select)
-        SelectTabWidget(group);
+        MainTabGroups()->SelectTabWidget(group);
 
     if (RTabWidgetStack* stack = group->fTabWidgetStack)
         stack->UpdateTabWidgetsDragStatus();
@@ -149,7 +154,7 @@ void TFormZyqEd::InsertEditWindow(RTabWidgetStack* stack, REditPage* page, bool 
         linked->insertTab(position, page->GetCaption());
     if (select)
         SelectFile(page, 0);
-    UpdateTabWidgetsDragStatus();
+    MainTabGroups()->UpdateTabWidgetsDragStatus();
 }
 
 int TFormZyqEd::SelectFile(REditPage* page, int force)
@@ -177,10 +182,10 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     gEditPage = page;
 
     auto showPage = [this](REditPage* shown) {
-        SelectTabWidget(shown->GetTabWidget());
+        MainTabGroups()->SelectTabWidget(shown->GetTabWidget());
         // A hidden floating window comes back; the main window is shown by the start-up itself.
         if (gTabWidgetStack && gTabWidgetStack->fFloating && !gTabWidgetStack->window()->isVisible())
-            ShowTabWidgetStack(gTabWidgetStack);
+            MainTabGroups()->ShowTabWidgetStack(gTabWidgetStack);
         shown->MoveToFront(0);
     };
     if (edit) {
@@ -193,7 +198,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
         if (page)
             showPage(page);
         else
-            SelectTabWidget(nullptr);
+            MainTabGroups()->SelectTabWidget(nullptr);
     }
 
     ClearStatusMessage();
@@ -253,7 +258,7 @@ int TFormZyqEd::SelectFile(const QString& name)
 int TFormZyqEd::SelectFirstVisibleWindow(REditPage* page, RTabWidget* group, int index)
 {
     if (!group) {
-        group = page ? page->GetTabWidget() : GetMainTabWidget();
+        group = page ? page->GetTabWidget() : MainTabGroups()->GetMainTabWidget();
         index = group ? group->currentIndex() : -1;
     }
     int chosen = -1;
@@ -265,10 +270,10 @@ int TFormZyqEd::SelectFirstVisibleWindow(REditPage* page, RTabWidget* group, int
             chosen = std::min(index - 1, count - 1);
     }
     if (chosen < 0) {
-        RTabWidget* main = GetMainTabWidget();
+        RTabWidget* main = MainTabGroups()->GetMainTabWidget();
         RTabWidget* found = main;
         while (found && found->count() == 0) {
-            found = GetNextTabWidget(found, 1);
+            found = MainTabGroups()->GetNextTabWidget(found, 1);
             if (found == main)
                 return 0;
         }

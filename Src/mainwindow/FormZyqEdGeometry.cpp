@@ -42,10 +42,10 @@ void TFormZyqEd::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     KeepNormalGeometry();
-    if (AreTabsInTitleBar() && fTabWidgetStack && fTabWidgetStack->fTitleBarTabs) {
+    if (MainTabGroups()->AreTabsInTitleBar() && fTabWidgetStack && fTabWidgetStack->fTitleBarTabs) {
         fTabWidgetStack->fTitleBarTabs->SynchronizeSplitterSizes(fTabWidgetStack, 1);
         // Once more after the layouts have settled.
-        QTimer::singleShot(0, this, &TFormZyqEd::On_SynchronizeSplitterSizes);
+        QTimer::singleShot(0, MainTabGroups(), &RMainTabGroups::On_SynchronizeSplitterSizes);
     }
     // A burst of resizes repaints once, after the last.
     UpdateTimer.start(kResizeRepaintMs);
@@ -72,7 +72,7 @@ void TFormZyqEd::on_ActionViewFullScreen_triggered()
     UpdateMenuView(0);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // Full screen has no title bar to hold the tabs.
-    On_UpdateTabsLocation();
+    MainTabGroups()->On_UpdateTabsLocation();
 }
 
 void TFormZyqEd::on_ActionWindowsMinimize_triggered()

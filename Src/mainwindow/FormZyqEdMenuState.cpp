@@ -43,7 +43,7 @@ void TFormZyqEd::UpdateMenus(int rebuild)
     UpdateMenuDebug(rebuild);
     UpdateMenuProject(rebuild);
     UpdateMenuTools(rebuild);
-    UpdateMenuWindows(rebuild);
+    MainTabGroups()->UpdateMenuWindows(rebuild);
     // The web entries need the maker's web address.
     const bool web = !RHelpCommands::GetWebPage("").isEmpty();
     for (QAction* action :
@@ -64,7 +64,7 @@ void TFormZyqEd::UpdateMenusForPage(bool hadDocument)
     UpdateMenuView(0);
     UpdateMenuFormat();
     UpdateMenuDebug(0);
-    UpdateMenuWindows(0);
+    MainTabGroups()->UpdateMenuWindows(0);
     UpdateMenuTemplates(0);
     UpdateMenuScripts(0);
 }

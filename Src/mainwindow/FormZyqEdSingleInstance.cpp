@@ -94,7 +94,7 @@ void TFormZyqEd::AppActivate()
     QTimer::singleShot(100, this, [this] { UpdateCommands()->TimerRun(); });
     if (fClipboard)
         fClipboard->SynchronizeClipboard();
-    QTimer::singleShot(0, this, &TFormZyqEd::On_EnsureCurrentTabGroupFocused);
+    QTimer::singleShot(0, MainTabGroups(), &RMainTabGroups::On_EnsureCurrentTabGroupFocused);
 }
 
 void TFormZyqEd::AppDeactivate()
@@ -173,7 +173,7 @@ void TFormZyqEd::RefuseTabCloseWhileBusy(QObject* watched, const QMouseEvent* ev
         index = bar->tabAt(local);
     if (index < 0)
         return;
-    RTabWidget* group = GetTabWidgetFromBar(bar, true);
+    RTabWidget* group = MainTabGroups()->GetTabWidgetFromBar(bar, true);
     const auto* edit = group ? qobject_cast<TFormEdit*>(group->widget(index)) : nullptr;
     RFile* file = edit ? edit->GetFile() : nullptr;
     // Another document's tab waits as well: the input is the operation's until it ends.

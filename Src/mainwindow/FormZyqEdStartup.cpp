@@ -51,14 +51,14 @@ void TFormZyqEd::InitializeApplication()
         FormWorkspace->Initialize(0);
     if (FormOutputProject)
         FormOutputProject->Initialize(0);
-    if (!GetFloatingDockWidget())
-        AddFloatingDockWidget(-1, -1, -1, -1);
+    if (!MainTabGroups()->GetFloatingDockWidget())
+        MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
 
     // The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
     RMainDocks* docks = MainDocks();
     if (fResetLayout) {
         docks->ResetDocks(0);
-        if (RFloatingDockWidget* floating = GetFloatingDockWidget()) {
+        if (RFloatingDockWidget* floating = MainTabGroups()->GetFloatingDockWidget()) {
             const QRect frame = geometry();
             QWidget* window = floating->Window();
             window->setGeometry(frame.right() - 400, frame.center().y() - 400, RFloatingDockWidget::fRecentWidth,
@@ -74,7 +74,7 @@ void TFormZyqEd::InitializeApplication()
         resizeDocks(leads, QList<int>(leads.size(), 200), Qt::Horizontal);
     }
     docks->HideDocksWithoutPanel();
-    AutoHideFloatingTabGroup();
+    MainTabGroups()->AutoHideFloatingTabGroup();
     docks->UpdateDockingPanelTabs();
 
     // A starting size for the output panels; the docks' layout gives the final one.
@@ -156,7 +156,7 @@ void TFormZyqEd::InitializeApplication()
     UpdateMenus(1);
     UpdateActionHints();
     UpdateClearActions();
-    On_UpdateTabsLocation();
+    MainTabGroups()->On_UpdateTabsLocation();
 
     ApplyRecoveryOptions();
 

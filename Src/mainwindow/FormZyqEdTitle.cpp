@@ -65,7 +65,7 @@ void TFormZyqEd::On_ShowTitle()
 void TFormZyqEd::On_TabBarHovered(int index)
 {
     if (gConfig && gConfig->fTabShowFileName && index != -1) {
-        RTabWidget* group = GetTabWidgetFromBar(qobject_cast<RTabBar*>(sender()), true);
+        RTabWidget* group = MainTabGroups()->GetTabWidgetFromBar(qobject_cast<RTabBar*>(sender()), true);
         if (!group)
             return;
         if (auto* document = qobject_cast<TFormEdit*>(group->widget(index))) {

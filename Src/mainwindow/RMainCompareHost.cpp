@@ -59,17 +59,17 @@ void RMainCompareHost::TileDocuments(TFormEdit* a, TFormEdit* b, bool horizontal
     if (!first)
         return;
     if (a->GetTabWidget() != first)
-        fWindow->MoveEditWindow(a, first, first->count(), 0);
+        fWindow->MainTabGroups()->MoveEditWindow(a, first, first->count(), 0);
     first->setCurrentWidget(a);
     fWindow->SelectFile(a, 1);
     if (!b)
         return;
     if (stack->GetNumTabWidgets() < 2) {
-        fWindow->SplitTabWidget(first, b);
+        fWindow->MainTabGroups()->SplitTabWidget(first, b);
     } else {
         RTabWidget* second = stack->GetTabWidget(1);
         if (b->GetTabWidget() != second)
-            fWindow->MoveEditWindow(b, second, second->count(), 0);
+            fWindow->MainTabGroups()->MoveEditWindow(b, second, second->count(), 0);
         second->setCurrentWidget(b);
         fWindow->SelectFile(b, 1);
     }

@@ -22,8 +22,8 @@ void RMainFileDropHost::OpenDropped(const QString& name, RFloatingDockWidget* fl
     // A floating window takes the file into its first group; the main window places it as usual.
     int stackIndex = -1;
     int groupIndex = -1;
-    for (int i = 0; floating && i < fWindow->GetNumFloatingDockWidgets(); ++i) {
-        if (fWindow->GetFloatingDockWidget(i) == floating) {
+    for (int i = 0; floating && i < fWindow->MainTabGroups()->GetNumFloatingDockWidgets(); ++i) {
+        if (fWindow->MainTabGroups()->GetFloatingDockWidget(i) == floating) {
             stackIndex = i + 1;
             groupIndex = 0;
             break;

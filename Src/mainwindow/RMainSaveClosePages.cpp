@@ -333,7 +333,7 @@ void RMainSaveClose::CloseEditWindow(REditPage* page, int floatMode)
 
     delete edit;
     if (group)
-        fWindow.DeleteOrHideTabWidgetIfEmpty(group, wasCurrent ? 1 : 0, floatMode);
+        fWindow.MainTabGroups()->DeleteOrHideTabWidgetIfEmpty(group, wasCurrent ? 1 : 0, floatMode);
     if (edit)
         fWindow.ShowTitle();
 }
@@ -363,12 +363,8 @@ void RMainSaveClose::ReleaseDocuments()
     // go, may call back into it.
     for (TFormEdit* edit : documents) {
         QObject::disconnect(edit, nullptr, &fWindow, nullptr);
-        if (RTabWidget* group = edit->GetTabWidget()) {
-            QObject::disconnect(group, nullptr, &fWindow, nullptr);
-            QObject::disconnect(group->tabBar(), nullptr, &fWindow, nullptr);
-            if (RTabBar* linked = group->tabBar()->fLinkedBar)
-                QObject::disconnect(linked, nullptr, &fWindow, nullptr);
-        }
+        if (RTabWidget* group = edit->GetTabWidget())
+            fWindow.MainTabGroups()->DetachGroup(group);
     }
     fWindow.fEditOrder = nullptr;
     gEdit = nullptr;

@@ -79,12 +79,12 @@ QWidget* RMainStartPageHost::PageParent()
 
 bool RMainStartPageHost::TabsInTitleBar()
 {
-    return fWindow->AreTabsInTitleBar();
+    return fWindow->MainTabGroups()->AreTabsInTitleBar();
 }
 
 REditPage* RMainStartPageHost::FindTab(const QString& caption)
 {
-    return fWindow->FindEditPage(caption);
+    return fWindow->MainTabGroups()->FindEditPage(caption);
 }
 
 bool RMainStartPageHost::IsCurrentTab(REditPage* tab)
@@ -104,7 +104,8 @@ void RMainStartPageHost::SelectTab(REditPage* tab)
 
 void RMainStartPageHost::InsertTab(REditPage* page, bool select, int stackIndex, int groupIndex)
 {
-    RTabWidgetStack* stack = stackIndex > 0 ? fWindow->GetFloatingTabWidgetStack(stackIndex - 1) : nullptr;
+    RTabWidgetStack* stack =
+        stackIndex > 0 ? fWindow->MainTabGroups()->GetFloatingTabWidgetStack(stackIndex - 1) : nullptr;
     fWindow->InsertEditWindow(stack ? stack : fWindow->fTabWidgetStack, page, select, groupIndex, 0);
 }
 

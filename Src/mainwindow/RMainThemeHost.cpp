@@ -62,8 +62,8 @@ QWidget* RMainThemeHost::MainTitleBarTabs()
 QList<RFloatingDockWidget*> RMainThemeHost::FloatingWindows()
 {
     QList<RFloatingDockWidget*> windows;
-    for (int i = 0; i < fWindow->GetNumFloatingDockWidgets(); ++i)
-        windows << fWindow->GetFloatingDockWidget(i);
+    for (int i = 0; i < fWindow->MainTabGroups()->GetNumFloatingDockWidgets(); ++i)
+        windows << fWindow->MainTabGroups()->GetFloatingDockWidget(i);
     return windows;
 }
 

@@ -22,6 +22,6 @@ void RMainWelcomeHost::UpdateTabsLocation()
     if (gEditList.size() == 1)
         fWindow->SelectFile(gEditList.first());
     // Moves the start page too.
-    fWindow->On_UpdateTabsLocation();
+    fWindow->MainTabGroups()->On_UpdateTabsLocation();
     fWindow->ShowTitle();
 }

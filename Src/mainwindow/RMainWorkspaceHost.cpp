@@ -20,18 +20,18 @@ RProject* RMainWorkspaceHost::Project()
 
 RTabWidgetStack* RMainWorkspaceHost::Stack(int index)
 {
-    return index == 0 ? fWindow->fTabWidgetStack : fWindow->GetFloatingTabWidgetStack(index - 1);
+    return index == 0 ? fWindow->fTabWidgetStack : fWindow->MainTabGroups()->GetFloatingTabWidgetStack(index - 1);
 }
 
 int RMainWorkspaceHost::FloatingCount()
 {
-    return fWindow->GetNumFloatingDockWidgets();
+    return fWindow->MainTabGroups()->GetNumFloatingDockWidgets();
 }
 
 void RMainWorkspaceHost::AddFloating(int count)
 {
-    while (fWindow->GetNumFloatingDockWidgets() < count)
-        fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    while (fWindow->MainTabGroups()->GetNumFloatingDockWidgets() < count)
+        fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
 }
 
 REditPage* RMainWorkspaceHost::CurrentPage()
@@ -41,16 +41,16 @@ REditPage* RMainWorkspaceHost::CurrentPage()
 
 void RMainWorkspaceHost::TidyStacks()
 {
-    const int floating = fWindow->GetNumFloatingDockWidgets();
+    const int floating = fWindow->MainTabGroups()->GetNumFloatingDockWidgets();
     for (int i = 0; i < floating; ++i)
-        fWindow->GetFloatingDockWidget(i)->UpdateTitle();
+        fWindow->MainTabGroups()->GetFloatingDockWidget(i)->UpdateTitle();
     for (int i = floating - 1; i >= 0; --i) {
-        if (RTabWidgetStack* stack = fWindow->GetFloatingTabWidgetStack(i))
-            fWindow->DeleteTabWidgetsIfEmpty(stack);
+        if (RTabWidgetStack* stack = fWindow->MainTabGroups()->GetFloatingTabWidgetStack(i))
+            fWindow->MainTabGroups()->DeleteTabWidgetsIfEmpty(stack);
     }
-    fWindow->DeleteTabWidgetsIfEmpty(fWindow->fTabWidgetStack);
-    if (RFloatingDockWidget* first = fWindow->GetFloatingDockWidget(0))
-        fWindow->HideFloatingTabWidgetIfEmpty(first);
+    fWindow->MainTabGroups()->DeleteTabWidgetsIfEmpty(fWindow->fTabWidgetStack);
+    if (RFloatingDockWidget* first = fWindow->MainTabGroups()->GetFloatingDockWidget(0))
+        fWindow->MainTabGroups()->HideFloatingTabWidgetIfEmpty(first);
 }
 
 RFile* RMainWorkspaceHost::DocumentFile(const QString& fileName)
@@ -70,7 +70,7 @@ void RMainWorkspaceHost::CloseAll(int ask)
 
 void RMainWorkspaceHost::CloseStartPage()
 {
-    if (REditPage* startPage = fWindow->FindEditPage(QLatin1String(kStartPage)))
+    if (REditPage* startPage = fWindow->MainTabGroups()->FindEditPage(QLatin1String(kStartPage)))
         fWindow->MainSaveClose()->CloseFile(startPage, true, true, true);
 }
 

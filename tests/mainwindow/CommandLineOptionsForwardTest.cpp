@@ -347,14 +347,14 @@ TEST_F(CommandLineOptionsForward, DropOpensFilesAndProjectsAndSkipsFoldersAndMis
     EXPECT_EQ(fForward->calls, QStringList{QStringLiteral("project ") + project});
     EXPECT_EQ(OpenFileCount(), 1);
     EXPECT_EQ(Current(), plain);
-    EXPECT_FALSE(fWindow->IsFloatingTabWidget(gEdit->GetTabWidget()));
+    EXPECT_FALSE(fWindow->MainTabGroups()->IsFloatingTabWidget(gEdit->GetTabWidget()));
 }
 
 TEST_F(CommandLineOptionsForward, DropOnAFloatingWindowOpensIntoItsFirstGroup)
 {
     // Not the first floating window: the drop goes by the window, not by a fixed index.
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
-    RFloatingDockWidget* floating = fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
+    RFloatingDockWidget* floating = fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     const QString plain = Make(QStringLiteral("plain.bin"));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(plain)});

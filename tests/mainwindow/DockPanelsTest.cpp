@@ -93,7 +93,7 @@ protected:
     }
     RFloatingDockWindow* ShowFloatingWindow()
     {
-        RFloatingDockWindow* window = fWindow->GetFloatingDockWidget(0)->Window();
+        RFloatingDockWindow* window = fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window();
         window->show();
         Settle();
         return window;
@@ -171,7 +171,7 @@ TEST_F(DockPanels, EscapeHidesTheOutputGroupFirstThenTheFloatingWindows)
     QCoreApplication::sendEvent(fWindow, &escape);
     Settle();
     EXPECT_FALSE(floating->isVisible());
-    EXPECT_FALSE(fWindow->HideFloatingDockWidgets()) << "nothing was left to hide";
+    EXPECT_FALSE(fWindow->MainTabGroups()->HideFloatingDockWidgets()) << "nothing was left to hide";
 }
 
 TEST_F(DockPanels, NothingHidesWhileAnOperationRuns)
@@ -202,7 +202,7 @@ TEST_F(DockPanels, APanelHidesItselfWithItsGroup)
 TEST_F(DockPanels, EscapeInAFloatingWindowIsTakenByTheFilterOnlyWhenIdle)
 {
     RFloatingDockWindow* floating = ShowFloatingWindow();
-    RFloatingDockWidget* content = fWindow->GetFloatingDockWidget(0);
+    RFloatingDockWidget* content = fWindow->MainTabGroups()->GetFloatingDockWidget(0);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QKeyEvent shiftEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
 

@@ -67,7 +67,7 @@ protected:
 
     RTabWidgetStack* Stack(int index) const
     {
-        return index == 0 ? fWindow->fTabWidgetStack : fWindow->GetFloatingTabWidgetStack(index - 1);
+        return index == 0 ? fWindow->fTabWidgetStack : fWindow->MainTabGroups()->GetFloatingTabWidgetStack(index - 1);
     }
 
     // Builds the layout: stacks after the first are new floating windows, pages are appended in order.
@@ -76,13 +76,13 @@ protected:
         const QStringList stacks = layout.split(QStringLiteral(" | "));
         for (int s = 0; s < stacks.size(); ++s) {
             if (s > 0)
-                fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+                fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
             RTabWidgetStack* stack = Stack(s);
             ASSERT_TRUE(stack);
             const QStringList groups = stacks[s].mid(1, stacks[s].size() - 2).split(QStringLiteral("]["));
             for (int g = 0; g < groups.size(); ++g) {
                 if (g >= stack->GetNumTabWidgets())
-                    fWindow->AddTabWidget(stack, -1, s > 0, false);
+                    fWindow->MainTabGroups()->AddTabWidget(stack, -1, s > 0, false);
                 for (const QString& name : groups[g].split(QLatin1Char(' '), Qt::SkipEmptyParts))
                     Open(name, true, s, g, true);
             }
@@ -93,7 +93,7 @@ protected:
     QString Layout() const
     {
         QStringList stacks;
-        for (int s = 0; s <= fWindow->GetNumFloatingDockWidgets(); ++s) {
+        for (int s = 0; s <= fWindow->MainTabGroups()->GetNumFloatingDockWidgets(); ++s) {
             RTabWidgetStack* stack = Stack(s);
             if (stack && stack->fTitleBarTabs) {
                 EXPECT_EQ(stack->fTitleBarTabs->count(), stack->GetNumTabWidgets()) << "title-bar rows of stack " << s;

@@ -28,7 +28,7 @@ TEST_F(EditWindow, RegistersTheWindowEverywhereAndDoublesAmpersandsInTheTabText)
     EXPECT_EQ(gEdit, edit);
     EXPECT_EQ(gEditPage, edit);
     EXPECT_EQ(gFile, file);
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     EXPECT_EQ(gTabWidget, main);
     EXPECT_EQ(edit->GetTabWidget(), main);
     ASSERT_EQ(main->count(), 1);
@@ -69,7 +69,7 @@ TEST_P(EditWindowTabLocation, PlacesTheTabAndLeavesTheCurrentPageAlone)
     const LocationCase& c = GetParam();
     for (int i = 0; i < c.tabs; ++i)
         Open(QString::number(i));
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     if (c.current >= 0)
         main->setCurrentIndex(c.current);
     TFormEdit* before = gEdit;
@@ -129,8 +129,8 @@ TEST_P(EditWindowGroup, ChoosesTheGroupFromTheCoordinatesOrTheSettings)
     const GroupCase& c = GetParam();
     Arrange(QString::fromUtf8(c.layout));
     RTabWidgetStack* main = fWindow->fTabWidgetStack;
-    fWindow->SelectTabWidget(c.currentFloating ? fWindow->GetFloatingTabWidget()
-                                               : main->GetTabWidget(main->GetNumTabWidgets() - 1));
+    fWindow->MainTabGroups()->SelectTabWidget(c.currentFloating ? fWindow->MainTabGroups()->GetFloatingTabWidget()
+                                                                : main->GetTabWidget(main->GetNumTabWidgets() - 1));
     gConfig->fTabGroupMain = c.filesIn;
     gConfig->fTabGroupScriptTemplate = c.scriptsIn;
 
@@ -139,7 +139,7 @@ TEST_P(EditWindowGroup, ChoosesTheGroupFromTheCoordinatesOrTheSettings)
 
     RTabWidgetStack* stack = edit->GetTabWidgetStack();
     ASSERT_TRUE(stack);
-    const int stackIndex = stack == main ? 0 : fWindow->FindFloatingTabWidgetStack(stack) + 1;
+    const int stackIndex = stack == main ? 0 : fWindow->MainTabGroups()->FindFloatingTabWidgetStack(stack) + 1;
     EXPECT_EQ(stackIndex, c.expectedStack);
     EXPECT_EQ(stack->FindTabWidget(edit->GetTabWidget()), c.expectedGroup);
 }
@@ -269,7 +269,7 @@ TEST_F(EditWindow, SelectingTheStartPageLeavesNoCurrentDocument)
     start->SetCaption(QStringLiteral("Start Page"));
     fWindow->InsertEditWindow(fWindow->fTabWidgetStack, start, true, 7, -1);
 
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     EXPECT_EQ(start->GetTabWidget(), main);
     EXPECT_EQ(main->indexOf(start), 1);
     EXPECT_EQ(main->tabText(1), QStringLiteral("Start Page"));
@@ -329,7 +329,7 @@ TEST_P(EditWindowFirstVisible, PicksTheNeighbourOrSearchesFromTheMainGroup)
     for (int i = 0; i < c.tabs; ++i)
         second += QStringLiteral(" g%1").arg(i);
     Arrange(QStringLiteral("[m0 m1][") + second.trimmed() + QLatin1Char(']'));
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     main->setCurrentIndex(1);
     RTabWidget* group = fWindow->fTabWidgetStack->GetTabWidget(1);
     group->removeTab(c.removed);
@@ -351,7 +351,7 @@ TEST_F(EditWindow, FirstVisibleWindowSkipsEmptyGroupsAndReportsNone)
 {
     EXPECT_EQ(fWindow->SelectFirstVisibleWindow(nullptr, nullptr, 0), 0);
     Arrange(QStringLiteral("[][] | [f0 f1]"));
-    fWindow->GetFloatingTabWidget()->setCurrentIndex(0);
+    fWindow->MainTabGroups()->GetFloatingTabWidget()->setCurrentIndex(0);
     fWindow->SelectFile(nullptr, 0);
     EXPECT_EQ(fWindow->SelectFirstVisibleWindow(nullptr, nullptr, 0), 1);
     EXPECT_EQ(Current(), QStringLiteral("f0"));
@@ -430,7 +430,7 @@ TEST_F(EditWindow, TheWindowsLinksAreInPlaceUntilItGoes)
 
 TEST_F(EditWindow, TheWindowLeavesNoLinkOrCurrentDocumentBehind)
 {
-    ASSERT_EQ(R_GetTabHost(), fWindow->TabHost());
+    ASSERT_EQ(R_GetTabHost(), fWindow->MainTabGroups());
     const auto openFiles = [] {
         std::vector<RFile*> open;
         RFile::ForEachOpenFile([&open](RFile* file) {

@@ -118,11 +118,11 @@ TEST_P(FirstFaultsPlacement, SourceOpensAsATabOfTheActiveGroup)
                   0);
         fWindow->SelectFile(static_cast<REditPage*>(data), 0);
         fWindow->ActionWindowsVerticalTabGroup->trigger();
-        ASSERT_NE(data->GetTabWidget(), fWindow->GetMainTabWidget());
+        ASSERT_NE(data->GetTabWidget(), fWindow->MainTabGroups()->GetMainTabWidget());
     }
     RTabWidget* active = data->GetTabWidget();
     ASSERT_TRUE(active);
-    ASSERT_FALSE(fWindow->IsFloatingTabWidget(active));
+    ASSERT_FALSE(fWindow->MainTabGroups()->IsFloatingTabWidget(active));
     const int tabs = active->count();
 
     const QString bt = fDir.Write(QStringLiteral("t.bt"), "uchar first;\n");
@@ -149,7 +149,7 @@ TEST_P(FirstFaultsPlacement, SourceOpensAsATabOfTheActiveGroup)
     EXPECT_EQ(source->GetTabWidget(), active);
     EXPECT_EQ(active->count(), tabs + 1);
     EXPECT_EQ(active->currentWidget(), source);
-    RFloatingDockWidget* floating = fWindow->GetFloatingDockWidget();
+    RFloatingDockWidget* floating = fWindow->MainTabGroups()->GetFloatingDockWidget();
     EXPECT_TRUE(!floating || !floating->window()->isVisible()) << "a floating window showed";
 }
 

@@ -41,7 +41,7 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    RFloatingDockWidget* Floating(int index) const { return fWindow->GetFloatingDockWidget(index); }
+    RFloatingDockWidget* Floating(int index) const { return fWindow->MainTabGroups()->GetFloatingDockWidget(index); }
     RFloatingDockWindow* Frame(int index) const { return Floating(index)->Window(); }
     RTabWidget* FirstGroup(int index) const { return Floating(index)->GetTabWidgetStack()->GetTabWidget(0); }
     // Moves the document into the first floating window as the Window menu does.
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(FloatingTabs, TheFirstWindowWaitsHiddenAtTheLastUsedSizeAndShowsWithAPage)
 {
-    ASSERT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
+    ASSERT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1);
     EXPECT_FALSE(Frame(0)->isVisible());
     EXPECT_EQ(Frame(0)->size(), QSize(600, 400));
 
@@ -79,25 +79,25 @@ TEST_F(FloatingTabs, TearingOffMovesReusesOrMakesAWindow)
 
     // The first window is empty: it is moved to the point and takes the page, keeping its size.
     fWindow->SelectFile(b, 0);
-    fWindow->On_TabTearOff(QPoint(300, 200));
+    fWindow->MainTabGroups()->On_TabTearOff(QPoint(300, 200));
     Settle();
-    EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1);
     EXPECT_EQ(Frame(0)->geometry(), QRect(300, 200, 600, 400));
     EXPECT_EQ(b->GetTabWidget(), FirstGroup(0));
     EXPECT_TRUE(Frame(0)->isVisible());
 
     // The only page of that window dragged out: the window goes to the point, nothing else changes.
-    fWindow->On_TabTearOff(QPoint(350, 260));
+    fWindow->MainTabGroups()->On_TabTearOff(QPoint(350, 260));
     Settle();
-    EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1);
     EXPECT_EQ(Frame(0)->pos(), QPoint(350, 260));
     EXPECT_EQ(b->GetTabWidget(), FirstGroup(0));
 
     // The first window holds a page: a new one is made at the point, at the front of its group.
     fWindow->SelectFile(a, 0);
-    fWindow->On_TabTearOff(QPoint(120, 140));
+    fWindow->MainTabGroups()->On_TabTearOff(QPoint(120, 140));
     Settle();
-    ASSERT_EQ(fWindow->GetNumFloatingDockWidgets(), 2);
+    ASSERT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 2);
     EXPECT_EQ(Frame(1)->pos(), QPoint(120, 140));
     EXPECT_EQ(a->GetTabWidget(), FirstGroup(1));
     EXPECT_EQ(FirstGroup(1)->indexOf(a), 0);
@@ -116,7 +116,7 @@ TEST_F(FloatingTabs, TheLastPageLeavingHidesTheWindowOnlyWithAutoHide)
         fWindow->on_ActionWindowsMainGroup_triggered();
         Settle();
         EXPECT_EQ(Frame(0)->isVisible(), autoHide == 0);
-        EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1) << "the last floating window stays";
+        EXPECT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1) << "the last floating window stays";
         Frame(0)->hide();
     }
 }
@@ -128,7 +128,7 @@ TEST_F(FloatingTabs, HideModeTwoHidesTheFirstWindowEvenWithPages)
     ASSERT_TRUE(a && b);
     MoveToFloating(b);
     ASSERT_TRUE(Frame(0)->isVisible());
-    fWindow->MoveEditWindow(a, fWindow->GetMainTabWidget(), 0, 2);
+    fWindow->MainTabGroups()->MoveEditWindow(a, fWindow->MainTabGroups()->GetMainTabWidget(), 0, 2);
     Settle();
     EXPECT_FALSE(Frame(0)->isVisible());
     EXPECT_EQ(b->GetTabWidget(), FirstGroup(0));
@@ -136,13 +136,13 @@ TEST_F(FloatingTabs, HideModeTwoHidesTheFirstWindowEvenWithPages)
 
 TEST_F(FloatingTabs, AViewEntryTogglesEveryWindowOfItsTitle)
 {
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
-    ASSERT_EQ(fWindow->GetNumFloatingDockWidgets(), 3);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
+    ASSERT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 3);
     Frame(0)->setWindowTitle(QStringLiteral("Same"));
     Frame(1)->setWindowTitle(QStringLiteral("Same"));
     Frame(2)->setWindowTitle(QStringLiteral("Other"));
-    fWindow->on_MenuViewFloatingTabs_aboutToShow();
+    fWindow->MainTabGroups()->FillFloatingMenu();
     QAction* entry = nullptr;
     for (QAction* action : fWindow->MenuViewFloatingTabs->actions())
         if (action->text() == QLatin1String("Same") && !entry)
@@ -163,7 +163,7 @@ TEST_F(FloatingTabs, AViewEntryTogglesEveryWindowOfItsTitle)
 
 TEST_F(FloatingTabs, ShowHideAllHidesWhenAnyIsVisibleElseShowsAll)
 {
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     Frame(1)->show();
     fWindow->ActionViewFloatingAll->trigger();
     Settle();
@@ -178,10 +178,10 @@ TEST_F(FloatingTabs, ShowHideAllHidesWhenAnyIsVisibleElseShowsAll)
 TEST_F(FloatingTabs, NewWindowsArePlacedAfterTheLastAndAtLeastThreeHundredByOneHundred)
 {
     const QPoint last = Frame(0)->pos();
-    RFloatingDockWidget* placed = fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    RFloatingDockWidget* placed = fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     EXPECT_EQ(placed->Window()->pos(), last + QPoint(-100, 50));
     EXPECT_EQ(placed->Window()->size(), QSize(RFloatingDockWidget::fRecentWidth, RFloatingDockWidget::fRecentHeight));
-    RFloatingDockWidget* small = fWindow->AddFloatingDockWidget(200, 150, 40, 20);
+    RFloatingDockWidget* small = fWindow->MainTabGroups()->AddFloatingDockWidget(200, 150, 40, 20);
     EXPECT_EQ(small->Window()->geometry(), QRect(200, 150, 300, 100));
     EXPECT_EQ(small->objectName(), QStringLiteral("DockFloating1"));
     EXPECT_EQ(small->fWindowIndex, 2);
@@ -198,7 +198,7 @@ TEST_F(FloatingTabs, TheStyleParentsTheFrameAndSetsTheStaysOnTopHint)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
         gSettings->floatingTabGroupStyle = c.style;
-        RFloatingDockWindow* frame = fWindow->AddFloatingDockWidget(-1, -1, -1, -1)->Window();
+        RFloatingDockWindow* frame = fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1)->Window();
         EXPECT_EQ(frame->parentWidget() == fWindow, c.parented);
         EXPECT_EQ(frame->parentWidget() == nullptr, !c.parented);
         EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
@@ -208,11 +208,11 @@ TEST_F(FloatingTabs, TheStyleParentsTheFrameAndSetsTheStaysOnTopHint)
     // Between styles 1 and 2 the hint follows at once, and a visible frame stays visible.
     Frame(2)->show();
     gSettings->floatingTabGroupStyle = 2;
-    fWindow->ApplyFloatingTabGroupAlwaysOnTop();
+    fWindow->MainTabGroups()->ApplyFloatingTabGroupAlwaysOnTop();
     EXPECT_TRUE(Frame(2)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(Frame(2)->isVisible());
     gSettings->floatingTabGroupStyle = 1;
-    fWindow->ApplyFloatingTabGroupAlwaysOnTop();
+    fWindow->MainTabGroups()->ApplyFloatingTabGroupAlwaysOnTop();
     EXPECT_FALSE(Frame(3)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(Frame(2)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -222,8 +222,8 @@ TEST_F(FloatingTabs, MoveToNewFloatingGroupTearsOffBesideTheLastWindow)
     // Without a document nothing moves and nothing is made.
     fWindow->on_ActionWindowsFloatingTabGroupNew_triggered();
     fWindow->on_ActionWindowsFloatingTabGroup_triggered();
-    fWindow->On_TabTearOff(QPoint(10, 10));
-    EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
+    fWindow->MainTabGroups()->On_TabTearOff(QPoint(10, 10));
+    EXPECT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1);
     EXPECT_FALSE(Frame(0)->isVisible());
 
     TFormEdit* a = OpenHex(QStringLiteral("a.bin"));
@@ -234,7 +234,7 @@ TEST_F(FloatingTabs, MoveToNewFloatingGroupTearsOffBesideTheLastWindow)
     fWindow->SelectFile(b, 0);
     fWindow->on_ActionWindowsFloatingTabGroupNew_triggered();
     Settle();
-    ASSERT_EQ(fWindow->GetNumFloatingDockWidgets(), 2);
+    ASSERT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 2);
     EXPECT_EQ(Frame(1)->pos(), corner + QPoint(-100, 50));
     EXPECT_EQ(b->GetTabWidget(), FirstGroup(1));
 }
@@ -246,7 +246,7 @@ TEST_F(FloatingTabs, ATabDroppedOutsideEveryWindowArrivesThroughTheApplicationOn
     ASSERT_NE(a, nullptr);
     // The drag calls the host while it is still ending: nothing moves before the event loop runs.
     R_GetTabHost()->TearOffTab(QPoint(240, 180));
-    EXPECT_EQ(a->GetTabWidget(), fWindow->GetMainTabWidget());
+    EXPECT_EQ(a->GetTabWidget(), fWindow->MainTabGroups()->GetMainTabWidget());
     Settle();
     EXPECT_EQ(a->GetTabWidget(), FirstGroup(0));
     EXPECT_EQ(Frame(0)->pos(), QPoint(240, 180));

@@ -102,17 +102,17 @@ TEST_F(FrameGeometry, FullScreenTakesTheTabsOutOfTheTitleBarAndBack)
     ShowFrame();
     ASSERT_TRUE(OpenHex());
     gConfig->tabTitleBar = 1;
-    fWindow->On_UpdateTabsLocation();
-    RTabBar* bar = fWindow->GetMainTabWidget()->tabBar();
-    ASSERT_TRUE(fWindow->AreTabsInTitleBar());
+    fWindow->MainTabGroups()->On_UpdateTabsLocation();
+    RTabBar* bar = fWindow->MainTabGroups()->GetMainTabWidget()->tabBar();
+    ASSERT_TRUE(fWindow->MainTabGroups()->AreTabsInTitleBar());
     EXPECT_TRUE(bar->isHidden());
 
     fWindow->ActionViewFullScreen->trigger();
-    EXPECT_FALSE(fWindow->AreTabsInTitleBar());
+    EXPECT_FALSE(fWindow->MainTabGroups()->AreTabsInTitleBar());
     EXPECT_FALSE(bar->isHidden());
 
     fWindow->ActionViewFullScreen->trigger();
-    EXPECT_TRUE(fWindow->AreTabsInTitleBar());
+    EXPECT_TRUE(fWindow->MainTabGroups()->AreTabsInTitleBar());
     EXPECT_TRUE(bar->isHidden());
 }
 
@@ -144,9 +144,10 @@ TEST_F(FrameGeometry, ScrollingFollowsInVisibleDocumentsOfTheSameKindOnly)
     ASSERT_TRUE(source && follower && hidden && script);
     ASSERT_TRUE(script->IsScript());
     // Three groups side by side: source in front of hidden; follower; the script.
-    RTabWidget* second = fWindow->SplitTabWidget(fWindow->GetMainTabWidget(), follower);
+    RTabWidget* second =
+        fWindow->MainTabGroups()->SplitTabWidget(fWindow->MainTabGroups()->GetMainTabWidget(), follower);
     ASSERT_TRUE(second);
-    ASSERT_TRUE(fWindow->SplitTabWidget(second, script));
+    ASSERT_TRUE(fWindow->MainTabGroups()->SplitTabWidget(second, script));
     fWindow->SelectFile(static_cast<REditPage*>(source), 0);
     QCoreApplication::processEvents();
     ASSERT_TRUE(source->isVisible() && follower->isVisible() && script->isVisible());

@@ -2,6 +2,7 @@
 #include "RConfig.h"
 #include "RFloatingDockWindow.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QSplitter>
@@ -81,6 +82,54 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"MergeAllWithEverythingInTheMainGroupChangesNothing", "[a b]", "a", mergeAll, "[a b]", "a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The menu's actions reach their commands through the room table's joins: a missing join leaves the layout, a
+// second one runs the command twice, which these layouts tell apart.
+struct ActionCase
+{
+    const char* action;
+    const char* layout;
+    const char* current;
+    const char* expectedLayout;
+    const char* expectedCurrent;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* os)
+{
+    *os << c.action;
+}
+
+class MainTabGroupsAction : public EditWindowFixture, public ::testing::WithParamInterface<ActionCase>
+{
+};
+
+TEST_P(MainTabGroupsAction, RunsItsCommandOnce)
+{
+    const ActionCase& c = GetParam();
+    Arrange(QString::fromUtf8(c.layout));
+    fWindow->SelectFile(fPages.value(QString::fromUtf8(c.current)), 0);
+    auto* action = fWindow->findChild<QAction*>(QLatin1String(c.action));
+    ASSERT_TRUE(action);
+
+    action->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(Layout(), QString::fromUtf8(c.expectedLayout));
+    EXPECT_EQ(Current(), QString::fromUtf8(c.expectedCurrent));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MainTabGroupsAction,
+    ::testing::Values(ActionCase{"ActionWindowsNextTab", "[a b c]", "a", "[a b c]", "b"},
+                      ActionCase{"ActionWindowsPreviousTab", "[a b c]", "c", "[a b c]", "b"},
+                      ActionCase{"ActionWindowsNextTabGroup", "[a b][c][d]", "a", "[b][c a][d]", "a"},
+                      ActionCase{"ActionWindowsPreviousTabGroup", "[a][b][c d]", "d", "[a][b d][c]", "d"},
+                      ActionCase{"ActionWindowsVerticalTabGroup", "[a b c]", "c", "[a b][c]", "c"},
+                      ActionCase{"ActionWindowsHorizontalTabGroup", "[a b c]", "a", "[b c][a]", "a"},
+                      ActionCase{"ActionWindowsMainGroup", "[a] | [b c]", "b", "[a b] | [c]", "b"},
+                      ActionCase{"ActionWindowsMergeAll", "[a][b] | [c]", "b", "[a b c] | []", "b"},
+                      ActionCase{"ActionWindowsFloatingTabGroup", "[a b] | [c]", "a", "[b] | [c a]", "a"}),
+    [](const auto& info) { return std::string(info.param.action); });
+
 TEST_F(MainTabGroups, SplitDirectionSetsTheStackOrientation)
 {
     Arrange(QStringLiteral("[a b c]"));
@@ -104,14 +153,14 @@ TEST_F(MainTabGroups, CommandsWithoutACurrentPageDoNothing)
 TEST_F(MainTabGroups, TheFloatingWindowsAfterADeletedOneMoveUp)
 {
     Arrange(QStringLiteral("[a] | [b] | [c] | [d]"));
-    RFloatingDockWidget* third = fWindow->GetFloatingDockWidget(2);
+    RFloatingDockWidget* third = fWindow->MainTabGroups()->GetFloatingDockWidget(2);
     fWindow->SelectFile(fPages.value(QStringLiteral("b")), 0);
     fWindow->on_ActionWindowsMainGroup_triggered();
-    ASSERT_EQ(fWindow->GetNumFloatingDockWidgets(), 2);
-    EXPECT_EQ(fWindow->GetFloatingDockWidget(1), third);
+    ASSERT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 2);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetFloatingDockWidget(1), third);
     EXPECT_EQ(third->fWindowIndex, 1);
-    EXPECT_EQ(fWindow->GetFloatingDockWidget(0)->fWindowIndex, 0);
-    EXPECT_TRUE(fWindow->GetFloatingDockWidget(0)->fShowFilenameInTitle);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetFloatingDockWidget(0)->fWindowIndex, 0);
+    EXPECT_TRUE(fWindow->MainTabGroups()->GetFloatingDockWidget(0)->fShowFilenameInTitle);
 }
 
 struct HideCase
@@ -134,12 +183,12 @@ TEST_P(MainTabGroupsHide, TheLastFloatingWindowHidesWhenEmptiedOnlyWithAutoHide)
 {
     Arrange(QStringLiteral("[a] | [b]"));
     gConfig->fHideEmptyFloatingGroups = GetParam().autoHide;
-    RFloatingDockWindow* window = fWindow->GetFloatingDockWidget(0)->Window();
+    RFloatingDockWindow* window = fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window();
     window->show();
     fWindow->on_ActionWindowsMainGroup_triggered();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
-    EXPECT_EQ(fWindow->GetFloatingDockWidget(0)->Window(), window);
+    ASSERT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window(), window);
     EXPECT_EQ(window->isVisible(), GetParam().visibleAfter);
     EXPECT_EQ(Layout(), QStringLiteral("[a b] | []"));
 }
@@ -174,7 +223,7 @@ TEST_P(MainTabGroupsBackgroundMenu, OnlyAnEmptyGroupOfTheMainStackOffersTheStart
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), group->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(group, &event);
 
-    QMenu* menu = fWindow->fBackgroundContextMenu;
+    QMenu* menu = fWindow->MainTabGroups()->fBackgroundContextMenu;
     EXPECT_EQ(menu && menu->isVisible(), c.shown);
     if (c.shown) {
         ASSERT_EQ(menu->actions().size(), 1);
@@ -194,10 +243,10 @@ TEST_F(MainTabGroups, TheTabMenuActsOnTheCurrentTab)
 {
     Arrange(QStringLiteral("[a b c]"));
     fWindow->SelectFile(fPages.value(QStringLiteral("b")), 0);
-    RTabBar* bar = fWindow->GetMainTabWidget()->tabBar();
+    RTabBar* bar = fWindow->MainTabGroups()->GetMainTabWidget()->tabBar();
     emit bar->tabContextMenu(QPoint(1, 1));
 
-    QMenu* menu = fWindow->fTabContextMenu;
+    QMenu* menu = fWindow->MainTabGroups()->fTabContextMenu;
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->isVisible());
     QAction* split = nullptr;
@@ -215,20 +264,21 @@ TEST_F(MainTabGroups, TheTabMenuActsOnTheCurrentTab)
 TEST_F(MainTabGroups, ChoosingATabInTheTitleBarSelectsItsPage)
 {
     Arrange(QStringLiteral("[a b c]"));
-    RTabBar* partner = fWindow->GetMainTabWidget()->tabBar()->fLinkedBar;
+    RTabBar* partner = fWindow->MainTabGroups()->GetMainTabWidget()->tabBar()->fLinkedBar;
     ASSERT_TRUE(partner);
-    EXPECT_EQ(fWindow->GetTabWidgetFromBar(partner, true), fWindow->GetMainTabWidget());
-    EXPECT_EQ(fWindow->GetTabWidgetFromBar(partner, false), nullptr);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetTabWidgetFromBar(partner, true),
+              fWindow->MainTabGroups()->GetMainTabWidget());
+    EXPECT_EQ(fWindow->MainTabGroups()->GetTabWidgetFromBar(partner, false), nullptr);
 
     partner->setCurrentIndex(0);
     EXPECT_EQ(Current(), QStringLiteral("a"));
-    EXPECT_EQ(fWindow->GetMainTabWidget()->currentIndex(), 0);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetMainTabWidget()->currentIndex(), 0);
 
     // A tab dragged along the title bar reorders the group's pages too.
     partner->moveTab(0, 2);
     EXPECT_EQ(Layout(), QStringLiteral("[b c a]"));
     EXPECT_EQ(Current(), QStringLiteral("a")) << "the dragged tab stays the current one";
-    EXPECT_EQ(fWindow->GetMainTabWidget()->widget(2), fPages.value(QStringLiteral("a")));
+    EXPECT_EQ(fWindow->MainTabGroups()->GetMainTabWidget()->widget(2), fPages.value(QStringLiteral("a")));
 }
 
 struct TitleBarCase
@@ -252,7 +302,7 @@ TEST_P(MainTabGroupsTitleBar, ASecondGroupKeepsItsOwnBarOnlyWhenGroupsAreStacked
     gConfig->tabTitleBar = 1;
     RTabWidgetStack* stack = fWindow->fTabWidgetStack;
     stack->SetTabsHorizontal(GetParam().horizontal);
-    RTabWidget* group = fWindow->AddTabWidget(stack, -1, false, false);
+    RTabWidget* group = fWindow->MainTabGroups()->AddTabWidget(stack, -1, false, false);
     ASSERT_TRUE(group->tabBar()->fLinkedBar);
     EXPECT_EQ(group->tabBar()->fLinkedBar->fLinkedBar, group->tabBar());
     EXPECT_EQ(!group->tabBar()->isHidden(), GetParam().ownBarShown);
@@ -271,23 +321,23 @@ TEST_F(MainTabGroups, NextGroupRingRunsThroughEveryStack)
                             Stack(2)->GetTabWidget(0), Stack(2)->GetTabWidget(1)};
     const int n = 5;
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(fWindow->GetNextTabWidget(groups[i], 1), groups[(i + 1) % n]) << i;
-        EXPECT_EQ(fWindow->GetNextTabWidget(groups[i], -1), groups[(i + n - 1) % n]) << i;
+        EXPECT_EQ(fWindow->MainTabGroups()->GetNextTabWidget(groups[i], 1), groups[(i + 1) % n]) << i;
+        EXPECT_EQ(fWindow->MainTabGroups()->GetNextTabWidget(groups[i], -1), groups[(i + n - 1) % n]) << i;
     }
-    EXPECT_EQ(fWindow->GetNextTabWidget(nullptr, 1), nullptr);
-    EXPECT_FALSE(fWindow->IsFloatingTabWidget(groups[1]));
-    EXPECT_TRUE(fWindow->IsFloatingTabWidget(groups[3]));
-    EXPECT_FALSE(fWindow->IsFloatingTabWidget(nullptr));
+    EXPECT_EQ(fWindow->MainTabGroups()->GetNextTabWidget(nullptr, 1), nullptr);
+    EXPECT_FALSE(fWindow->MainTabGroups()->IsFloatingTabWidget(groups[1]));
+    EXPECT_TRUE(fWindow->MainTabGroups()->IsFloatingTabWidget(groups[3]));
+    EXPECT_FALSE(fWindow->MainTabGroups()->IsFloatingTabWidget(nullptr));
 }
 
 TEST_F(MainTabGroups, MovingAGroupReordersTheStack)
 {
     Arrange(QStringLiteral("[a][b][c]"));
-    fWindow->MoveTabWidget(Stack(0)->GetTabWidget(0), 3);
+    fWindow->MainTabGroups()->MoveTabWidget(Stack(0)->GetTabWidget(0), 3);
     EXPECT_EQ(Layout(), QStringLiteral("[b][c][a]"));
-    fWindow->MoveTabWidget(Stack(0)->GetTabWidget(2), 0);
+    fWindow->MainTabGroups()->MoveTabWidget(Stack(0)->GetTabWidget(2), 0);
     EXPECT_EQ(Layout(), QStringLiteral("[a][b][c]"));
-    fWindow->MoveTabWidget(Stack(0)->GetTabWidget(1), 2);
+    fWindow->MainTabGroups()->MoveTabWidget(Stack(0)->GetTabWidget(1), 2);
     EXPECT_EQ(Layout(), QStringLiteral("[a][b][c]")) << "dropping a group right after itself leaves it";
 }
 
@@ -313,46 +363,46 @@ TEST_F(MainTabGroups, WindowMenuEntriesSelectByCaption)
 TEST_F(MainTabGroups, ActivatingAWindowSelectsItsFirstGroupsPage)
 {
     Arrange(QStringLiteral("[a b] | [c]"));
-    fWindow->GetMainTabWidget()->setCurrentIndex(0);
+    fWindow->MainTabGroups()->GetMainTabWidget()->setCurrentIndex(0);
     fWindow->SelectFile(fPages.value(QStringLiteral("c")), 0);
 
-    fWindow->ActivateWindow(fFrame);
+    fWindow->MainTabGroups()->ActivateWindow(fFrame);
     EXPECT_EQ(Current(), QStringLiteral("a"));
-    fWindow->ActivateWindow(fWindow->GetFloatingDockWidget(0)->Window());
+    fWindow->MainTabGroups()->ActivateWindow(fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window());
     EXPECT_EQ(Current(), QStringLiteral("c"));
 
     // The start page in the central area with no document current: nothing is selected.
     fWindow->fCentralStack->addWidget(new QWidget);
     fWindow->fCentralStack->setCurrentIndex(1);
     fWindow->SelectFile(nullptr, 0);
-    fWindow->ActivateWindow(fFrame);
+    fWindow->MainTabGroups()->ActivateWindow(fFrame);
     EXPECT_EQ(gEditPage, nullptr);
 }
 
 TEST_F(MainTabGroups, EmptyGroupsGoLastFirstAndTakeTheirFloatingWindow)
 {
     Arrange(QStringLiteral("[a][][b][] | [][] | [c]"));
-    fWindow->DeleteTabWidgetsIfEmpty(Stack(1));
+    fWindow->MainTabGroups()->DeleteTabWidgetsIfEmpty(Stack(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Layout(), QStringLiteral("[a][][b][] | [c]"));
-    EXPECT_EQ(fWindow->GetFloatingDockWidget(0)->fWindowIndex, 0);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetFloatingDockWidget(0)->fWindowIndex, 0);
 
-    fWindow->DeleteTabWidgetsIfEmpty(Stack(0));
+    fWindow->MainTabGroups()->DeleteTabWidgetsIfEmpty(Stack(0));
     EXPECT_EQ(Layout(), QStringLiteral("[a][b] | [c]"));
     // The last floating window and the main stack each keep a group.
-    fWindow->DeleteTabWidgetsIfEmpty(Stack(1));
-    EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
+    fWindow->MainTabGroups()->DeleteTabWidgetsIfEmpty(Stack(1));
+    EXPECT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1);
 }
 
 TEST_F(MainTabGroups, HideModeTwoHidesTheFloatingWindowEvenWithPages)
 {
     Arrange(QStringLiteral("[a b] | [c]"));
-    RFloatingDockWindow* window = fWindow->GetFloatingDockWidget(0)->Window();
+    RFloatingDockWindow* window = fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window();
     window->show();
-    RTabWidget* main = fWindow->GetMainTabWidget();
-    fWindow->MoveEditWindow(fPages.value(QStringLiteral("b")), main, 0, 1);
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
+    fWindow->MainTabGroups()->MoveEditWindow(fPages.value(QStringLiteral("b")), main, 0, 1);
     EXPECT_TRUE(window->isVisible()) << "mode 1 hides only an empty window";
-    fWindow->MoveEditWindow(fPages.value(QStringLiteral("a")), main, 0, 2);
+    fWindow->MainTabGroups()->MoveEditWindow(fPages.value(QStringLiteral("a")), main, 0, 2);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Layout(), QStringLiteral("[a b] | [c]"));
 }

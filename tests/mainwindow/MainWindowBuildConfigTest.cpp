@@ -54,10 +54,10 @@ TEST_F(MainWindowBuildConfig, FirstStartLaysOutTheDefaultWindow)
     const QRect frame = fFrame->geometry();
     EXPECT_EQ(frame.size(), QSize(980, 680));
     EXPECT_LE((frame.center() - Screen().center()).manhattanLength(), 2);
-    ASSERT_EQ(fWindow->fFloatingDockWidgets.GetCount(), 1);
+    ASSERT_EQ(fWindow->MainTabGroups()->fFloatingDockWidgets.GetCount(), 1);
 
     fFrame->show();
-    QWidget* floating = fWindow->GetFloatingDockWidget()->Window();
+    QWidget* floating = fWindow->MainTabGroups()->GetFloatingDockWidget()->Window();
     EXPECT_FALSE(floating->isVisible());
     EXPECT_EQ(floating->geometry().left(), frame.right() - 400);
     EXPECT_EQ(floating->geometry().top(), frame.center().y() - 400);

@@ -241,15 +241,15 @@ TEST_F(MainWindowBuild, InitializationRunsOnceOverShowHideShow)
     // The initialisation asks for the default folders, which makes them.
     EXPECT_TRUE(QDir(gConfig->GetTemplateDir(0)).exists());
     EXPECT_TRUE(QDir(gConfig->GetScriptDir(0)).exists());
-    ASSERT_EQ(fWindow->fFloatingDockWidgets.GetCount(), 1);
-    QWidget* floating = fWindow->GetFloatingDockWidget()->Window();
+    ASSERT_EQ(fWindow->MainTabGroups()->fFloatingDockWidgets.GetCount(), 1);
+    QWidget* floating = fWindow->MainTabGroups()->GetFloatingDockWidget()->Window();
     EXPECT_FALSE(floating->isVisible());
     // A second initialisation would place the floating window again.
     const QPoint moved = floating->pos() + QPoint(37, 23);
     floating->move(moved);
     fFrame->hide();
     fFrame->show();
-    EXPECT_EQ(fWindow->fFloatingDockWidgets.GetCount(), 1);
+    EXPECT_EQ(fWindow->MainTabGroups()->fFloatingDockWidgets.GetCount(), 1);
     EXPECT_EQ(floating->pos(), moved);
 }
 

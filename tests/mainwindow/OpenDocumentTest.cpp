@@ -47,7 +47,7 @@ TEST_F(OpenDocument, PlainFileBecomesOneHexTabNamedAfterIt)
     EXPECT_EQ(gEdit, window);
     EXPECT_EQ(window->GetFile()->GetName(), name);
     EXPECT_EQ(window->GetFile()->GetSize(), 256);
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     ASSERT_EQ(window->GetTabWidget(), main);
     ASSERT_EQ(main->count(), 1);
     // A single "&" would turn the next letter into an accelerator.

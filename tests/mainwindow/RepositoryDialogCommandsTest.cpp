@@ -289,7 +289,7 @@ TEST_F(WelcomeCommands, InstallOpensTheRepositoryWhoseCloseBringsTheWizardBackOn
 TEST_F(WelcomeCommands, ThemeAndTabChoicesReachTheWindowAtOnce)
 {
     gConfig->tabTitleBar = 1;
-    fWindow->On_UpdateTabsLocation();
+    fWindow->MainTabGroups()->On_UpdateTabsLocation();
     fWindow->StartPageCommands()->ShowPage(1, 0, 0);
     ASSERT_EQ(fWindow->fCentralStack->currentIndex(), 1);
     bool tabsMoved = false;
@@ -297,8 +297,8 @@ TEST_F(WelcomeCommands, ThemeAndTabChoicesReachTheWindowAtOnce)
     WhenWizardShown([&](TFormWelcome* wizard) {
         wizard->CheckDark2->click();
         wizard->CheckTabsEditor->click();
-        tabsMoved = !fWindow->AreTabsInTitleBar();
-        startPageTab = fWindow->FindEditPage(QStringLiteral("Startup")) != nullptr;
+        tabsMoved = !fWindow->MainTabGroups()->AreTabsInTitleBar();
+        startPageTab = fWindow->MainTabGroups()->FindEditPage(QStringLiteral("Startup")) != nullptr;
         wizard->reject();
     });
     fWindow->ActionViewWelcomePage->trigger();

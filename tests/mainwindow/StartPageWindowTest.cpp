@@ -101,7 +101,7 @@ protected:
         gConfig->tabTitleBar = 0;
         MenuWindowFixture::TearDown();
     }
-    bool StartPageIsTab() const { return fWindow->FindEditPage(QStringLiteral("Startup")) != nullptr; }
+    bool StartPageIsTab() const { return fWindow->MainTabGroups()->FindEditPage(QStringLiteral("Startup")) != nullptr; }
 
     HttpFixture fServer;
     BoxAnswerer fBoxes;
@@ -286,7 +286,7 @@ TEST_F(HelpMenu, StartPageOverTheTitleBarTabsLeavesNoDocumentTabDrawnCurrent)
 {
     gConfig->tabTitleBar = 1;
     ASSERT_NE(OpenHex(), nullptr);
-    RTabWidget* group = fWindow->GetMainTabWidget();
+    RTabWidget* group = fWindow->MainTabGroups()->GetMainTabWidget();
     ASSERT_NE(group, nullptr);
     RTabBar* own = group->tabBar();
     RTabBar* title = own->fLinkedBar;
@@ -311,12 +311,12 @@ TEST_F(HelpMenu, StartPageOverTheTitleBarTabsLeavesNoDocumentTabDrawnCurrent)
     // A group made while the page is shown draws no current tab either; a document opened ends the page.
     fWindow->ActionViewStartupPage->trigger();
     ASSERT_EQ(fWindow->fCentralStack->currentIndex(), 1);
-    RTabWidget* added = fWindow->AddTabWidget(fWindow->fTabWidgetStack, -1, false, false);
+    RTabWidget* added = fWindow->MainTabGroups()->AddTabWidget(fWindow->fTabWidgetStack, -1, false, false);
     ASSERT_NE(added, nullptr);
     EXPECT_FALSE(added->tabBar()->IsCurrentShown());
     ASSERT_NE(added->tabBar()->fLinkedBar, nullptr);
     EXPECT_FALSE(added->tabBar()->fLinkedBar->IsCurrentShown());
-    fWindow->DeleteTabWidget(added);
+    fWindow->MainTabGroups()->DeleteTabWidget(added);
     ASSERT_NE(OpenHex(QStringLiteral("b.bin")), nullptr);
     EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
     EXPECT_EQ(title->count(), 2);
@@ -352,7 +352,7 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         fWindow->MainSaveClose()->CloseAll(0);
-        if (REditPage* tab = fWindow->FindEditPage(QStringLiteral("Startup")))
+        if (REditPage* tab = fWindow->MainTabGroups()->FindEditPage(QStringLiteral("Startup")))
             fWindow->MainSaveClose()->CloseFile(tab, true, true, true);
         fWindow->WorkspaceCommands()->GetAppWorkspace()->Clear();
         gConfig->fStartupAction = c.action;

@@ -145,7 +145,7 @@ TEST_F(TabDrops, DroppedUrlsOpenOnlyExistingLocalFiles)
 
 TEST_F(TabDrops, AFileDroppedOnAFloatingWindowOpensInItsFirstGroup)
 {
-    RFloatingDockWidget* floating = fWindow->GetFloatingDockWidget(0);
+    RFloatingDockWidget* floating = fWindow->MainTabGroups()->GetFloatingDockWidget(0);
     ASSERT_NE(floating, nullptr);
     Drop({Local(fDir.Write(QStringLiteral("f.bin"), QByteArray(16, 'f')))}, floating);
     ASSERT_EQ(Open(), 1);
@@ -182,7 +182,7 @@ TEST_F(TabDrops, EntriesDroppedOnASplitZoneGoTogetherIntoANewGroup)
 {
     TFormEdit* a = OpenHex(QStringLiteral("a.bin"));
     ASSERT_NE(a, nullptr);
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     QList<RTabDropData::Record> records;
     for (const char* name : {"p.bin", "q.bin", "r.bin"})
         records.append({0, 0, fDir.Write(QLatin1String(name), QByteArray(8, 'x')), 0});
@@ -204,7 +204,7 @@ TEST_F(TabDrops, ATabDroppedOnItsOwnPlaceStaysAndElsewhereMoves)
     TFormEdit* b = OpenHex(QStringLiteral("b.bin"));
     TFormEdit* c = OpenHex(QStringLiteral("c.bin"));
     ASSERT_TRUE(a && b && c);
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     const QStringList order = Names(main);
     fWindow->SelectFile(b, 0);
     QByteArray none;
@@ -230,7 +230,7 @@ TEST_F(TabDrops, DamagedOrMissingDropDataOpensNothing)
     TFormEdit* a = OpenHex(QStringLiteral("a.bin"));
     ASSERT_NE(a, nullptr);
     CloseBoxes();
-    RTabWidget* main = fWindow->GetMainTabWidget();
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
     QByteArray good = RTabDropData::Write({{0, 0, fDir.Write(QStringLiteral("n.bin"), "n"), 0}});
     const QByteArray damaged[] = {
         good.left(good.size() - 3),

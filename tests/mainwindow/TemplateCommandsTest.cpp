@@ -265,9 +265,9 @@ TEST_F(TemplateCommandsSource, TargetInAnotherGroupComesToItsFrontWhileTheSource
     TFormEdit* target = Open("a.bin", Counting(16));
     TFormEdit* other = Open("b.bin", Counting(16));
     ASSERT_TRUE(source && target && other);
-    RTabWidget* group = fWindow->SplitTabWidget(fWindow->GetMainTabWidget(), target);
+    RTabWidget* group = fWindow->MainTabGroups()->SplitTabWidget(fWindow->MainTabGroups()->GetMainTabWidget(), target);
     ASSERT_NE(group, nullptr);
-    fWindow->MoveEditWindow(other, group, -1, 0);
+    fWindow->MainTabGroups()->MoveEditWindow(other, group, -1, 0);
     fWindow->SelectFile(static_cast<REditPage*>(other), 0);
     fWindow->SelectFile(static_cast<REditPage*>(source), 0);
     ASSERT_EQ(group->currentWidget(), other);

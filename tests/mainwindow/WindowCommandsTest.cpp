@@ -48,12 +48,12 @@ TEST_F(WindowCommands, LocateTabWidgetNamesStackAndGroup)
 {
     ASSERT_TRUE(OpenHex(QStringLiteral("a.bin")));
     ASSERT_TRUE(OpenHex(QStringLiteral("b.bin")));
-    RTabWidget* main = fWindow->GetMainTabWidget();
-    RTabWidget* second = fWindow->SplitTabWidget(main, gEditPage);
+    RTabWidget* main = fWindow->MainTabGroups()->GetMainTabWidget();
+    RTabWidget* second = fWindow->MainTabGroups()->SplitTabWidget(main, gEditPage);
     ASSERT_TRUE(second);
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
-    RTabWidget* floating = fWindow->GetFloatingTabWidgetStack(1)->GetTabWidget(0);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
+    RTabWidget* floating = fWindow->MainTabGroups()->GetFloatingTabWidgetStack(1)->GetTabWidget(0);
     const struct
     {
         RTabWidget* group;
@@ -62,13 +62,13 @@ TEST_F(WindowCommands, LocateTabWidgetNamesStackAndGroup)
         int index;
     } cases[] = {{main, 0, 0, fWindow->fTabWidgetStack->FindTabWidget(main)},
                  {second, 0, 0, fWindow->fTabWidgetStack->FindTabWidget(second)},
-                 {fWindow->GetFloatingTabWidgetStack(0)->GetTabWidget(0), 0, 1, 0},
+                 {fWindow->MainTabGroups()->GetFloatingTabWidgetStack(0)->GetTabWidget(0), 0, 1, 0},
                  {floating, 0, 2, 0},
                  {nullptr, -1, -1, -1}};
     for (const auto& c : cases) {
         int stack = 7;
         int index = 7;
-        EXPECT_EQ(fWindow->LocateTabWidget(c.group, stack, index), c.result);
+        EXPECT_EQ(fWindow->MainTabGroups()->LocateTabWidget(c.group, stack, index), c.result);
         EXPECT_EQ(stack, c.stack);
         EXPECT_EQ(index, c.index);
     }

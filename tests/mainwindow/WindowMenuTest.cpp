@@ -91,7 +91,7 @@ TEST_F(WindowMenu, OneGroupOneTabHidesTheGroupMoves)
 {
     // The floating window the start-up made holds no group with tabs.
     ASSERT_NE(OpenHex(), nullptr);
-    fWindow->UpdateMenuWindows(0);
+    fWindow->MainTabGroups()->UpdateMenuWindows(0);
     for (QAction* action : {fWindow->ActionWindowsPreviousTabGroup, fWindow->ActionWindowsNextTabGroup,
                             fWindow->ActionWindowsHorizontalTabGroup, fWindow->ActionWindowsVerticalTabGroup,
                             fWindow->ActionWindowsMainGroup})
@@ -105,7 +105,7 @@ TEST_F(WindowMenu, OneGroupOneTabHidesTheGroupMoves)
 
 TEST_F(WindowMenu, EntriesNeedAPageOrADocument)
 {
-    fWindow->UpdateMenuWindows(0);
+    fWindow->MainTabGroups()->UpdateMenuWindows(0);
     for (QAction* action : PageEntries())
         EXPECT_FALSE(Enabled(action)) << action->objectName().toStdString();
     for (QAction* action : DocumentOnlyEntries())
@@ -135,21 +135,21 @@ TEST_F(WindowMenu, EntriesNeedAPageOrADocument)
 TEST_F(WindowMenu, GroupIconsFollowTheStackOnce)
 {
     ASSERT_NE(OpenHex(), nullptr);
-    fWindow->UpdateMenuWindows(0);
+    fWindow->MainTabGroups()->UpdateMenuWindows(0);
     ASSERT_TRUE(fWindow->fTabWidgetStack->IsTabsHorizontal());
     const qint64 before = fWindow->ActionWindowsNextTabGroup->icon().cacheKey();
     fWindow->fTabWidgetStack->SetTabsHorizontal(0);
-    fWindow->UpdateMenuWindows(0);
+    fWindow->MainTabGroups()->UpdateMenuWindows(0);
     EXPECT_TRUE(
         SameIcon(fWindow->ActionWindowsNextTabGroup->icon(), QStringLiteral(":/Icons/resources/vertical_next_20.png")));
     EXPECT_TRUE(SameIcon(fWindow->ActionWindowsPreviousTabGroup->icon(),
                          QStringLiteral(":/Icons/resources/vertical_previous_20.png")));
     const qint64 swapped = fWindow->ActionWindowsNextTabGroup->icon().cacheKey();
     EXPECT_NE(swapped, before);
-    fWindow->UpdateMenuWindows(0);
+    fWindow->MainTabGroups()->UpdateMenuWindows(0);
     EXPECT_EQ(fWindow->ActionWindowsNextTabGroup->icon().cacheKey(), swapped);
     fWindow->fTabWidgetStack->SetTabsHorizontal(1);
-    fWindow->UpdateMenuWindows(0);
+    fWindow->MainTabGroups()->UpdateMenuWindows(0);
     EXPECT_TRUE(SameIcon(fWindow->ActionWindowsNextTabGroup->icon(),
                          QStringLiteral(":/Icons/resources/horizontal_next_20.png")));
 }
@@ -157,15 +157,15 @@ TEST_F(WindowMenu, GroupIconsFollowTheStackOnce)
 TEST_F(WindowMenu, FloatingWindowsListedWithTheirVisibility)
 {
     // Without any floating window: the start-up's first one goes.
-    while (fWindow->GetNumFloatingDockWidgets() > 0) {
-        delete fWindow->GetFloatingDockWidget(0)->Window();
-        fWindow->fFloatingDockWidgets.Delete(0);
+    while (fWindow->MainTabGroups()->GetNumFloatingDockWidgets() > 0) {
+        delete fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window();
+        fWindow->MainTabGroups()->fFloatingDockWidgets.Delete(0);
     }
     emit fWindow->MenuViewFloatingTabs->aboutToShow();
     EXPECT_EQ(Texts(fWindow->MenuViewFloatingTabs),
               (QStringList{QStringLiteral("Show/Hide All Floating Tab &Groups"), QStringLiteral("-")}));
 
-    RFloatingDockWidget* floating = fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    RFloatingDockWidget* floating = fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     floating->Window()->setWindowTitle(QStringLiteral("Float One"));
     floating->Window()->hide();
     emit fWindow->MenuViewFloatingTabs->aboutToShow();

@@ -242,7 +242,7 @@ TEST_F(WindowTheme, GridLinesFollowTheSlotInEveryTableOfEveryDock)
 
 TEST_F(WindowTheme, TallerTabsMakeTheTitleBarsTaller)
 {
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     const struct
     {
         int taller;
@@ -252,15 +252,15 @@ TEST_F(WindowTheme, TallerTabsMakeTheTitleBarsTaller)
         gTheme->SetRounded(32, c.taller);
         fWindow->ThemeCommands()->ApplyTitleBarHeight(nullptr);
         EXPECT_GE(fFrame->CentralFrame()->titleBarHeight(), c.atLeast) << c.taller;
-        for (int i = 0; i < fWindow->GetNumFloatingDockWidgets(); ++i)
-            EXPECT_EQ(fWindow->GetFloatingDockWidget(i)->Window()->CentralFrame()->titleBarHeight(),
+        for (int i = 0; i < fWindow->MainTabGroups()->GetNumFloatingDockWidgets(); ++i)
+            EXPECT_EQ(fWindow->MainTabGroups()->GetFloatingDockWidget(i)->Window()->CentralFrame()->titleBarHeight(),
                       fFrame->CentralFrame()->titleBarHeight());
     }
 }
 
 TEST_F(WindowTheme, TitleBarColoursGoInTheirOrderWithBlendedHovers)
 {
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     gTheme->SetColor(TitleBarBack, 0x000010);
     gTheme->SetColor(TitleBarFore, 0x000020);
     gTheme->SetColor(TitleBarIconsFore, 0x000030);
@@ -274,13 +274,13 @@ TEST_F(WindowTheme, TitleBarColoursGoInTheirOrderWithBlendedHovers)
     const QList<QColor> expected = {Rgb(0x000010), Rgb(0x000020), Rgb(0x000030),
                                     Rgb(0x000040), Rgb(0x0000F0), Rgb(0x000010)};
     EXPECT_EQ(fFrame->CentralFrame()->TitleBarColors(), expected);
-    EXPECT_EQ(fWindow->GetFloatingDockWidget(0)->Window()->CentralFrame()->TitleBarColors(), expected);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window()->CentralFrame()->TitleBarColors(), expected);
 }
 
 TEST_F(WindowTheme, SwitchingReachesStatusBarFloatingWindowsAndTitleBars)
 {
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
-    RFloatingDockWindow* floating = fWindow->GetFloatingDockWidget(0)->Window();
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
+    RFloatingDockWindow* floating = fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window();
     for (const char* name : {"Bright Sky", "Starry Sky"}) {
         ASSERT_EQ(fWindow->ThemeCommands()->ChangeTheme(QString::fromUtf8(name)), 1);
         EXPECT_EQ(fWindow->statusBar()->palette().color(QPalette::Window), gTheme->GetQColor(StatusBarBack)) << name;
@@ -295,7 +295,7 @@ TEST_F(WindowTheme, SwitchingReachesStatusBarFloatingWindowsAndTitleBars)
 
 TEST_F(WindowTheme, FontsReachTheFrameMenuBarFloatingFramesAndDockHeaders)
 {
-    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    fWindow->MainTabGroups()->AddFloatingDockWidget(-1, -1, -1, -1);
     auto* header = new RDockHeader(fWindow, 1);
     fWindow->DockOutput->setTitleBarWidget(header);
     QFont application = QApplication::font();
@@ -309,7 +309,7 @@ TEST_F(WindowTheme, FontsReachTheFrameMenuBarFloatingFramesAndDockHeaders)
     EXPECT_EQ(QApplication::font(), application);
     EXPECT_EQ(fFrame->font(), application);
     EXPECT_EQ(fWindow->menuBar()->font(), application);
-    EXPECT_EQ(fWindow->GetFloatingDockWidget(0)->Window()->font(), application);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetFloatingDockWidget(0)->Window()->font(), application);
     EXPECT_EQ(header->font(), dockHeader);
 }
 

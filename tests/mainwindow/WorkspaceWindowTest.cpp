@@ -60,8 +60,8 @@ protected:
     static int StackOf(TFormEdit* window)
     {
         RTabWidgetStack* stack = window->GetTabWidgetStack();
-        for (int i = 0; i < FormZyqEd->GetNumFloatingDockWidgets(); ++i)
-            if (FormZyqEd->GetFloatingTabWidgetStack(i) == stack)
+        for (int i = 0; i < FormZyqEd->MainTabGroups()->GetNumFloatingDockWidgets(); ++i)
+            if (FormZyqEd->MainTabGroups()->GetFloatingTabWidgetStack(i) == stack)
                 return i + 1;
         return stack == FormZyqEd->fTabWidgetStack ? 0 : -1;
     }
@@ -83,7 +83,8 @@ TEST_F(WorkspaceWindow, StoringListsTheMainStackThenTheFloatingOnesAndLeavesOutU
     fWindow->SelectFile(b);
 
     RWorkspace workspace;
-    EXPECT_EQ(fWindow->WorkspaceCommands()->StoreWorkspace(&workspace), fWindow->GetNumFloatingDockWidgets());
+    EXPECT_EQ(fWindow->WorkspaceCommands()->StoreWorkspace(&workspace),
+              fWindow->MainTabGroups()->GetNumFloatingDockWidgets());
     ASSERT_EQ(workspace.GetNumFiles(), 3);
     EXPECT_EQ(workspace.GetFileName(0), a->GetFile()->GetName());
     EXPECT_EQ(workspace.GetFileName(1), b->GetFile()->GetName());
@@ -282,7 +283,7 @@ TEST_F(WorkspaceWindow, AMissingFileLeavesNoEmptyFloatingWindowAndIsListed)
     AddAt(workspace, File("b.bin"), 1, 0);
     AddAt(workspace, missing, 2, 0);
     fWindow->WorkspaceCommands()->LoadWorkspace(&workspace);
-    EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
+    EXPECT_EQ(fWindow->MainTabGroups()->GetNumFloatingDockWidgets(), 1);
     ASSERT_EQ(gEditList.size(), 2);
     EXPECT_EQ(StackOf(gEditList[1]), 1);
     EXPECT_EQ(fFileListModes, QList<int>{100});

@@ -115,7 +115,7 @@ protected:
         gConfig->fLastRepositoryCheck = QDateTime::currentDateTime().addSecs(-3600);
         gConfig->Write();
         TFormZyqEd* twin = fTwin.Window();
-        twin->On_UpdateTabsLocation();
+        twin->MainTabGroups()->On_UpdateTabsLocation();
         twin->StartPageCommands()->ShowPage(1, 0, 0);
         if (!FormStartup)
             return false;
@@ -316,7 +316,7 @@ TEST_F(StartPageXvfb, FirstStartShowsTheWelcomeOverANewFileAndTheStartPage)
 
     // Under it: the start page as the whole main area (the tabs are in the title bar), as the twin shows it.
     TFormZyqEd* twin = fTwin.Window();
-    twin->On_UpdateTabsLocation();
+    twin->MainTabGroups()->On_UpdateTabsLocation();
     twin->on_ActionFileNew_triggered();
     twin->StartPageCommands()->ShowPage(1, 0, 0);
     ASSERT_TRUE(FormStartup);
@@ -326,7 +326,7 @@ TEST_F(StartPageXvfb, FirstStartShowsTheWelcomeOverANewFileAndTheStartPage)
     fTwin.ExpectDrawnAlike([&] { return Shoot("startpage-first-start-page.png"); }, FormStartup->FrameRecent,
                            FormStartup->FrameRecent->rect(), "the start page over the new file");
     // The new file's title-bar tab stays, not drawn as the current one: the page covers it.
-    RTabBar* titleTabs = twin->GetMainTabWidget()->tabBar()->fLinkedBar;
+    RTabBar* titleTabs = twin->MainTabGroups()->GetMainTabWidget()->tabBar()->fLinkedBar;
     ASSERT_TRUE(titleTabs);
     ASSERT_EQ(titleTabs->count(), 1);
     EXPECT_EQ(titleTabs->tabText(0), QStringLiteral("Untitled1"));
