@@ -250,7 +250,7 @@ public:
 
     // ---- Dock panels (FormZyqEdDockPanels.cpp); the floating tab-group windows and tab drops are
     // RMainTabGroups'. Main thread only. ----
-public:
+public slots:
     // The docks, their panels and the View menu's panel entries are RMainDocks' (MainDocks()).
     void on_ActionFloatingAllowDocking_triggered() {}
     // ---- end of the dock panels block ----
