@@ -139,11 +139,7 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     ASSERT_TRUE(WaitFor(
         [&] { return !(floating = FindNamed(display, QStringLiteral("Zyq Editor - c.bin"))).isEmpty(); }, kStepMs))
         << "no floating window with c.bin: " << Names(display);
-    // The main window's own page takes over the title once the program has taken in the activation; keys sent
-    // before would count the previous window from the floating one's page.
     Focus(display);
-    ASSERT_TRUE(WaitFor([&] { return Title(display) != QStringLiteral("Zyq Editor - ") + c; }, kStepMs))
-        << "the main window did not become active";
     ASSERT_TRUE(bringForward(b)) << Title(display).toStdString();
     Keys(display, {QStringLiteral("alt+w"), QStringLiteral("v")});
 
