@@ -80,7 +80,7 @@ public:
     ~TFormZyqEd() override;
 
 private:
-    // First of the members, so that the adapters outlive every room the window owns.
+    // First of the members, so that the adapters outlive every room the window declares.
     RMainHosts fHosts;
 
 public:

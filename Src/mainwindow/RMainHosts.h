@@ -39,7 +39,8 @@ class RMainHelpHost;
 class RMainUpdateHost;
 
 // The window's side of the rooms: one adapter per room, answering what that room asks of the window. The window
-// makes each as it builds its room; they go after every room the window owns.
+// makes each as it builds its room; they go after the rooms the window declares itself but before the command
+// table's rooms (TFormZyqEdRoomSlots), which must not call their host as they go.
 struct RMainHosts
 {
     RMainHosts();
