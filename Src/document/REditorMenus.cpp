@@ -24,6 +24,15 @@ void FillPopupMenu(QMenu* menu, const QObject* window, std::initializer_list<con
     }
 }
 
+// A master of those entries, made on its first use only.
+void MakeOnce(std::unique_ptr<QMenu>& master, const QObject* window, std::initializer_list<const char*> names)
+{
+    if (master)
+        return;
+    master = std::make_unique<QMenu>();
+    FillPopupMenu(master.get(), window, names);
+}
+
 bool NamedOneOf(const QAction* action, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -82,22 +91,14 @@ void REditorMenus::CreateEditorMenu()
 
 void REditorMenus::CreateAddressMenu()
 {
-    if (fAddressMenu)
-        return;
-    fAddressMenu = std::make_unique<QMenu>();
-    FillPopupMenu(
-        fAddressMenu.get(), fWindow,
-        {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
+    MakeOnce(fAddressMenu, fWindow,
+             {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
 }
 
 void REditorMenus::CreateRulerMenu()
 {
-    if (fRulerMenu)
-        return;
-    fRulerMenu = std::make_unique<QMenu>();
-    FillPopupMenu(
-        fRulerMenu.get(), fWindow,
-        {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
+    MakeOnce(fRulerMenu, fWindow,
+             {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
 }
 
 QMenu* REditorMenus::DuplicateEditorMenu(QMenu* master)

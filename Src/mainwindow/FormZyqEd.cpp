@@ -120,8 +120,22 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 std::function<bool()> TFormZyqEd::fIsAdminUser = [] { return R_IsAdminUser(); };
+
+namespace {
+
+// A room and its adapter to the window; the adapter is kept among the window's hosts.
+template <class Room, class Host, class... Args>
+std::unique_ptr<Room> WithHost(std::unique_ptr<Host>& host, TFormZyqEd* window, Args&&... args)
+{
+    host = std::make_unique<Host>(window);
+    return std::make_unique<Room>(*host, std::forward<Args>(args)...);
+}
+
+} // namespace
 
 TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
 {
@@ -157,10 +171,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fMainDocumentOpen = std::make_unique<RMainDocumentOpen>(*this);
     fMainDocumentNew = std::make_unique<RMainDocumentNew>(*this);
     RToolsCommands::InstallExternalDocumentSource();
-    fHosts.fChangeHost = std::make_unique<RMainChangeHost>(this);
-    fChangeDetection = std::make_unique<RChangeDetection>(*fHosts.fChangeHost);
-    fHosts.fImportExportHost = std::make_unique<RMainImportExportHost>(this);
-    fImportExportCommands = std::make_unique<RImportExportCommands>(*fHosts.fImportExportHost);
+    fChangeDetection = WithHost<RChangeDetection>(fHosts.fChangeHost, this);
+    fImportExportCommands = WithHost<RImportExportCommands>(fHosts.fImportExportHost, this);
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
     RMainResultFactory::Install();
@@ -190,40 +202,25 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fMainExit = std::make_unique<RMainExit>(*this, *fMainSaveClose);
     fHosts.fPrintHost = std::make_unique<RMainPrintHost>();
     fPrintCommands = std::make_unique<RPrintCommands>(*fHosts.fPrintHost);
-    fHosts.fFormatHost = std::make_unique<RMainFormatHost>(this);
-    fFormatCommands = std::make_unique<RFormatCommands>(*fHosts.fFormatHost);
-    fHosts.fEditHost = std::make_unique<RMainEditHost>(this);
-    fEditCommands = std::make_unique<REditCommands>(*fHosts.fEditHost);
+    fFormatCommands = WithHost<RFormatCommands>(fHosts.fFormatHost, this);
+    fEditCommands = WithHost<REditCommands>(fHosts.fEditHost, this);
     fSelectCommands = std::make_unique<RSelectCommands>(*fHosts.fEditHost);
-    fHosts.fFindHost = std::make_unique<RMainFindHost>(this);
-    fFindCommands = std::make_unique<RFindCommands>(*fHosts.fFindHost);
+    fFindCommands = WithHost<RFindCommands>(fHosts.fFindHost, this);
     MakeResultRelays();
-    fHosts.fViewHost = std::make_unique<RMainViewHost>(this);
-    fViewCommands = std::make_unique<RViewCommands>(*fHosts.fViewHost);
-    fHosts.fThemeHost = std::make_unique<RMainThemeHost>(this);
-    fThemeCommands = std::make_unique<RThemeCommands>(*fHosts.fThemeHost);
+    fViewCommands = WithHost<RViewCommands>(fHosts.fViewHost, this);
+    fThemeCommands = WithHost<RThemeCommands>(fHosts.fThemeHost, this);
     MakeViewLists();
-    fHosts.fProjectHost = std::make_unique<RMainProjectHost>(this);
-    fProjectCommands = std::make_unique<RProjectCommands>(*fHosts.fProjectHost);
-    fHosts.fToolsHost = std::make_unique<RMainToolsHost>(this);
-    fToolsCommands = std::make_unique<RToolsCommands>(*fHosts.fToolsHost);
-    fHosts.fRepositoryHost = std::make_unique<RMainRepositoryHost>(this);
-    fRepositoryCommands = std::make_unique<RRepositoryCommands>(*fHosts.fRepositoryHost);
-    fHosts.fNavigationHost = std::make_unique<RMainNavigationHost>(this);
-    fNavigationCommands = std::make_unique<RNavigationCommands>(*fHosts.fNavigationHost);
-    fHosts.fHelpHost = std::make_unique<RMainHelpHost>(this);
-    fHelpCommands = std::make_unique<RHelpCommands>(*fHosts.fHelpHost);
-    fHosts.fDriveHost = std::make_unique<RMainDriveHost>(this);
-    fDriveCommands = std::make_unique<RDriveCommands>(*fHosts.fDriveHost);
-    fHosts.fFileDropHost = std::make_unique<RMainFileDropHost>(this);
-    fFileDrop = std::make_unique<RFileDrop>(*fHosts.fFileDropHost);
-    fHosts.fWindowMenuHost = std::make_unique<RMainWindowMenuHost>(this);
-    fWindowMenu = std::make_unique<RWindowMenu>(*fHosts.fWindowMenuHost, MenuWindow, ActionWindowsResetDocks,
-                                                ActionWindowsMoreWindows);
-    fHosts.fUpdateHost = std::make_unique<RMainUpdateHost>(this);
-    fUpdateCommands = std::make_unique<RUpdateCommands>(*fHosts.fUpdateHost, *fRepositoryCommands);
-    fHosts.fStartPageHost = std::make_unique<RMainStartPageHost>(this);
-    fStartPageCommands = std::make_unique<RStartPageCommands>(*fHosts.fStartPageHost, *fRepositoryCommands);
+    fProjectCommands = WithHost<RProjectCommands>(fHosts.fProjectHost, this);
+    fToolsCommands = WithHost<RToolsCommands>(fHosts.fToolsHost, this);
+    fRepositoryCommands = WithHost<RRepositoryCommands>(fHosts.fRepositoryHost, this);
+    fNavigationCommands = WithHost<RNavigationCommands>(fHosts.fNavigationHost, this);
+    fHelpCommands = WithHost<RHelpCommands>(fHosts.fHelpHost, this);
+    fDriveCommands = WithHost<RDriveCommands>(fHosts.fDriveHost, this);
+    fFileDrop = WithHost<RFileDrop>(fHosts.fFileDropHost, this);
+    fWindowMenu = WithHost<RWindowMenu>(fHosts.fWindowMenuHost, this, MenuWindow, ActionWindowsResetDocks,
+                                        ActionWindowsMoreWindows);
+    fUpdateCommands = WithHost<RUpdateCommands>(fHosts.fUpdateHost, this, *fRepositoryCommands);
+    fStartPageCommands = WithHost<RStartPageCommands>(fHosts.fStartPageHost, this, *fRepositoryCommands);
     fEditCommands->SetPropertiesDialogs(std::make_unique<RMainPropertiesDialogs>(this));
     TFormPageSetup::SetHost(fHosts.fPrintHost.get());
     gConfig->RegisterHook(RConfigHook::ReadBookmarks, [](int) { gConfig->ReadBookmarksAtStartup(); });
@@ -265,8 +262,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     R_SetScriptClipboard(fClipboard);
 
     // These words must act before the configuration and the layout are read.
-    fHosts.fCommandLineHost = std::make_unique<RMainCommandLineHost>(this);
-    fCommandLine = std::make_unique<RCommandLine>(*fHosts.fCommandLineHost);
+    fCommandLine = WithHost<RCommandLine>(fHosts.fCommandLineHost, this);
     fCommandLine->RunEarlyOptions(QCoreApplication::arguments());
 
     fNativeEventFilter = new RAbstractNativeEventFilter;
@@ -294,10 +290,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
         menu = new QMenu;
     fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
-    fHosts.fWorkspaceHost = std::make_unique<RMainWorkspaceHost>(this);
-    fWorkspaceCommands = std::make_unique<RWorkspaceCommands>(*fHosts.fWorkspaceHost);
-    fHosts.fDebugHost = std::make_unique<RMainDebugHost>(this);
-    fDebugCommands = std::make_unique<RDebugCommands>(*fHosts.fDebugHost);
+    fWorkspaceCommands = WithHost<RWorkspaceCommands>(fHosts.fWorkspaceHost, this);
+    fDebugCommands = WithHost<RDebugCommands>(fHosts.fDebugHost, this);
     fHosts.fStatusHost = std::make_unique<RMainStatusHost>(this);
     fStatus = std::make_unique<RStatusBar>(statusBar(), *fHosts.fStatusHost);
     // Edits made on the interpreter thread, or under a byte lock held elsewhere, refresh Undo and Redo through this.
@@ -400,14 +394,12 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     if (gApplication)
         connect(gApplication, &RApplication::tabTearOff, fMainTabGroups.get(), &RMainTabGroups::On_TabTearOff,
                 Qt::QueuedConnection);
-    fHosts.fTemplateHost = std::make_unique<RMainTemplateHost>(this);
-    fTemplateCommands = std::make_unique<RTemplateCommands>(*fHosts.fTemplateHost);
+    fTemplateCommands = WithHost<RTemplateCommands>(fHosts.fTemplateHost, this);
     fHosts.fChromeLink = std::make_unique<RMainChromeLink>(this);
     fHosts.fChromeLink->Install();
     fMenuEntryPopups = std::make_unique<RMenuEntryPopups>(*fHosts.fTemplateHost);
     fMenuEntryPopups->Install(this, MenuTemplates, ActionMenuTemplateEdit, MenuScripts, ActionMenuScriptEdit);
-    fHosts.fRunHost = std::make_unique<RMainRunHost>(this);
-    fRunEngine = std::make_unique<RRunEngine>(*fHosts.fRunHost, *fDebugCommands, *fTemplateCommands);
+    fRunEngine = WithHost<RRunEngine>(fHosts.fRunHost, this, *fDebugCommands, *fTemplateCommands);
     fRunControl = fRunEngine.get();
 
     // The box signals are connected once, on the bridge itself; making it here puts it on this thread.

@@ -43,11 +43,6 @@ class RMainUpdateHost;
 // table's rooms (TFormZyqEdRoomSlots), which must not call their host as they go.
 struct RMainHosts
 {
-    RMainHosts();
-    ~RMainHosts();
-    RMainHosts(const RMainHosts&) = delete;
-    RMainHosts& operator=(const RMainHosts&) = delete;
-
     std::unique_ptr<RMainCommandLineHost> fCommandLineHost;
     std::unique_ptr<RMainDriveHost> fDriveHost;
     std::unique_ptr<RMainFileDropHost> fFileDropHost;
@@ -83,4 +78,8 @@ struct RMainHosts
     std::unique_ptr<RMainTutorialHost> fTutorialHost;
     std::unique_ptr<RMainHelpHost> fHelpHost;
     std::unique_ptr<RMainUpdateHost> fUpdateHost;
+
+    // Out of line, where every adapter's type is complete; the members keep the struct from being copied.
+    RMainHosts();
+    ~RMainHosts();
 };
