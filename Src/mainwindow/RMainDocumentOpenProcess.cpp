@@ -1,50 +1,15 @@
 // The document opener's processes: a process opens by its name and id, as a recent entry or the Process list
 // names it, and a source that is gone says so.
 
-#include "FormAsk.h"
-#include "FormEdit.h"
 #include "FormOpenProcess.h"
 #include "FormOutputProcess.h"
-#include "FormOutputProject.h"
-#include "FormRecovery.h"
-#include "FormStartup.h"
-#include "FormWorkspace.h"
-#include "FormZyqEd.h"
-#include "RAppGlobals.h"
 #include "RConfig.h"
-#include "RFile.h"
-#include "RFileDialog.h"
-#include "RFileFactory.h"
-#include "RFileProcess.h"
-#include "RHistoryList.h"
-#include "RListInt.h"
-#include "RMainDocumentNew.h"
 #include "RMainDocumentOpen.h"
-#include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProcess.h"
 #include "RRecentSources.h"
-#include "RRecoveryHook.h"
-#include "RRecoveryLink.h"
-#include "RRecoveryManager.h"
-#include "RStatusBar.h"
-#include "RStringList.h"
-#include "RUtilCore.h"
-#include "RUtilFile.h"
-#include "RUtilLnk.h"
-#include "RUtilPath.h"
-#include "RWindowPlacement.h"
 
-#include <QAction>
-#include <QFile>
-#include <QMenu>
-#include <QTimer>
-#include <algorithm>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 

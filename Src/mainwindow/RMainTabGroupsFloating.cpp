@@ -6,36 +6,22 @@
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
 #include "RConfig.h"
-#include "RFileDrop.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RMainDocumentOpen.h"
 #include "RMainGlobals.h"
-#include "RMainSaveClose.h"
 #include "RMainTabGroups.h"
 #include "RSettings.h"
-#include "RStringList.h"
-#include "RTabBar.h"
-#include "RTabDropData.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
-#include "RTemplate.h"
 #include "RTitleBarTabs.h"
-#include "RUtilInterface.h"
 #include "RWindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QIcon>
 #include <QLayout>
-#include <QMenu>
-#include <QPointer>
-#include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
