@@ -44,11 +44,17 @@ public:
     // name's count stands still, every Find of that name in any list gives the answer it gave before, so callers
     // may remember answers across calls. Names share counters by hash, so a change of one name may move another's
     // count too. NameCounter finds a name's counter once; NameChanges reads it often.
+    //
+    // Lists whose items carry their names (a structure's members) count their names apart: a caller whose answers
+    // come only from the other lists passes Members false, so that a record declared with a member of the same
+    // name as a local does not move the local's count.
     static int NameCounter(const char* Name);
-    static Ruint64 NameChanges(int Counter)
+    static Ruint64 NameChanges(int Counter, bool Members = true)
     {
-        return allNames.load(std::memory_order_relaxed) +
-               nameCounts[size_t(Counter) & (kNameCounters - 1)].load(std::memory_order_relaxed);
+        const size_t counter = size_t(Counter) & (kNameCounters - 1);
+        const Ruint64 changes =
+            allNames.load(std::memory_order_relaxed) + nameCounts[counter].load(std::memory_order_relaxed);
+        return Members ? changes + memberCounts[counter].load(std::memory_order_relaxed) : changes;
     }
     // Moves every name's count: for callers whose answers depend on more than the lists' names, such as which
     // structure a remembered look-up started from.
@@ -62,9 +68,9 @@ protected:
 
 private:
     static constexpr size_t kNameCounters = 4096;
-    static void NoteNameChange(const char* Name)
+    void NoteNameChange(const char* Name) const
     {
-        nameCounts[size_t(NameCounter(Name))].fetch_add(1, std::memory_order_relaxed);
+        (KeyOf ? memberCounts : nameCounts)[size_t(NameCounter(Name))].fetch_add(1, std::memory_order_relaxed);
     }
     // Before the index is emptied or freed.
     void NoteIndexGone();
@@ -97,4 +103,5 @@ private:
     std::unique_ptr<TableIndex> Table;
     static inline std::atomic<Ruint64> allNames{1};
     static inline std::array<std::atomic<Ruint64>, kNameCounters> nameCounts{};
+    static inline std::array<std::atomic<Ruint64>, kNameCounters> memberCounts{};
 };

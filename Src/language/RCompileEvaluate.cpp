@@ -203,11 +203,14 @@ bool IsElementMember(const _node* node)
 }
 
 // The changes of the names a remembered look-up of node depends on: its own and, for `name[index].member`, the
-// member's. Counts only grow, so their sum moves whenever one of them does.
-[[gnu::always_inline]] inline Ruint64 NameChangesOf(const _node* node)
+// member's. Counts only grow, so their sum moves whenever one of them does. Outside every structure (no scope) a
+// name without a member is looked for in the frame's locals and the top-level variables only, so changes to
+// structures' members leave it alone.
+[[gnu::always_inline]] inline Ruint64 NameChangesOf(const _node* node, const RVariable* scope)
 {
-    Ruint64 changes = RQuickList::NameChanges(node->nameCounter);
-    if (const _node* member = node->right; member && member->kind == NODE_VARIABLE)
+    const _node* member = node->right;
+    Ruint64 changes = RQuickList::NameChanges(node->nameCounter, scope || member);
+    if (member && member->kind == NODE_VARIABLE)
         changes += RQuickList::NameChanges(member->nameCounter);
     return changes;
 }
@@ -234,9 +237,9 @@ template <class Entry>
 
 [[gnu::always_inline]] inline bool RCompile::LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const
 {
-    return entry && entry->node == node && entry->nameChanges == NameChangesOf(node) && entry->locals == locals &&
-           entry->currentStruct == currentStruct && entry->enumConstantCount == enumConstants.size() &&
-           entry->scriptMode == scriptMode;
+    return entry && entry->node == node && entry->nameChanges == NameChangesOf(node, currentStruct) &&
+           entry->locals == locals && entry->currentStruct == currentStruct &&
+           entry->enumConstantCount == enumConstants.size() && entry->scriptMode == scriptMode;
 }
 
 [[gnu::always_inline]] inline RVariable* RCompile::CachedLocal(const _node* node)
@@ -361,7 +364,7 @@ RVariant RCompile::DoExpression(_node* node, int reference)
         const bool indexedName = useIntegerPrograms && !reference && node->kind == NODE_VARIABLE && node->left &&
                                  !node->right && !(scriptMode != 0 && parent);
         const RLookupCacheEntry before{
-            node, NameChangesOf(node), locals, currentStruct, enumConstants.size(), scriptMode, nullptr};
+            node, NameChangesOf(node, currentStruct), locals, currentStruct, enumConstants.size(), scriptMode, nullptr};
         RVariable* variable = nullptr;
         if (useIntegerPrograms && IsElementMember(node) && !reference) {
             const int index = DoArrayIndex(node->left, this);
@@ -679,7 +682,7 @@ bool RebindIntegerProgram(RCompile* compile, RIntegerProgram& program, const RIn
 {
     Ruint64 nameChanges = 0;
     for (const _node* name : program.Names())
-        nameChanges += NameChangesOf(name);
+        nameChanges += NameChangesOf(name, currentStruct);
     const RIntegerProgram::Binding binding{nameChanges,          locals,     currentStruct,
                                            enumConstants.size(), scriptMode, calculatorRun};
     return program.BoundTo(binding) || RebindIntegerProgram(this, program, binding);
@@ -1221,7 +1224,8 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
     if (auto constant = compile->FindEnumConstant(name))
         return {constant.release(), compile};
     // Taken before the walk: reading a file variable may load on-demand members and so change lists.
-    const Ruint64 nameChanges = NameChangesOf(node);
+    const RVariable* scope = compile->currentStruct;
+    const Ruint64 nameChanges = NameChangesOf(node, scope);
     RVariable* listEntry = nullptr;
     auto locate = [&](RQuickList* list) -> RVariable* {
         if (!plain)
@@ -1249,7 +1253,8 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
     if (!found && compile->variables)
         found = locate(compile->variables.get());
     if (found) {
-        if (cached && listEntry)
+        // The count was taken for the scope the walk started in.
+        if (cached && listEntry && compile->currentStruct == scope)
             *cached = {node,
                        nameChanges,
                        compile->locals,
@@ -1322,7 +1327,7 @@ void RCompile::CacheElementMember(_node* node, int index)
     // An entry that holds already said what it could: the names lead elsewhere, or the variables were not plain.
     if (!entry || LookupCacheHolds(entry, node))
         return;
-    const Ruint64 nameChanges = NameChangesOf(node);
+    const Ruint64 nameChanges = NameChangesOf(node, currentStruct);
     RElementCacheEntry found;
     static_cast<RLookupCacheEntry&>(found) = {node,       nameChanges, locals, currentStruct, enumConstants.size(),
                                               scriptMode, nullptr};

@@ -354,6 +354,7 @@ struct NameCountCase
     const char* name;
     std::function<void(RQuickList& list, std::vector<NamedItem>& items)> change;
     bool namedItems;
+    bool emptiesIndex = false;
 };
 
 void PrintTo(const NameCountCase& c, std::ostream* os)
@@ -411,7 +412,7 @@ const NameCountCase kNameCountCases[] = {
          AddNamed(l, it, 1);
          l.Clear();
      },
-     false},
+     false, true},
     {"AddNamedItem", [](RQuickList& l, std::vector<NamedItem>& it) { AddNamed(l, it, 0); }, true},
     {"NamedItemsMoveToATable",
      [](RQuickList& l, std::vector<NamedItem>& it) {
@@ -430,7 +431,7 @@ const NameCountCase kNameCountCases[] = {
          AddNamed(l, it, 1);
          l.Clear();
      },
-     true},
+     true, true},
 };
 
 TEST_P(ListsQuickListNameCount, MovesOnEveryChangeOfTheName)
@@ -444,8 +445,14 @@ TEST_P(ListsQuickListNameCount, MovesOnEveryChangeOfTheName)
     std::unique_ptr<RQuickList> list =
         c.namedItems ? std::make_unique<NamedItemList>() : std::make_unique<RQuickList>();
     Ruint64 before = RQuickList::NameChanges(counter);
+    const Ruint64 outsideMembers = RQuickList::NameChanges(counter, false);
     c.change(*list, items);
     EXPECT_GT(RQuickList::NameChanges(counter), before);
+    // Named items (a structure's members) count apart: the count without them moves only when an index goes.
+    if (c.namedItems && !c.emptiesIndex)
+        EXPECT_EQ(RQuickList::NameChanges(counter, false), outsideMembers);
+    else
+        EXPECT_GT(RQuickList::NameChanges(counter, false), outsideMembers);
     // A list that ends with names in it moves the counts too, since its names may go with it.
     const bool holdsNames =
         std::any_of(items.begin(), items.end(), [&](const NamedItem& item) { return list->Find(item.name.c_str()); });

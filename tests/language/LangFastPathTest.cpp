@@ -157,6 +157,25 @@ const RememberedLookUpCase kRememberedLookUpCases[] = {
      "  for (k = 0; k < 2; k++) { Printf(\"%d \", p[1].v); if (k == 0) { FSeek(1); P p[3]; } } };\n"
      "FSeek(0); S s;",
      "20 30"},
+    // Outside every structure a name is never a member, so records whose member has its name leave it alone.
+    {"ALocalNamedAsTheMemberOfEachRecord",
+     "struct R { uchar size; };\n"
+     "local int size = 0; local int i;\n"
+     "for (i = 0; i < 3; i++) { R r; size = size + r.size; Printf(\"%d \", size); }",
+     "10 30 60"},
+    {"AFunctionsLocalNamedAsTheMemberOfEachRecord",
+     "struct R { uchar n; };\n"
+     "int Sum(int k) { local int n = 0; local int j;\n"
+     "  for (j = 0; j < k; j++) { R r; n += r.n * 2; Printf(\"%d \", n); } return n; }\n"
+     "Sum(3);",
+     "20 60 120"},
+    // Inside a structure a member declared later takes the name over from the outer local.
+    {"AMemberDeclaredAfterAnOuterLocalOfItsName",
+     "local int v = 7;\n"
+     "struct S { local int k;\n"
+     "  for (k = 0; k < 2; k++) { Printf(\"%d \", v + 1); if (k == 0) { uchar v; } } };\n"
+     "S s;",
+     "8 11"},
 };
 
 class RememberedLookUp : public ::testing::TestWithParam<RememberedLookUpCase>
