@@ -1010,6 +1010,8 @@ public:
     int GetNumTypes() const { return int(types.size()); }
     RTypedef* GetType(int index) const;
     const char* GetTypeName(int index) const;
+    // The index in types of the first own type of the name, or -1. Every declaration asks it for its type.
+    int FindOwnType(const char* name) const;
     // Exact names; -1 when absent.
     static int FindBaseType(const char* name);
     // Skips one "struct ", "union " or "enum " prefix; own types hide built-ins; a type found only in a parent is
@@ -1147,6 +1149,19 @@ public:
     // found an element of a local.
     RVariable* CachedIndexedLocal(const _node* node);
     void RememberIndexedLocal(const _node* node, const RLookupCacheEntry& before, const RVariable* element);
+    // The type id a type node's name found, by the node's program slot - 1: it stands while the name is the same
+    // and the own types have not changed (FreeTypes moves typesGeneration, an added type the count).
+    struct RTypeAnswer
+    {
+        std::string name;
+        size_t typeCount = 0;
+        Ruint64 generation = 0;
+        int id = -1;
+    };
+    std::vector<RTypeAnswer> typeAnswers;
+    Ruint64 typesGeneration = 0;
+    // FindType of a type node's name, remembered in typeAnswers.
+    int TypeIdOf(const _node* type, const char* name);
     // Integer expressions flattened once and then run without the tree walk, by the node's program slot - 1.
     std::vector<std::unique_ptr<RIntegerProgram>> integerPrograms;
     unsigned int programSlots = 0;        // slots handed out to this compile's nodes
@@ -1664,4 +1679,7 @@ private:
     // Follows enumConstants: the first enumConstantsIndexed entries are in the index.
     mutable std::unordered_map<std::string_view, const REnumConstant*> enumConstantIndex;
     mutable size_t enumConstantsIndexed = 0;
+    // Follows types the same way: the index of the first own type of each name.
+    mutable std::unordered_map<std::string_view, int> ownTypeIndex;
+    mutable size_t ownTypesIndexed = 0;
 };

@@ -4,6 +4,7 @@
 #include "RTypeNames.h"
 #include "RVariable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -31,6 +32,30 @@ Rint64 ValueByteSize(const RVariant& value)
 
 } // namespace
 
+int RCompile::TypeIdOf(const _node* type, const char* name)
+{
+    const unsigned int slot = type->programSlot;
+    // Nodes of other compiles may bring slots past this compile's own, as in the look-up cache.
+    if (slot == 0 || slot > std::max(programSlots, 1u << 20))
+        return FindType(name, 1);
+    if (slot > typeAnswers.size())
+        typeAnswers.resize(std::max<size_t>(slot, programSlots));
+    RTypeAnswer& answer = typeAnswers[slot - 1];
+    // Only the name and the own types decide: built-in names are fixed, and a type found in an ancestor is copied
+    // into the own list.
+    if (answer.id >= 0 && answer.typeCount == types.size() && answer.generation == typesGeneration &&
+        answer.name == name)
+        return answer.id;
+    const int id = FindType(name, 1);
+    if (id >= 0) {
+        answer.name = name;
+        answer.typeCount = types.size();
+        answer.generation = typesGeneration;
+        answer.id = id;
+    }
+    return id;
+}
+
 RTypedef* RCompile::DoType(_node* type, int* typeId, int* valueType, Ruint64* flags, RExtraVarData* extra,
                            int parseTime)
 {
@@ -44,7 +69,7 @@ RTypedef* RCompile::DoType(_node* type, int* typeId, int* valueType, Ruint64* fl
     if (!R_IsRealNode(type) || !R_NodeName(type))
         return fail("The given type does not exist.");
     const bool structNode = IsStructNode(type);
-    const int id = FindType(R_NodeName(type), 1);
+    const int id = TypeIdOf(type, R_NodeName(type));
     RTypedef* record = id >= 0 ? GetTypedef(id) : nullptr;
     if (structNode) {
         if (!record || record->baseType != kStructBaseType)

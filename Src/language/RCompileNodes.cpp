@@ -61,6 +61,7 @@ void RCompile::FreeNodes()
     elementCache.clear();
     lookupSlots = 0;
     integerPrograms.clear();
+    typeAnswers.clear();
     programSlots = 0;
     while (node) {
         _node* following = node->next;

@@ -19,7 +19,8 @@ const char* SkipTypePrefix(const char* name)
     return name;
 }
 
-int FindOwnType(const RCompile* compile, const char* name)
+// Another compile's list is only read: its index is that compile's to keep.
+int FindAncestorType(const RCompile* compile, const char* name)
 {
     for (int i = 0; i < compile->GetNumTypes(); i++) {
         if (compile->types[size_t(i)]->name == name)
@@ -51,6 +52,18 @@ RTypedef* RCompile::GetType(int index) const
     return types[size_t(index)].get();
 }
 
+int RCompile::FindOwnType(const char* name) const
+{
+    if (ownTypesIndexed > types.size()) { // the list was cleared or cut
+        ownTypeIndex.clear();
+        ownTypesIndexed = 0;
+    }
+    for (; ownTypesIndexed < types.size(); ownTypesIndexed++)
+        ownTypeIndex.try_emplace(types[ownTypesIndexed]->name, int(ownTypesIndexed));
+    const auto found = ownTypeIndex.find(std::string_view(name));
+    return found == ownTypeIndex.end() ? -1 : found->second;
+}
+
 const char* RCompile::GetTypeName(int index) const
 {
     const RTypedef* type = GetType(index);
@@ -77,7 +90,7 @@ int RCompile::FindType(const char* name, int includeBuiltIn)
     if (!name)
         return -1;
     const char* bare = SkipTypePrefix(name);
-    const int own = FindOwnType(this, bare);
+    const int own = FindOwnType(bare);
     if (own >= 0)
         return kOwnTypeBase + own;
     if (includeBuiltIn) {
@@ -87,7 +100,7 @@ int RCompile::FindType(const char* name, int includeBuiltIn)
     }
     // Walk the ancestors without touching them: only this compile receives the copy.
     for (const RCompile* ancestor = parent; ancestor && ancestor != this; ancestor = ancestor->parent) {
-        const int index = FindOwnType(ancestor, bare);
+        const int index = FindAncestorType(ancestor, bare);
         if (index >= 0)
             return CopyType(ancestor, index);
     }
@@ -303,6 +316,9 @@ REnumConstant* RCompile::CopyEnumConstants(const REnumConstant* first)
 void RCompile::FreeTypes()
 {
     types.clear();
+    ownTypeIndex.clear();
+    ownTypesIndexed = 0;
+    ++typesGeneration;
 }
 
 void RCompile::FreeEnumConstants()

@@ -149,6 +149,26 @@ TEST(LangTypeLookup, OwnTypesHideBuiltInsAndOnePrefixIsSkipped)
     EXPECT_EQ(compile.GetNumTypes(), 3);
 }
 
+// The names are looked up through an index that follows the list: the first of equal names answers, types added
+// after a look-up are found, and a list freed and filled again answers with its new ids.
+TEST(LangTypeLookup, TheFirstOfEqualNamesAnswersWhileTheListChanges)
+{
+    RCompile compile;
+    AddType(compile, "Rec", kStructBaseType, FLAG_STRUCT);
+    EXPECT_EQ(compile.FindType("Later", 1), -1);
+    AddType(compile, "Rec", kTypeUnsignedShort);
+    AddType(compile, "Later");
+    EXPECT_EQ(compile.FindType("Rec", 1), kOwnTypeBase + 0);
+    EXPECT_EQ(compile.FindType("Later", 1), kOwnTypeBase + 2);
+
+    compile.FreeTypes();
+    EXPECT_EQ(compile.FindType("Rec", 1), -1);
+    AddType(compile, "Later");
+    AddType(compile, "Rec");
+    EXPECT_EQ(compile.FindType("Rec", 1), kOwnTypeBase + 1);
+    EXPECT_EQ(compile.FindType("Later", 1), kOwnTypeBase + 0);
+}
+
 TEST(LangTypeLookup, GetTypedefRejectsIdsThatNameNoType)
 {
     RCompile compile;
