@@ -40,6 +40,36 @@ inline Rint64 Signed(Ruint64 bits, unsigned char typeShift)
     return static_cast<Rint64>(bits << typeShift) >> typeShift;
 }
 
+// An array element's bits, zero-extended: a copy of a fixed width is a load, one of a width known only at run time
+// a library call.
+inline Ruint64 ElementBits(const unsigned char* at, int width)
+{
+    switch (width) {
+    case 1:
+        return *at;
+    case 2: {
+        quint16 bits;
+        std::memcpy(&bits, at, sizeof bits);
+        return bits;
+    }
+    case 4: {
+        quint32 bits;
+        std::memcpy(&bits, at, sizeof bits);
+        return bits;
+    }
+    case 8: {
+        Ruint64 bits;
+        std::memcpy(&bits, at, sizeof bits);
+        return bits;
+    }
+    default: {
+        Ruint64 bits = 0;
+        std::memcpy(&bits, at, size_t(width));
+        return bits;
+    }
+    }
+}
+
 } // namespace
 
 RIntegerProgram::RIntegerProgram(_node* node, _node* expression, bool integerShaped, _node* target)
@@ -421,10 +451,8 @@ bool RIntegerProgram::Run(Ruint64& bits, int& type, unsigned& visited) const
             const RVariant* array = variables[size_t(operation.value)]->value;
             if (index < 0 || !array || array->type != operation.kind || index >= array->length || !array->data.p)
                 return false;
-            Ruint64 element = 0;
-            std::memcpy(&element, static_cast<const unsigned char*>(array->data.p) + size_t(index) * operation.width,
-                        size_t(operation.width));
-            registers[top] = element;
+            registers[top] = ElementBits(
+                static_cast<const unsigned char*>(array->data.p) + size_t(index) * operation.width, operation.width);
             break;
         }
         case kCompare: {
