@@ -57,7 +57,7 @@ void RVariablePool::Abandon()
 {
     bool dead = false;
     {
-        const std::lock_guard<std::mutex> guard(lock);
+        const std::lock_guard<Lock> guard(lock);
         abandoned = true;
         dead = inUse == 0;
     }
@@ -67,19 +67,19 @@ void RVariablePool::Abandon()
 
 Rint64 RVariablePool::BlocksInUse() const
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<Lock> guard(lock);
     return inUse;
 }
 
 Rint64 RVariablePool::ChunkCount() const
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<Lock> guard(lock);
     return Rint64(chunks.size());
 }
 
 void* RVariablePool::Take()
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<Lock> guard(lock);
     void* block = freeList;
     if (block) {
         freeList = *static_cast<void**>(block);
@@ -115,7 +115,7 @@ void* RVariablePool::Take()
 
 bool RVariablePool::Give(void* block) noexcept
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<Lock> guard(lock);
     --inUse;
     if (inUse == 0 && !chunks.empty()) {
         freeList = nullptr;

@@ -2,8 +2,10 @@
 
 #include "RTypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,8 +68,26 @@ private:
     // True when the pool has been abandoned and this was its last block.
     bool Give(void* block) noexcept;
 
+    // Held for a few instructions, and nearly always by the run's own thread: a mutex's bookkeeping would cost more
+    // than a whole Take. A thread that finds it held (another freeing its blocks) yields until it is free.
+    class Lock
+    {
+    public:
+        void lock() noexcept
+        {
+            while (held.test_and_set(std::memory_order_acquire)) {
+                while (held.test(std::memory_order_relaxed))
+                    std::this_thread::yield();
+            }
+        }
+        void unlock() noexcept { held.clear(std::memory_order_release); }
+
+    private:
+        std::atomic_flag held;
+    };
+
     const size_t blockSize; // header word included
-    mutable std::mutex lock;
+    mutable Lock lock;
     void* freeList = nullptr; // blocks given back, each holding the next in its first word
     char* bump = nullptr;     // the untouched rest of the current chunk
     char* chunkEnd = nullptr;
