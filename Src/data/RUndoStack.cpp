@@ -752,20 +752,21 @@ void RUndoStack::DeleteList(RUndoRecord* record)
 
 void RUndoStack::DeleteUndoList()
 {
-    RUndoRecord* list = fUndoList;
-    fUndoList = nullptr;
-    fUndoCount = 0;
-    fLastUndoType = 0;
-    DeleteList(list);
+    EmptyList(fUndoList, fUndoCount, fLastUndoType);
 }
 
 void RUndoStack::DeleteRedoList()
 {
-    RUndoRecord* list = fRedoList;
-    fRedoList = nullptr;
-    fRedoCount = 0;
-    fLastRedoType = 0;
-    DeleteList(list);
+    EmptyList(fRedoList, fRedoCount, fLastRedoType);
+}
+
+void RUndoStack::EmptyList(RUndoRecord*& list, int& count, int& lastType)
+{
+    RUndoRecord* records = list;
+    list = nullptr;
+    count = 0;
+    lastType = 0;
+    DeleteList(records);
 }
 
 void RUndoStack::Clear()

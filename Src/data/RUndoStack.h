@@ -103,6 +103,8 @@ private:
     void RemoveNewestEditRecord();
     void LockEditStackForWrite();
     static void DeleteList(RUndoRecord* record);
+    // Clears the list, its count and its last type, then deletes the records it held.
+    static void EmptyList(RUndoRecord*& list, int& count, int& lastType);
     void DeleteUndoList();
     void DeleteRedoList();
     // Walks a list operation by operation; returns the record before the first operation that passes the limit
