@@ -16,3 +16,11 @@ template <class Form> RConfigBlockHandler R_PanelBlock(Form* const& panel)
     return {[&panel](FILE* file, int version) { return Form::ReadOptions(file, version, panel); },
             [&panel](FILE* file, int version) { return Form::WriteOptions(file, version, panel); }};
 }
+
+// The block of an options object that outlives the configuration (a form's static options): its ReadOptions and
+// WriteOptions.
+template <class Options> RConfigBlockHandler R_OptionsBlock(Options& options)
+{
+    return {[&options](FILE* file, int version) { return options.ReadOptions(file, version); },
+            [&options](FILE* file, int version) { return options.WriteOptions(file, version); }};
+}

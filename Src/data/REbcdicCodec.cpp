@@ -1,5 +1,7 @@
 #include "REbcdicCodec.h"
 
+#include "RCodecs.h"
+
 #include <array>
 
 const unsigned char REbcdicCodec::fMappingTable[256] = {
@@ -57,14 +59,7 @@ int REbcdicCodec::mibEnum() const
 
 QString REbcdicCodec::convertToUnicode(const char* data, int length, ConverterState*) const
 {
-    if (length < 1 || !data)
-        return QString();
-    QString result(length, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
-    for (int i = 0; i < length; ++i)
-        out[i] = fMappingTable[in[i]];
-    return result;
+    return R_DecodeByTable(data, length, fMappingTable);
 }
 
 QByteArray REbcdicCodec::convertFromUnicode(const QChar* text, int length, ConverterState* state) const

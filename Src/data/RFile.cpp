@@ -45,6 +45,25 @@ bool IsRealFile(void* item)
     return item && item != R_FileListPlaceholder();
 }
 
+// The views and listeners lists change under their lock; callers walk a copy, so that a callback may add or remove.
+template <typename T> void AddLocked(std::mutex& lock, std::vector<T*>& list, T* item)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    list.push_back(item);
+}
+
+template <typename T> void RemoveLocked(std::mutex& lock, std::vector<T*>& list, T* item)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+template <typename T> std::vector<T*> CopyLocked(std::mutex& lock, const std::vector<T*>& list)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return list;
+}
+
 } // namespace
 
 std::mutex& R_FileListLock()
@@ -518,38 +537,32 @@ Rint64 RFile::SimpleFind(const char* text)
 
 void RFile::AddListener(RFileListener* listener)
 {
-    std::lock_guard<std::mutex> lock(fViewsLock);
-    fListeners.push_back(listener);
+    AddLocked(fViewsLock, fListeners, listener);
 }
 
 void RFile::RemoveListener(RFileListener* listener)
 {
-    std::lock_guard<std::mutex> lock(fViewsLock);
-    fListeners.erase(std::remove(fListeners.begin(), fListeners.end(), listener), fListeners.end());
+    RemoveLocked(fViewsLock, fListeners, listener);
 }
 
 std::vector<RFileListener*> RFile::GetListeners() const
 {
-    std::lock_guard<std::mutex> lock(fViewsLock);
-    return fListeners;
+    return CopyLocked(fViewsLock, fListeners);
 }
 
 void RFile::AddView(RFileViewBase* view)
 {
-    std::lock_guard<std::mutex> lock(fViewsLock);
-    fViews.push_back(view);
+    AddLocked(fViewsLock, fViews, view);
 }
 
 void RFile::RemoveView(RFileViewBase* view)
 {
-    std::lock_guard<std::mutex> lock(fViewsLock);
-    fViews.erase(std::remove(fViews.begin(), fViews.end(), view), fViews.end());
+    RemoveLocked(fViewsLock, fViews, view);
 }
 
 std::vector<RFileViewBase*> RFile::GetViews() const
 {
-    std::lock_guard<std::mutex> lock(fViewsLock);
-    return fViews;
+    return CopyLocked(fViewsLock, fViews);
 }
 
 void RFile::UpdateEditors(int kind, Rint64 position, Rint64 count)

@@ -1,5 +1,7 @@
 #include "ROEMCodec.h"
 
+#include "RCodecs.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -78,14 +80,7 @@ int ROEMCodec::mibEnum() const
 
 QString ROEMCodec::convertToUnicode(const char* data, int length, ConverterState*) const
 {
-    if (!data || length < 1)
-        return QString();
-    QString result(length, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
-    for (int i = 0; i < length; ++i)
-        out[i] = fMappingTable[in[i]];
-    return result;
+    return R_DecodeByTable(data, length, fMappingTable);
 }
 
 QByteArray ROEMCodec::convertFromUnicode(const QChar* text, int length, ConverterState* state) const

@@ -328,55 +328,47 @@ RUndoRecord* RUndoStack::AddRecord(int type, uint32_t sequence, Rint64 position,
 
 int RUndoStack::Undo()
 {
-    RFile* file = GetFile();
-    if (!fUndoList || !file)
-        return 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(file->GetByteLock());
-        file->HoldViews();
-        for (;;) {
-            RUndoRecord* record = fUndoList;
-            const int status = record->status == 255 ? 255 : file->IsModified();
-            AddRecord(record->type, record->sequence, record->position, record->size, status, false, false);
-            const bool last = !record->next || record->next->status != 255;
-            fUndoList = record->next;
-            --fUndoCount;
-            ApplyRecord(record, file, true, last);
-            delete record;
-            if (last)
-                break;
-        }
-        fLastUndoType = fUndoList ? fUndoList->type : 0;
-    }
-    file->ReleaseViews();
-    return 1;
+    return Replay(true);
 }
 
 int RUndoStack::Redo()
 {
+    return Replay(false);
+}
+
+int RUndoStack::Replay(bool undo)
+{
     RFile* file = GetFile();
-    if (!fRedoList || !file)
+    RUndoRecord*& list = undo ? fUndoList : fRedoList;
+    int& count = undo ? fUndoCount : fRedoCount;
+    if (!list || !file)
         return 0;
     {
         std::lock_guard<std::recursive_mutex> lock(file->GetByteLock());
         file->HoldViews();
         for (;;) {
-            RUndoRecord* record = fRedoList;
+            RUndoRecord* record = list;
             const int status = record->status == 255 ? 255 : file->IsModified();
-            AddRecord(record->type, record->sequence, record->position, record->size, status, true, false);
-            const bool last = record->status != 255;
-            fRedoList = record->next;
-            --fRedoCount;
-            ApplyRecord(record, file, false, last);
+            AddRecord(record->type, record->sequence, record->position, record->size, status, !undo, false);
+            // All records of a group but one carry status 255: that one is the head on the undo list and the
+            // last on the redo list.
+            const bool last = undo ? !record->next || record->next->status != 255 : record->status != 255;
+            list = record->next;
+            --count;
+            ApplyRecord(record, file, undo, last);
             delete record;
-            if (last || !fRedoList)
+            if (last || !list)
                 break;
         }
-        fLastRedoType = 0;
-        for (const RUndoRecord* record = fRedoList; record; record = record->next) {
-            if (record->status != 255) {
-                fLastRedoType = record->type;
-                break;
+        if (undo) {
+            fLastUndoType = fUndoList ? fUndoList->type : 0;
+        } else {
+            fLastRedoType = 0;
+            for (const RUndoRecord* record = fRedoList; record; record = record->next) {
+                if (record->status != 255) {
+                    fLastRedoType = record->type;
+                    break;
+                }
             }
         }
     }
@@ -760,20 +752,21 @@ void RUndoStack::DeleteList(RUndoRecord* record)
 
 void RUndoStack::DeleteUndoList()
 {
-    RUndoRecord* list = fUndoList;
-    fUndoList = nullptr;
-    fUndoCount = 0;
-    fLastUndoType = 0;
-    DeleteList(list);
+    EmptyList(fUndoList, fUndoCount, fLastUndoType);
 }
 
 void RUndoStack::DeleteRedoList()
 {
-    RUndoRecord* list = fRedoList;
-    fRedoList = nullptr;
-    fRedoCount = 0;
-    fLastRedoType = 0;
-    DeleteList(list);
+    EmptyList(fRedoList, fRedoCount, fLastRedoType);
+}
+
+void RUndoStack::EmptyList(RUndoRecord*& list, int& count, int& lastType)
+{
+    RUndoRecord* records = list;
+    list = nullptr;
+    count = 0;
+    lastType = 0;
+    DeleteList(records);
 }
 
 void RUndoStack::Clear()

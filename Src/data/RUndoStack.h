@@ -97,10 +97,14 @@ private:
                        const unsigned char* bytes, RFile* other, int fill);
     RUndoRecord* AddRecord(int type, uint32_t sequence, Rint64 position, Rint64 size, int status, bool onUndoList,
                            bool clearRedo);
+    // Undo and Redo: applies the group at the head of the undo (or redo) list and moves it to the other list.
+    int Replay(bool undo);
     void ApplyRecord(RUndoRecord* record, RFile* file, bool onUndoList, bool last);
     void RemoveNewestEditRecord();
     void LockEditStackForWrite();
     static void DeleteList(RUndoRecord* record);
+    // Clears the list, its count and its last type, then deletes the records it held.
+    static void EmptyList(RUndoRecord*& list, int& count, int& lastType);
     void DeleteUndoList();
     void DeleteRedoList();
     // Walks a list operation by operation; returns the record before the first operation that passes the limit

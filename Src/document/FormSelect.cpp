@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RDialogButtons.h"
 #include "RHelp.h"
@@ -420,7 +421,5 @@ int TFormSelect::WriteOptions(FILE* file, int)
 
 void TFormSelect::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormSelect,
-                         {[](FILE* file, int version) { return ReadOptions(file, version); },
-                          [](FILE* file, int version) { return WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormSelect, R_FormBlock<TFormSelect>());
 }

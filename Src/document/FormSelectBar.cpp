@@ -5,6 +5,7 @@
 #include "FormSelectBarOptions.h"
 #include "RAppBar.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "REditZyq.h"
 #include "RHelp.h"
@@ -499,7 +500,5 @@ int TFormSelectBar::WriteOptions(FILE* file, int)
 
 void TFormSelectBar::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormSelectBar,
-                         {[](FILE* file, int version) { return ReadOptions(file, version); },
-                          [](FILE* file, int version) { return WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormSelectBar, R_FormBlock<TFormSelectBar>());
 }

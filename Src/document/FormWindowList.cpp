@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RDialogButtons.h"
 #include "RDocumentChromeLink.h"
@@ -486,9 +487,7 @@ void TFormWindowList::StoreOptions()
 
 void TFormWindowList::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormWindowListOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormWindowListOptions, R_OptionsBlock(fOptions));
 }
 
 void TFormWindowList::on_ButtonGrabOffset_clicked()

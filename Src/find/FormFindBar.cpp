@@ -5,6 +5,7 @@
 #include "FormFloatingList.h"
 #include "RAppBar.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RFind.h"
 #include "RFindBarHost.h"
@@ -768,9 +769,7 @@ int TFormFindBar::SkipOldOptions(FILE* file, int version)
 
 void TFormFindBar::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormFindBar,
-                         {[](FILE* file, int version) { return ReadOptions(file, version); },
-                          [](FILE* file, int version) { return WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormFindBar, R_FormBlock<TFormFindBar>());
     // Files of the current version never hold the old block: it is only read past.
     config.RegisterBlock(
         RConfigBlock::FindBarOld,

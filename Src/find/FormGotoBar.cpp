@@ -5,6 +5,7 @@
 #include "FormGotoBarOptions.h"
 #include "RAppBar.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RHelp.h"
 #include "RMessages.h"
@@ -686,7 +687,5 @@ int TFormGotoBar::WriteOptions(FILE* file, int)
 
 void TFormGotoBar::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormGotoBar,
-                         {[](FILE* file, int version) { return ReadOptions(file, version); },
-                          [](FILE* file, int version) { return WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormGotoBar, R_FormBlock<TFormGotoBar>());
 }

@@ -20,6 +20,22 @@ RVariant* BookmarkArg(RList* args, int index)
     return static_cast<RVariant*>(args->Get(index));
 }
 
+// The readers of one bookmark: the index argument names it, read runs on the main thread while the bookmark still
+// exists, and the result stays fallback otherwise.
+template <typename Result, typename Read>
+Result ReadBookmark(RCompile& self, _node* node, RList* args, Result fallback, Read read)
+{
+    self.CheckFile(node);
+    self.CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
+    Result result = fallback;
+    const int index = BookmarkArg(args, 0)->data.i;
+    RMainThreadCall::Run(nullptr, [&] {
+        if (const RVariable* bookmark = self.DoLocateBookmark(index))
+            result = read(*bookmark);
+    });
+    return result;
+}
+
 } // namespace
 
 RVariable* RCompile::DoLocateBookmark(int index) const
@@ -101,91 +117,44 @@ RVariant RCompile::GetNumBookmarks(_node* node, RList* args)
 
 RVariant RCompile::GetBookmarkPos(_node* node, RList* args)
 {
-    CheckFile(node);
-    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    Rint64 result = -1;
-    const int index = BookmarkArg(args, 0)->data.i;
-    RMainThreadCall::Run(nullptr, [&] {
-        if (const RVariable* bookmark = DoLocateBookmark(index))
-            result = bookmark->start - offsetStart;
-    });
-    return RVariant(kInt64, result);
+    return RVariant(kInt64, ReadBookmark(*this, node, args, Rint64(-1),
+                                         [this](const RVariable& bookmark) { return bookmark.start - offsetStart; }));
 }
 
 RVariant RCompile::GetBookmarkName(_node* node, RList* args)
 {
-    CheckFile(node);
-    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    QByteArray name;
-    const int index = BookmarkArg(args, 0)->data.i;
-    RMainThreadCall::Run(nullptr, [&] {
-        if (const RVariable* bookmark = DoLocateBookmark(index))
-            name = QByteArray::fromStdString(bookmark->name);
-    });
-    return MakeString(name);
+    return MakeString(ReadBookmark(*this, node, args, QByteArray(),
+                                   [](const RVariable& bookmark) { return QByteArray::fromStdString(bookmark.name); }));
 }
 
 RVariant RCompile::GetBookmarkType(_node* node, RList* args)
 {
-    CheckFile(node);
-    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    QByteArray type;
-    const int index = BookmarkArg(args, 0)->data.i;
-    RMainThreadCall::Run(nullptr, [&] {
-        if (const RVariable* bookmark = DoLocateBookmark(index))
-            type = targetDocument->GetBookmarkCompile()->GetVariableTypeName(bookmark).toUtf8();
-    });
-    return MakeString(type);
+    return MakeString(ReadBookmark(*this, node, args, QByteArray(), [this](const RVariable& bookmark) {
+        return targetDocument->GetBookmarkCompile()->GetVariableTypeName(&bookmark).toUtf8();
+    }));
 }
 
 RVariant RCompile::GetBookmarkArraySize(_node* node, RList* args)
 {
-    CheckFile(node);
-    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    Rint64 result = -1;
-    const int index = BookmarkArg(args, 0)->data.i;
-    RMainThreadCall::Run(nullptr, [&] {
-        if (const RVariable* bookmark = DoLocateBookmark(index))
-            result = bookmark->count;
-    });
-    return RVariant(kInt, int(result));
+    return RVariant(kInt, int(ReadBookmark(*this, node, args, Rint64(-1),
+                                           [](const RVariable& bookmark) { return Rint64(bookmark.count); })));
 }
 
 RVariant RCompile::GetBookmarkForeColor(_node* node, RList* args)
 {
-    CheckFile(node);
-    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    int result = -1;
-    const int index = BookmarkArg(args, 0)->data.i;
-    RMainThreadCall::Run(nullptr, [&] {
-        if (const RVariable* bookmark = DoLocateBookmark(index))
-            result = bookmark->color.fore;
-    });
-    return RVariant(kInt, result);
+    return RVariant(
+        kInt, ReadBookmark(*this, node, args, -1, [](const RVariable& bookmark) { return int(bookmark.color.fore); }));
 }
 
 RVariant RCompile::GetBookmarkBackColor(_node* node, RList* args)
 {
-    CheckFile(node);
-    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    int result = -1;
-    const int index = BookmarkArg(args, 0)->data.i;
-    RMainThreadCall::Run(nullptr, [&] {
-        if (const RVariable* bookmark = DoLocateBookmark(index))
-            result = bookmark->color.back;
-    });
-    return RVariant(kInt, result);
+    return RVariant(
+        kInt, ReadBookmark(*this, node, args, -1, [](const RVariable& bookmark) { return int(bookmark.color.back); }));
 }
 
 RVariant RCompile::GetBookmarkMoveWithCursor(_node* node, RList* args)
 {
-    CheckFile(node);
-    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    int result = 0;
-    const int index = BookmarkArg(args, 0)->data.i;
-    RMainThreadCall::Run(nullptr, [&] {
-        if (const RVariable* bookmark = DoLocateBookmark(index))
-            result = (bookmark->flags & FLAG_MOVE_WITH_CURSOR) ? 1 : 0;
-    });
-    return RVariant(kInt, result);
+    return RVariant(kInt, ReadBookmark(*this, node, args, 0, [](const RVariable& bookmark) {
+                        return (bookmark.flags & FLAG_MOVE_WITH_CURSOR) ? 1 : 0;
+                    }));
 }

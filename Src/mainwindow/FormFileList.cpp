@@ -3,6 +3,7 @@
 #include "FormWorkspace.h"
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RMessages.h"
 #include "RSettingsStream.h"
@@ -186,9 +187,7 @@ void TFormFileList::StoreOptions()
 
 void TFormFileList::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormFileListOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormFileListOptions, R_OptionsBlock(fOptions));
 }
 
 int TFormFileList::exec()

@@ -3,6 +3,7 @@
 #include "FormWorkspace.h"
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RDialogButtons.h"
 #include "RHelp.h"
@@ -213,9 +214,7 @@ void TFormModified::StoreOptions()
 
 void TFormModified::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormModifiedOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormModifiedOptions, R_OptionsBlock(fOptions));
 }
 
 int TFormModified::exec()

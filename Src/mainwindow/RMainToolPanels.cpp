@@ -27,6 +27,7 @@
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RDebugCommands.h"
 #include "RMainCompareHost.h"
 #include "RMainGlobals.h"
@@ -115,13 +116,8 @@ void RMainToolPanels::CreateDisasmPanel()
 {
     FormOutputDisasm = new TFormOutputDisasm(fWindow.DockOutputDisasm);
     fWindow.DockOutputDisasm->setWidget(FormOutputDisasm);
-    gConfig->RegisterBlock(RConfigBlock::FormDisasmOptions,
-                           {[](FILE* file, int version) { return TFormDisasm::fOptions.ReadOptions(file, version); },
-                            [](FILE* file, int version) { return TFormDisasm::fOptions.WriteOptions(file, version); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormOutputDisasm,
-        {[](FILE* file, int version) { return TFormOutputDisasm::ReadOptions(file, version, FormOutputDisasm); },
-         [](FILE* file, int version) { return TFormOutputDisasm::WriteOptions(file, version, FormOutputDisasm); }});
+    gConfig->RegisterBlock(RConfigBlock::FormDisasmOptions, R_OptionsBlock(TFormDisasm::fOptions));
+    gConfig->RegisterBlock(RConfigBlock::FormOutputDisasm, R_PanelBlock(FormOutputDisasm));
 }
 
 void RMainToolPanels::CreateResultsPanels()
@@ -132,24 +128,15 @@ void RMainToolPanels::CreateResultsPanels()
     fWindow.DockVariables->setWidget(FormVariables);
     FormFunctions = new TFormFunctions(fWindow.DockFunctions);
     fWindow.DockFunctions->setWidget(FormFunctions);
-    gConfig->RegisterBlock(
-        RConfigBlock::FormInspector,
-        {[](FILE* file, int version) { return TFormInspector::ReadOptions(file, version, FormInspector); },
-         [](FILE* file, int version) { return TFormInspector::WriteOptions(file, version, FormInspector); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormVariables,
-        {[](FILE* file, int version) { return TFormVariables::ReadOptions(file, version, FormVariables); },
-         [](FILE* file, int version) { return TFormVariables::WriteOptions(file, version, FormVariables); }});
+    gConfig->RegisterBlock(RConfigBlock::FormInspector, R_PanelBlock(FormInspector));
+    gConfig->RegisterBlock(RConfigBlock::FormVariables, R_PanelBlock(FormVariables));
 }
 
 void RMainToolPanels::CreateWatchesPanel()
 {
     FormWatches = new TFormWatches(fWindow.DockWatches);
     fWindow.DockWatches->setWidget(FormWatches);
-    gConfig->RegisterBlock(
-        RConfigBlock::FormWatches,
-        {[](FILE* file, int version) { return TFormWatches::ReadOptions(file, version, FormWatches); },
-         [](FILE* file, int version) { return TFormWatches::WriteOptions(file, version, FormWatches); }});
+    gConfig->RegisterBlock(RConfigBlock::FormWatches, R_PanelBlock(FormWatches));
 }
 
 void RMainToolPanels::CreateDebugPanels()
@@ -173,14 +160,8 @@ void RMainToolPanels::CreateDebugPanels()
     if (FormWatches)
         QObject::connect(FormCallStack, &TFormCallStack::onCallStackActivated, FormWatches,
                          &TFormWatches::On_CallStackActivated);
-    gConfig->RegisterBlock(
-        RConfigBlock::FormBreakpoints,
-        {[](FILE* file, int version) { return TFormBreakpoints::ReadOptions(file, version, FormBreakpoints); },
-         [](FILE* file, int version) { return TFormBreakpoints::WriteOptions(file, version, FormBreakpoints); }});
-    gConfig->RegisterBlock(
-        RConfigBlock::FormCallStack,
-        {[](FILE* file, int version) { return TFormCallStack::ReadOptions(file, version, FormCallStack); },
-         [](FILE* file, int version) { return TFormCallStack::WriteOptions(file, version, FormCallStack); }});
+    gConfig->RegisterBlock(RConfigBlock::FormBreakpoints, R_PanelBlock(FormBreakpoints));
+    gConfig->RegisterBlock(RConfigBlock::FormCallStack, R_PanelBlock(FormCallStack));
 }
 
 void RMainToolPanels::RefreshDockWidget(QDockWidget* dock)

@@ -1,6 +1,7 @@
 #include "FormOptions.h"
 
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RCustomMenuTree.h"
 #include "RDialogButtons.h"
@@ -290,7 +291,5 @@ void TFormOptions::ResetTheme()
 
 void TFormOptions::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormOptionsOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormOptionsOptions, R_OptionsBlock(fOptions));
 }

@@ -4,6 +4,7 @@
 #include "FormProjectFolder.h"
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RDialogButtons.h"
 #include "RFile.h"
 #include "RFileDialog.h"
@@ -133,9 +134,7 @@ void TFormProject::StoreOptions()
 
 void TFormProject::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormProjectOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormProjectOptions, R_OptionsBlock(fOptions));
     TFormProjectFolder::RegisterOptions(config);
 }
 

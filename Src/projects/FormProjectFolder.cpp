@@ -2,6 +2,7 @@
 
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RDialogButtons.h"
 #include "RFileDialog.h"
 #include "RHelp.h"
@@ -130,7 +131,5 @@ void TFormProjectFolder::StoreOptions()
 
 void TFormProjectFolder::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormProjectFolderOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormProjectFolderOptions, R_OptionsBlock(fOptions));
 }

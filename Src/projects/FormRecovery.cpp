@@ -2,6 +2,7 @@
 
 #include "RColor.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RDialogButtons.h"
 #include "RFile.h"
@@ -521,7 +522,5 @@ void TFormRecovery::StoreOptions()
 
 void TFormRecovery::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormRecoveryOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormRecoveryOptions, R_OptionsBlock(fOptions));
 }

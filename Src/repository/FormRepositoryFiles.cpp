@@ -5,6 +5,7 @@
 #include "FormRepositoryDelete.h"
 #include "RChangeRecord.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RFile.h"
 #include "RInstalledRecordViewer.h"
 #include "RMessages.h"
@@ -29,9 +30,7 @@ constexpr int kCancelled = -90;
 
 void TFormRepository::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormRepositoryOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormRepositoryOptions, R_OptionsBlock(fOptions));
 }
 
 QString TFormRepository::LocateInstalledFilename(int id, int* installedID) const

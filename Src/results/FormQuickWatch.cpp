@@ -4,6 +4,7 @@
 #include "FormWatches.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RDialogButtons.h"
 #include "RFile.h"
@@ -101,9 +102,7 @@ int TFormQuickWatchOptions::WriteOptions(FILE* file, int)
 
 void TFormQuickWatch::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormQuickWatchOptions,
-                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormQuickWatchOptions, R_OptionsBlock(fOptions));
 }
 
 // ---- The dialog ----

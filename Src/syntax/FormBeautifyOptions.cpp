@@ -2,6 +2,7 @@
 
 #include "FormBeautify.h"
 #include "RConfig.h"
+#include "RConfigBlocks.h"
 #include "RSettingsStream.h"
 
 namespace {
@@ -111,7 +112,5 @@ int TFormBeautifyOptions::WriteOptions(FILE* file, int /*version*/)
 
 void TFormBeautifyOptions::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormBeautifyOptions,
-                         {[](FILE* file, int version) { return TFormBeautify::fOptions.ReadOptions(file, version); },
-                          [](FILE* file, int version) { return TFormBeautify::fOptions.WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormBeautifyOptions, R_OptionsBlock(TFormBeautify::fOptions));
 }

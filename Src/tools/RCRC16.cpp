@@ -1,9 +1,6 @@
 #include "RCRC16.h"
 
-#include "RChecksumBlock.h"
-#include "RUtilNumber.h"
-
-RCRC16::RCRC16(quint16 initialValue, quint16 polynomial) : fRegister(initialValue), fPolynomial(polynomial)
+RCRC16::RCRC16(quint16 initialValue, quint16 polynomial) : RCRC16Base(initialValue, polynomial)
 {
     for (unsigned i = 0; i < 256; ++i) {
         quint16 value = quint16(i);
@@ -19,9 +16,4 @@ void RCRC16::ProcessBlock(const unsigned char* data, quint32 length)
     for (quint32 i = 0; i < length; ++i)
         reg = quint16((reg >> 8) ^ fTable[(reg ^ data[i]) & 0xFF]);
     fRegister = reg;
-}
-
-void RCRC16::GetDigest(char* text) const
-{
-    R_SPrintfHex(text, kDigestTextSize, "%04X", unsigned(fRegister));
 }

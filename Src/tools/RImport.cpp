@@ -41,6 +41,67 @@ bool StartsWithNoCase(const char* line, int length, const char* word)
     return true;
 }
 
+// Reads count bytes as pairs of hex digits from first on; a pair that is cut off or not hex gives 0xFF. Returns
+// whether every pair was whole.
+bool ReadHexPairs(const char* line, int length, int first, int count, unsigned char* out)
+{
+    bool whole = true;
+    for (int i = 0; i < count; ++i) {
+        const int at = first + 2 * i;
+        const int high = at < length ? RImport::ParseCharacter(line[at]) : -1;
+        const int low = at + 1 < length ? RImport::ParseCharacter(line[at + 1]) : -1;
+        if (high < 0 || low < 0) {
+            whole = false;
+            out[i] = 0xFF;
+        } else {
+            out[i] = (unsigned char)(high << 4 | low);
+        }
+    }
+    return whole;
+}
+
+// Packs the 6-bit values of Base64 and uuencode lines into bytes, four values to three bytes.
+class SextetPacker
+{
+public:
+    explicit SextetPacker(unsigned char* out) : fOut(out) {}
+
+    void Add(int value)
+    {
+        fGroup = fGroup << 6 | unsigned(value);
+        if (++fSextets == 4) {
+            fOut[fCount++] = (unsigned char)(fGroup >> 16);
+            fOut[fCount++] = (unsigned char)(fGroup >> 8);
+            fOut[fCount++] = (unsigned char)fGroup;
+            fGroup = 0;
+            fSextets = 0;
+        }
+    }
+
+    // Ends a short group: its values move to the top of 24 bits; two give one byte, three give two. Returns
+    // whether a group was open.
+    bool Finish()
+    {
+        const bool open = fSextets > 0;
+        fGroup <<= 6 * (4 - fSextets);
+        if (fSextets >= 2)
+            fOut[fCount++] = (unsigned char)(fGroup >> 16);
+        if (fSextets >= 3)
+            fOut[fCount++] = (unsigned char)(fGroup >> 8);
+        fGroup = 0;
+        fSextets = 0;
+        return open;
+    }
+
+    int Count() const { return fCount; }
+
+private:
+    unsigned char* fOut;
+    int fCount = 0;
+    unsigned fGroup = 0;
+    int fSextets = 0;
+};
+
 } // namespace
 
 RImport::RImport() = default;
@@ -321,15 +382,22 @@ int RImport::ParseCode(const char* line, int length, unsigned char* out, int* co
     return 1;
 }
 
+bool RImport::OpenHexRecord(const char* line, int length, char mark, int prefix, int mode)
+{
+    if (length < 1 || line[0] != mark) {
+        RecordInvalid();
+        return false;
+    }
+    if (fChecksumLine == 0 && !CheckChecksum(line, prefix, mode))
+        fChecksumLine = fLineNumber;
+    return true;
+}
+
 int RImport::ParseIntel(const char* line, int length, unsigned char* out, Rint64* address, int* count)
 {
     *count = 0;
-    if (length < 1 || line[0] != ':') {
-        RecordInvalid();
+    if (!OpenHexRecord(line, length, ':', 1, 0))
         return 1;
-    }
-    if (fChecksumLine == 0 && !CheckChecksum(line, 1, 0))
-        fChecksumLine = fLineNumber;
     const Rint64 bytes = ParseInteger(line + 1, 2, length - 1);
     const Rint64 offset = ParseInteger(line + 3, 4, length - 3);
     const Rint64 type = ParseInteger(line + 7, 2, length - 7);
@@ -351,17 +419,8 @@ int RImport::ParseIntel(const char* line, int length, unsigned char* out, Rint64
         return 1;
     }
     *address = fBase + TransformIntelHexAddress(offset);
-    for (int i = 0; i < bytes; ++i) {
-        const int at = 9 + 2 * i;
-        const int high = at < length ? ParseCharacter(line[at]) : -1;
-        const int low = at + 1 < length ? ParseCharacter(line[at + 1]) : -1;
-        if (high < 0 || low < 0) {
-            RecordInvalid();
-            out[i] = 0xFF;
-        } else {
-            out[i] = (unsigned char)(high << 4 | low);
-        }
-    }
+    if (!ReadHexPairs(line, length, 9, int(bytes), out))
+        RecordInvalid();
     *count = int(bytes);
     return 1;
 }
@@ -369,12 +428,8 @@ int RImport::ParseIntel(const char* line, int length, unsigned char* out, Rint64
 int RImport::ParseMotorola(const char* line, int length, unsigned char* out, Rint64* address, int* count)
 {
     *count = 0;
-    if (length < 1 || line[0] != 'S') {
-        RecordInvalid();
+    if (!OpenHexRecord(line, length, 'S', 2, 1))
         return 1;
-    }
-    if (fChecksumLine == 0 && !CheckChecksum(line, 2, 1))
-        fChecksumLine = fLineNumber;
     const int type = length > 1 ? ParseCharacter(line[1]) : -1;
     if (type < 1 || type > 3)
         return 1;
@@ -388,40 +443,19 @@ int RImport::ParseMotorola(const char* line, int length, unsigned char* out, Rin
         return 1;
     *address = TransformMotorolaHexAddress(value);
     const int first = 4 + addressBytes * 2;
-    for (int i = 0; i < dataLength; ++i) {
-        const int at = first + 2 * i;
-        const int high = at < length ? ParseCharacter(line[at]) : -1;
-        const int low = at + 1 < length ? ParseCharacter(line[at + 1]) : -1;
-        if (high < 0 || low < 0) {
-            RecordInvalid();
-            out[i] = 0xFF;
-        } else {
-            out[i] = (unsigned char)(high << 4 | low);
-        }
-    }
+    if (!ReadHexPairs(line, length, first, dataLength, out))
+        RecordInvalid();
     *count = dataLength;
     return 1;
 }
 
 int RImport::ParseBase64(const char* line, int length, unsigned char* out, int* count)
 {
-    int n = 0;
-    unsigned group = 0;
-    int sextets = 0;
-    // Ends a short group: its sextets move to the top of 24 bits; two give one byte, three give two.
-    auto finish = [&] {
-        group <<= 6 * (4 - sextets);
-        if (sextets >= 2)
-            out[n++] = (unsigned char)(group >> 16);
-        if (sextets >= 3)
-            out[n++] = (unsigned char)(group >> 8);
-        group = 0;
-        sextets = 0;
-    };
+    SextetPacker packer(out);
     for (int i = 0; i < length; ++i) {
         const char c = line[i];
         if (c == '=') {
-            finish();
+            packer.Finish();
             continue;
         }
         int value = ParseBase64Character(c);
@@ -429,20 +463,11 @@ int RImport::ParseBase64(const char* line, int length, unsigned char* out, int* 
             RecordInvalid();
             value = 0;
         }
-        group = group << 6 | unsigned(value);
-        if (++sextets == 4) {
-            out[n++] = (unsigned char)(group >> 16);
-            out[n++] = (unsigned char)(group >> 8);
-            out[n++] = (unsigned char)group;
-            group = 0;
-            sextets = 0;
-        }
+        packer.Add(value);
     }
-    if (sextets > 0) {
+    if (packer.Finish())
         RecordCutShort();
-        finish();
-    }
-    *count = n;
+    *count = packer.Count();
     return 1;
 }
 
@@ -455,35 +480,18 @@ int RImport::ParseUuencode(const char* line, int length, unsigned char* out, int
     const int declared = ParseUuencodeCharacter(line[0]);
     if (declared < 0)
         RecordInvalid();
-    int n = 0;
-    unsigned group = 0;
-    int characters = 0;
+    SextetPacker packer(out);
     for (int i = 1; i < length; ++i) {
         int value = ParseUuencodeCharacter(line[i]);
         if (value < 0) {
             RecordInvalid();
             value = 0;
         }
-        group = group << 6 | unsigned(value);
-        if (++characters == 4) {
-            out[n++] = (unsigned char)(group >> 16);
-            out[n++] = (unsigned char)(group >> 8);
-            out[n++] = (unsigned char)group;
-            group = 0;
-            characters = 0;
-        }
+        packer.Add(value);
     }
-    if (characters > 0) {
-        group <<= 6 * (4 - characters);
-        if (characters >= 2)
-            out[n++] = (unsigned char)(group >> 16);
-        if (characters >= 3)
-            out[n++] = (unsigned char)(group >> 8);
+    if (packer.Finish())
         RecordCutShort();
-    }
-    if (declared >= 0 && declared < n)
-        n = declared;
-    *count = n;
+    *count = declared >= 0 && declared < packer.Count() ? declared : packer.Count();
     return 1;
 }
 

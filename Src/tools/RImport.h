@@ -80,6 +80,9 @@ public:
 private:
     void Reset();
     void RecordInvalid();
+    // The start of an Intel or Motorola record: false (and the line invalid) without its mark; the first line whose
+    // checksum fails is kept.
+    bool OpenHexRecord(const char* line, int length, char mark, int prefix, int mode);
     void RecordCutShort();
     // Collects decoded bytes so that runs of lines reach the file as one overwrite.
     bool WriteBytes(Rint64 address, const unsigned char* bytes, int count);

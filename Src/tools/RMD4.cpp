@@ -1,7 +1,6 @@
 #include "RMD4.h"
 
 #include "RChecksumBlock.h"
-#include "RUtilNumber.h"
 
 #include <cstring>
 
@@ -53,15 +52,4 @@ void RMD4::ProcessBlocks(const quint32* words, size_t count)
         for (int i = 0; i < 4; ++i)
             fState[i] += v[i];
     }
-}
-
-quint32 RMD4::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)
-{
-    return R_PadBlock(kBlockSize, buffer, length, totalLength, 0, 0x80, 8);
-}
-
-void RMD4::GetDigest(char* text) const
-{
-    R_SPrintfHex(text, kDigestTextSize, "%08X%08X%08X%08X", __builtin_bswap32(fState[0]), __builtin_bswap32(fState[1]),
-                 __builtin_bswap32(fState[2]), __builtin_bswap32(fState[3]));
 }

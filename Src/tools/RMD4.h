@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
+#include "RBlockHash.h"
 
 // MD4 (RFC 1320): one 64-byte block per ProcessBlock, as sixteen little-endian words in memory order.
-class RMD4
+class RMD4 : public RBlockHash<RMD4, quint32, 4, RBlockHashShape{64, false, 0x80, 8}>
 {
 public:
-    static constexpr int kBlockSize = 64;
+    RMD4() : RBlockHash({0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u}) {}
 
-    RMD4() = default;
-
-    void ProcessBlock(const quint32* words) { ProcessBlocks(words, 1); }
     void ProcessBlocks(const quint32* words, size_t count);
-    static quint32 PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength);
-    void GetDigest(char* text) const;
-
-private:
-    quint32 fState[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
 };

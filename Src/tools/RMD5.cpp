@@ -1,7 +1,6 @@
 #include "RMD5.h"
 
 #include "RChecksumBlock.h"
-#include "RUtilNumber.h"
 
 #include <cstring>
 
@@ -71,15 +70,4 @@ void RMD5::ProcessBlocks(const quint32* words, size_t count)
     fState[1] = b0;
     fState[2] = c0;
     fState[3] = d0;
-}
-
-quint32 RMD5::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)
-{
-    return R_PadBlock(kBlockSize, buffer, length, totalLength, 0, 0x80, 8);
-}
-
-void RMD5::GetDigest(char* text) const
-{
-    R_SPrintfHex(text, kDigestTextSize, "%08X%08X%08X%08X", __builtin_bswap32(fState[0]), __builtin_bswap32(fState[1]),
-                 __builtin_bswap32(fState[2]), __builtin_bswap32(fState[3]));
 }

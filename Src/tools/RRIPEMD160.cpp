@@ -1,7 +1,6 @@
 #include "RRIPEMD160.h"
 
 #include "RChecksumBlock.h"
-#include "RUtilNumber.h"
 
 #include <cstring>
 
@@ -76,16 +75,4 @@ void RRIPEMD160::ProcessBlocks(const quint32* words, size_t count)
         fState[4] = fState[0] + bl + cr;
         fState[0] = t;
     }
-}
-
-quint32 RRIPEMD160::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)
-{
-    return R_PadBlock(kBlockSize, buffer, length, totalLength, 0, 0x80, 8);
-}
-
-void RRIPEMD160::GetDigest(char* text) const
-{
-    R_SPrintfHex(text, kDigestTextSize, "%08X%08X%08X%08X%08X", __builtin_bswap32(fState[0]),
-                 __builtin_bswap32(fState[1]), __builtin_bswap32(fState[2]), __builtin_bswap32(fState[3]),
-                 __builtin_bswap32(fState[4]));
 }

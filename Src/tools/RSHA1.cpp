@@ -2,11 +2,41 @@
 
 #include "RChecksumBlock.h"
 #include "RHashCpu.h"
-#include "RUtilNumber.h"
 
 #include <cstring>
 
 namespace {
+
+quint32 Choose(quint32 b, quint32 c, quint32 d)
+{
+    return d ^ (b & (c ^ d));
+}
+
+quint32 Parity(quint32 b, quint32 c, quint32 d)
+{
+    return b ^ c ^ d;
+}
+
+quint32 Majority(quint32 b, quint32 c, quint32 d)
+{
+    return (b & c) | (d & (b | c));
+}
+
+// Twenty steps of one round over the words w: Mix combines b, c and d, k is the round's constant.
+template <quint32 (*Mix)(quint32, quint32, quint32)>
+[[gnu::always_inline]] inline void SHA1Round(quint32& a, quint32& b, quint32& c, quint32& d, quint32& e,
+                                             const quint32* w, quint32 k)
+{
+#pragma GCC unroll 20
+    for (int t = 0; t < 20; ++t) {
+        const quint32 temp = R_Rotl32(a, 5) + Mix(b, c, d) + e + w[t] + k;
+        e = d;
+        d = c;
+        c = R_Rotl32(b, 30);
+        b = a;
+        a = temp;
+    }
+}
 
 void CompressPortable(quint32* state, const quint32* words, size_t count)
 {
@@ -16,42 +46,10 @@ void CompressPortable(quint32* state, const quint32* words, size_t count)
         for (int t = 16; t < 80; ++t)
             w[t] = R_Rotl32(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
         quint32 a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-#pragma GCC unroll 20
-        for (int t = 0; t < 20; ++t) {
-            const quint32 temp = R_Rotl32(a, 5) + (d ^ (b & (c ^ d))) + e + w[t] + 0x5A827999u;
-            e = d;
-            d = c;
-            c = R_Rotl32(b, 30);
-            b = a;
-            a = temp;
-        }
-#pragma GCC unroll 20
-        for (int t = 20; t < 40; ++t) {
-            const quint32 temp = R_Rotl32(a, 5) + (b ^ c ^ d) + e + w[t] + 0x6ED9EBA1u;
-            e = d;
-            d = c;
-            c = R_Rotl32(b, 30);
-            b = a;
-            a = temp;
-        }
-#pragma GCC unroll 20
-        for (int t = 40; t < 60; ++t) {
-            const quint32 temp = R_Rotl32(a, 5) + ((b & c) | (d & (b | c))) + e + w[t] + 0x8F1BBCDCu;
-            e = d;
-            d = c;
-            c = R_Rotl32(b, 30);
-            b = a;
-            a = temp;
-        }
-#pragma GCC unroll 20
-        for (int t = 60; t < 80; ++t) {
-            const quint32 temp = R_Rotl32(a, 5) + (b ^ c ^ d) + e + w[t] + 0xCA62C1D6u;
-            e = d;
-            d = c;
-            c = R_Rotl32(b, 30);
-            b = a;
-            a = temp;
-        }
+        SHA1Round<Choose>(a, b, c, d, e, w, 0x5A827999u);
+        SHA1Round<Parity>(a, b, c, d, e, w + 20, 0x6ED9EBA1u);
+        SHA1Round<Majority>(a, b, c, d, e, w + 40, 0x8F1BBCDCu);
+        SHA1Round<Parity>(a, b, c, d, e, w + 60, 0xCA62C1D6u);
         state[0] += a;
         state[1] += b;
         state[2] += c;
@@ -71,14 +69,4 @@ void RSHA1::ProcessBlocks(const quint32* words, size_t count)
     }
 #endif
     CompressPortable(fState, words, count);
-}
-
-quint32 RSHA1::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)
-{
-    return R_PadBlock(kBlockSize, buffer, length, totalLength, 1, 0x80, 8);
-}
-
-void RSHA1::GetDigest(char* text) const
-{
-    R_SPrintfHex(text, kDigestTextSize, "%08X%08X%08X%08X%08X", fState[0], fState[1], fState[2], fState[3], fState[4]);
 }

@@ -1,10 +1,12 @@
 #include "RSHA256.h"
 
-#include "RChecksumBlock.h"
 #include "RHashCpu.h"
-#include "RUtilNumber.h"
+#include "RSHA2Rounds.h"
 
-#include <cstring>
+// The first 32 bits of the fractional parts of the square roots of the first eight primes.
+static constexpr quint32 kSHA256Initial[8] = {
+    0x6A09E667u, 0xBB67AE85u, 0x3C6EF372u, 0xA54FF53Au, 0x510E527Fu, 0x9B05688Cu, 0x1F83D9ABu, 0x5BE0CD19u,
+};
 
 // The first 32 bits of the fractional parts of the cube roots of the first 64 primes.
 static constexpr quint32 kSHA256Constants[64] = {
@@ -20,57 +22,20 @@ static constexpr quint32 kSHA256Constants[64] = {
 
 namespace {
 
-inline quint32 Sigma0(quint32 x)
+struct SHA256Family
 {
-    return R_Rotr32(x, 2) ^ R_Rotr32(x, 13) ^ R_Rotr32(x, 22);
-}
-inline quint32 Sigma1(quint32 x)
-{
-    return R_Rotr32(x, 6) ^ R_Rotr32(x, 11) ^ R_Rotr32(x, 25);
-}
-inline quint32 SmallSigma0(quint32 x)
-{
-    return R_Rotr32(x, 7) ^ R_Rotr32(x, 18) ^ (x >> 3);
-}
-inline quint32 SmallSigma1(quint32 x)
-{
-    return R_Rotr32(x, 17) ^ R_Rotr32(x, 19) ^ (x >> 10);
-}
-
-void CompressPortable(quint32* state, const quint32* words, size_t count)
-{
-    for (size_t block = 0; block < count; ++block, words += 16) {
-        quint32 w[64];
-        std::memcpy(w, words, 64);
-        for (int t = 16; t < 64; ++t)
-            w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
-        quint32 a = state[0], b = state[1], c = state[2], d = state[3];
-        quint32 e = state[4], f = state[5], g = state[6], h = state[7];
-#pragma GCC unroll 64
-        for (int t = 0; t < 64; ++t) {
-            const quint32 t1 = h + Sigma1(e) + (g ^ (e & (f ^ g))) + kSHA256Constants[t] + w[t];
-            const quint32 t2 = Sigma0(a) + ((a & b) | (c & (a | b)));
-            h = g;
-            g = f;
-            f = e;
-            e = d + t1;
-            d = c;
-            c = b;
-            b = a;
-            a = t1 + t2;
-        }
-        state[0] += a;
-        state[1] += b;
-        state[2] += c;
-        state[3] += d;
-        state[4] += e;
-        state[5] += f;
-        state[6] += g;
-        state[7] += h;
-    }
-}
+    using Word = quint32;
+    static constexpr int kRounds = 64;
+    static constexpr const quint32* kConstants = kSHA256Constants;
+    static constexpr int kSigma0[3] = {2, 13, 22};
+    static constexpr int kSigma1[3] = {6, 11, 25};
+    static constexpr int kSmallSigma0[3] = {7, 18, 3};
+    static constexpr int kSmallSigma1[3] = {17, 19, 10};
+};
 
 } // namespace
+
+RSHA256::RSHA256() : RBlockHash(kSHA256Initial) {}
 
 void RSHA256::ProcessBlocks(const quint32* words, size_t count)
 {
@@ -80,16 +45,5 @@ void RSHA256::ProcessBlocks(const quint32* words, size_t count)
         return;
     }
 #endif
-    CompressPortable(fState, words, count);
-}
-
-quint32 RSHA256::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)
-{
-    return R_PadBlock(kBlockSize, buffer, length, totalLength, 1, 0x80, 8);
-}
-
-void RSHA256::GetDigest(char* text) const
-{
-    R_SPrintfHex(text, kDigestTextSize, "%08X%08X%08X%08X%08X%08X%08X%08X", fState[0], fState[1], fState[2], fState[3],
-                 fState[4], fState[5], fState[6], fState[7]);
+    R_SHA2Compress<SHA256Family>(fState, words, count);
 }

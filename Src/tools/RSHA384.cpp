@@ -1,21 +1,13 @@
 #include "RSHA384.h"
 
-#include "RChecksumBlock.h"
-#include "RUtilNumber.h"
+namespace {
 
-RSHA384::RSHA384()
-{
-    // The first 64 bits of the fractional parts of the square roots of the ninth to sixteenth primes.
-    static const quint64 kInitial[8] = {
-        0xCBBB9D5DC1059ED8ULL, 0x629A292A367CD507ULL, 0x9159015A3070DD17ULL, 0x152FECD8F70E5939ULL,
-        0x67332667FFC00B31ULL, 0x8EB44A8768581511ULL, 0xDB0C2E0D64F98FA7ULL, 0x47B5481DBEFA4FA4ULL,
-    };
-    for (int i = 0; i < 8; ++i)
-        fState[i] = kInitial[i];
-}
+// The first 64 bits of the fractional parts of the square roots of the ninth to sixteenth primes.
+constexpr quint64 kSHA384Initial[8] = {
+    0xCBBB9D5DC1059ED8ULL, 0x629A292A367CD507ULL, 0x9159015A3070DD17ULL, 0x152FECD8F70E5939ULL,
+    0x67332667FFC00B31ULL, 0x8EB44A8768581511ULL, 0xDB0C2E0D64F98FA7ULL, 0x47B5481DBEFA4FA4ULL,
+};
 
-void RSHA384::GetDigest(char* text) const
-{
-    for (int i = 0; i < 6; ++i)
-        R_SPrintfHex(text + 16 * i, kDigestTextSize - 16 * i, "%016llX", static_cast<unsigned long long>(fState[i]));
-}
+} // namespace
+
+RSHA384::RSHA384() : RSHA512(kSHA384Initial) {}

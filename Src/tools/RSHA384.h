@@ -8,5 +8,5 @@ class RSHA384 : public RSHA512
 public:
     RSHA384();
 
-    void GetDigest(char* text) const;
+    void GetDigest(char* text) const { PrintWords(text, 6); }
 };

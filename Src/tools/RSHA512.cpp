@@ -1,15 +1,18 @@
 #include "RSHA512.h"
 
-#include "RChecksumBlock.h"
 #include "RHashCpu.h"
-#include "RUtilNumber.h"
-
-#include <cstring>
+#include "RSHA2Rounds.h"
 
 namespace {
 
+// The first 64 bits of the fractional parts of the square roots of the first eight primes.
+constexpr quint64 kSHA512Initial[8] = {
+    0x6A09E667F3BCC908ULL, 0xBB67AE8584CAA73BULL, 0x3C6EF372FE94F82BULL, 0xA54FF53A5F1D36F1ULL,
+    0x510E527FADE682D1ULL, 0x9B05688C2B3E6C1FULL, 0x1F83D9ABFB41BD6BULL, 0x5BE0CD19137E2179ULL,
+};
+
 // The first 64 bits of the fractional parts of the cube roots of the first 80 primes.
-constexpr quint64 kConstants[80] = {
+constexpr quint64 kSHA512Constants[80] = {
     0x428A2F98D728AE22ULL, 0x7137449123EF65CDULL, 0xB5C0FBCFEC4D3B2FULL, 0xE9B5DBA58189DBBCULL, 0x3956C25BF348B538ULL,
     0x59F111F1B605D019ULL, 0x923F82A4AF194F9BULL, 0xAB1C5ED5DA6D8118ULL, 0xD807AA98A3030242ULL, 0x12835B0145706FBEULL,
     0x243185BE4EE4B28CULL, 0x550C7DC3D5FFB4E2ULL, 0x72BE5D74F27B896FULL, 0x80DEB1FE3B1696B1ULL, 0x9BDC06A725C71235ULL,
@@ -28,76 +31,39 @@ constexpr quint64 kConstants[80] = {
     0x431D67C49C100D4CULL, 0x4CC5D4BECB3E42B6ULL, 0x597F299CFC657E2AULL, 0x5FCB6FAB3AD6FAECULL, 0x6C44198C4A475817ULL,
 };
 
-inline quint64 Sigma0(quint64 x)
+struct SHA512Family
 {
-    return R_Rotr64(x, 28) ^ R_Rotr64(x, 34) ^ R_Rotr64(x, 39);
-}
-inline quint64 Sigma1(quint64 x)
-{
-    return R_Rotr64(x, 14) ^ R_Rotr64(x, 18) ^ R_Rotr64(x, 41);
-}
-inline quint64 SmallSigma0(quint64 x)
-{
-    return R_Rotr64(x, 1) ^ R_Rotr64(x, 8) ^ (x >> 7);
-}
-inline quint64 SmallSigma1(quint64 x)
-{
-    return R_Rotr64(x, 19) ^ R_Rotr64(x, 61) ^ (x >> 6);
-}
+    using Word = quint64;
+    static constexpr int kRounds = 80;
+    static constexpr const quint64* kConstants = kSHA512Constants;
+    static constexpr int kSigma0[3] = {28, 34, 39};
+    static constexpr int kSigma1[3] = {14, 18, 41};
+    static constexpr int kSmallSigma0[3] = {1, 8, 7};
+    static constexpr int kSmallSigma1[3] = {19, 61, 6};
+};
 
 // Inlined into a plain, a BMI2 and an AVX-512 build: three-operand rotations save about a sixth of the
 // instructions, and vector rotations shorten the message schedule.
-[[gnu::always_inline]] inline void Compress(quint64* fState, const quint64* words, size_t count)
-{
-    for (size_t block = 0; block < count; ++block, words += 16) {
-        quint64 w[80];
-        std::memcpy(w, words, 128);
-        for (int t = 16; t < 80; ++t)
-            w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
-        quint64 a = fState[0], b = fState[1], c = fState[2], d = fState[3];
-        quint64 e = fState[4], f = fState[5], g = fState[6], h = fState[7];
-#pragma GCC unroll 80
-        for (int t = 0; t < 80; ++t) {
-            const quint64 t1 = h + Sigma1(e) + (g ^ (e & (f ^ g))) + kConstants[t] + w[t];
-            const quint64 t2 = Sigma0(a) + ((a & b) | (c & (a | b)));
-            h = g;
-            g = f;
-            f = e;
-            e = d + t1;
-            d = c;
-            c = b;
-            b = a;
-            a = t1 + t2;
-        }
-        fState[0] += a;
-        fState[1] += b;
-        fState[2] += c;
-        fState[3] += d;
-        fState[4] += e;
-        fState[5] += f;
-        fState[6] += g;
-        fState[7] += h;
-    }
-}
-
 void CompressPlain(quint64* state, const quint64* words, size_t count)
 {
-    Compress(state, words, count);
+    R_SHA2Compress<SHA512Family>(state, words, count);
 }
 
 #if defined(__x86_64__)
 __attribute__((target("bmi2"))) void CompressBmi2(quint64* state, const quint64* words, size_t count)
 {
-    Compress(state, words, count);
+    R_SHA2Compress<SHA512Family>(state, words, count);
 }
 
 __attribute__((target("bmi2,avx512f,avx512vl"))) void CompressAvx512(quint64* state, const quint64* words, size_t count)
 {
-    Compress(state, words, count);
+    R_SHA2Compress<SHA512Family>(state, words, count);
 }
 #endif
 
 } // namespace
+
+RSHA512::RSHA512() : RBlockHash(kSHA512Initial) {}
 
 void RSHA512::ProcessBlocks(const quint64* words, size_t count)
 {
@@ -112,15 +78,4 @@ void RSHA512::ProcessBlocks(const quint64* words, size_t count)
     }
 #endif
     CompressPlain(fState, words, count);
-}
-
-quint32 RSHA512::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)
-{
-    return R_PadBlock(kBlockSize, buffer, length, totalLength, 1, 0x80, 16);
-}
-
-void RSHA512::GetDigest(char* text) const
-{
-    for (int i = 0; i < 8; ++i)
-        R_SPrintfHex(text + 16 * i, kDigestTextSize - 16 * i, "%016llX", static_cast<unsigned long long>(fState[i]));
 }

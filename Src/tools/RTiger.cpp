@@ -1,7 +1,6 @@
 #include "RTiger.h"
 
 #include "RChecksumBlock.h"
-#include "RUtilNumber.h"
 
 #include <cstring>
 
@@ -128,17 +127,4 @@ void RTiger::ProcessBlocks(const quint64* words, size_t count)
     const quint64* s = Boxes();
     for (size_t block = 0; block < count; ++block, words += 8)
         Compress(s, fState, words);
-}
-
-quint32 RTiger::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)
-{
-    return R_PadBlock(kBlockSize, buffer, length, totalLength, 0, 0x01, 8);
-}
-
-void RTiger::GetDigest(char* text) const
-{
-    R_SPrintfHex(text, kDigestTextSize, "%08X%08X%08X%08X%08X%08X", __builtin_bswap32(quint32(fState[0])),
-                 __builtin_bswap32(quint32(fState[0] >> 32)), __builtin_bswap32(quint32(fState[1])),
-                 __builtin_bswap32(quint32(fState[1] >> 32)), __builtin_bswap32(quint32(fState[2])),
-                 __builtin_bswap32(quint32(fState[2] >> 32)));
 }

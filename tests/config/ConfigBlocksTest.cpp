@@ -1,5 +1,6 @@
 // The block helpers: a form's block calls its class's readers; a panel's block hands them the panel the pointer
-// holds when the block is read or written, so a block registered before its panel exists still reaches it.
+// holds when the block is read or written, so a block registered before its panel exists still reaches it; an
+// options block reads into and writes from the options object itself, never a copy.
 
 #include "RConfigBlocks.h"
 
@@ -27,6 +28,17 @@ struct FakePanel
 
 FakePanel* gFakePanel = nullptr;
 
+struct FakeOptions
+{
+    int width = 0;
+    int ReadOptions(FILE*, int version)
+    {
+        width = version;
+        return 0;
+    }
+    int WriteOptions(FILE*, int) const { return width; }
+};
+
 } // namespace
 
 TEST(ConfigBlocks, AFormsBlockCallsItsClasssReaders)
@@ -47,4 +59,14 @@ TEST(ConfigBlocks, APanelsBlockSeesThePanelMadeAfterItWasRegistered)
     EXPECT_EQ(handler.write(nullptr, 1), 141);
     gFakePanel = nullptr;
     EXPECT_EQ(handler.write(nullptr, 1), 101) << "the panel went";
+}
+
+TEST(ConfigBlocks, AnOptionsBlockReadsIntoTheObjectItself)
+{
+    FakeOptions options;
+    const RConfigBlockHandler handler = R_OptionsBlock(options);
+    EXPECT_EQ(handler.read(nullptr, 640), 0);
+    EXPECT_EQ(options.width, 640) << "read into a copy";
+    options.width = 800;
+    EXPECT_EQ(handler.write(nullptr, 1), 800) << "wrote a copy taken at registration";
 }
