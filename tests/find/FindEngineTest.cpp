@@ -223,7 +223,7 @@ TEST_F(FindEngineWindows, AHitAcrossEveryWindowEdgeAndAtTheRangeEdgesIsFound)
         for (const Rint64 start : starts) {
             QByteArray data(0x20000, ' ');
             data.replace(int(start), length, m.hit);
-            RFile* file = OpenBytes(data);
+            RFile* file = BytesInMemory(data);
             for (const int direction : {1, 0}) {
                 Prepare(m, file, direction);
                 Rint64 position = direction ? 0 : file->GetSize() - 1;
@@ -296,7 +296,7 @@ TEST_F(FindEngineWindows, AgreesWithANaiveScannerOnRandomCases)
         const int direction = int(random() % 2);
         const bool wrap = random() % 2;
         const Rint64 start = Rint64(random() % size);
-        RFile* file = OpenBytes(data);
+        RFile* file = BytesInMemory(data);
         fOptions = RFindOptions(1);
         fOptions.fMatchCase = !caseless;
         fOptions.fWholeWord = wholeWord;
