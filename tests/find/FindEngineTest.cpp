@@ -30,7 +30,7 @@ class FindEngine : public FindFixture, public ::testing::WithParamInterface<Next
 TEST_P(FindEngine, FindNextCodes)
 {
     const NextCase& c = GetParam();
-    RFile* file = OpenBytes(QByteArray(c.data));
+    RFile* file = BytesInMemory(QByteArray(c.data));
     fOptions.fWrap = c.wrap;
     fOptions.fMatchCase = 1;
     Start(file, QString::fromUtf8(c.value));
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(, FindEngine,
 
 TEST_F(FindEngine, AfterAWrapNothingAtOrAfterTheStartIsSearchedAgain)
 {
-    RFile* file = OpenBytes(QByteArray("abab"));
+    RFile* file = BytesInMemory(QByteArray("abab"));
     fOptions.fMatchCase = 1;
     Start(file, QStringLiteral("ab"));
     Rint64 position = 2;
@@ -100,7 +100,7 @@ TEST_F(FindEngine, AFailedReadGivesItsPositionAndAShrunkFileNotFound)
 
 TEST_F(FindEngine, FindAllRecordsNonOverlappingHitsInAscendingOrder)
 {
-    RFile* file = OpenBytes(QByteArray("aaaa"));
+    RFile* file = BytesInMemory(QByteArray("aaaa"));
     RFindRanges ranges;
     Start(file, QStringLiteral("aa"));
     EXPECT_EQ(fFind.FindAll(&ranges, 0), 0);
@@ -124,7 +124,7 @@ TEST_F(FindEngine, FindAllRecordsNonOverlappingHitsInAscendingOrder)
 
 TEST_F(FindEngine, TheResultLimitStopsAListButNotACount)
 {
-    RFile* file = OpenBytes(QByteArray(100, 'a'));
+    RFile* file = BytesInMemory(QByteArray(100, 'a'));
     fOptions.fMaxOccurrences = 10;
     RFindRanges ranges;
     Start(file, QStringLiteral("a"));
@@ -158,7 +158,7 @@ TEST_F(FindEngine, ACancelKeepsTheHits)
 
 TEST_F(FindEngine, SearchStringsAreRequiredForPatternsAndText)
 {
-    RFile* file = OpenBytes(QByteArray("abc"));
+    RFile* file = BytesInMemory(QByteArray("abc"));
     fOptions.fMethod = RFindOptions::kMethodWildcards;
     Start(file, QStringLiteral("a*"));
     EXPECT_EQ(fFind.AreSearchStringsRequired(0), 1);
@@ -223,7 +223,7 @@ TEST_F(FindEngineWindows, AHitAcrossEveryWindowEdgeAndAtTheRangeEdgesIsFound)
         for (const Rint64 start : starts) {
             QByteArray data(0x20000, ' ');
             data.replace(int(start), length, m.hit);
-            RFile* file = OpenBytes(data);
+            RFile* file = BytesInMemory(data);
             for (const int direction : {1, 0}) {
                 Prepare(m, file, direction);
                 Rint64 position = direction ? 0 : file->GetSize() - 1;
@@ -296,7 +296,7 @@ TEST_F(FindEngineWindows, AgreesWithANaiveScannerOnRandomCases)
         const int direction = int(random() % 2);
         const bool wrap = random() % 2;
         const Rint64 start = Rint64(random() % size);
-        RFile* file = OpenBytes(data);
+        RFile* file = BytesInMemory(data);
         fOptions = RFindOptions(1);
         fOptions.fMatchCase = !caseless;
         fOptions.fWholeWord = wholeWord;

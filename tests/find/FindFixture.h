@@ -4,6 +4,7 @@
 
 #include "LinefeedsFixture.h"
 #include "RFile.h"
+#include "RFileFactory.h"
 #include "RFileIO.h"
 #include "RFind.h"
 #include "RFindRanges.h"
@@ -45,6 +46,28 @@ protected:
     {
         LinefeedsFixture::SetUp();
         R_SetFileIO(&fFailIO);
+    }
+
+    // On disk, for the tests that read through the I/O seam. A write the disk had no room for would leave an empty
+    // file that finds nothing: that shows as what it is.
+    RFile* OpenBytes(const QByteArray& bytes)
+    {
+        RFile* file = LinefeedsFixture::OpenBytes(bytes);
+        EXPECT_EQ(file->GetSize(), bytes.size()) << "the test file was not written whole: is its disk full?";
+        return file;
+    }
+
+    // A new document holding the bytes in memory, for the tests of what is searched rather than how it is read:
+    // no temporary file, so a disk that fills up cannot empty what they search.
+    RFile* BytesInMemory(const QByteArray& bytes)
+    {
+        fFiles.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+        RFile* file = fFiles.back().get();
+        EXPECT_EQ(file->Create(QStringLiteral("m%1.txt").arg(fFiles.size()), 0), 0);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        if (!bytes.isEmpty())
+            EXPECT_EQ(file->InsertBytes(0, bytes.size(), data, 0, -1), bytes.size());
+        return file;
     }
 
     // Prepares a find over the whole file (or the range given) with the options' defaults changed by the caller.

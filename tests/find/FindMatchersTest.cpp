@@ -35,7 +35,7 @@ class FindMatchers : public FindFixture, public ::testing::WithParamInterface<Ma
 TEST_P(FindMatchers, FindsOrRefuses)
 {
     const MatchCase& c = GetParam();
-    RFile* file = OpenBytes(c.data);
+    RFile* file = BytesInMemory(c.data);
     fOptions.fMethod = c.method;
     fOptions.fMatchCase = c.matchCase;
     fOptions.fWholeWord = c.wholeWord;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FindMatchers, ABackwardsSearchAfterAForwardOneRebuildsTheShiftTable)
 {
-    RFile* file = OpenBytes(QByteArray("abcdxxxxabcd"));
+    RFile* file = BytesInMemory(QByteArray("abcdxxxxabcd"));
     fOptions.fMatchCase = 1;
     Start(file, QStringLiteral("abcd"));
     Rint64 position = 0;
@@ -104,7 +104,7 @@ TEST_F(FindMatchers, ABackwardsSearchAfterAForwardOneRebuildsTheShiftTable)
 
 TEST_F(FindMatchers, AHugeWildcardSpanStaysBounded)
 {
-    RFile* file = OpenBytes(QByteArray("xxAyyByyCxx"));
+    RFile* file = BytesInMemory(QByteArray("xxAyyByyCxx"));
     fOptions.fMethod = RFindOptions::kMethodWildcards;
     fOptions.fMaxWildcardLength = QStringLiteral("2000000000");
     Start(file, QStringLiteral("A*B*C"));

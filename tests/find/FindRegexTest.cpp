@@ -19,7 +19,7 @@ TEST_F(FindRegex, Utf16MatchesStartOnCharacters)
 {
     // "xa" then a stray byte: "a.c" would match at an odd offset if the data were read as bytes.
     const QByteArray data("\0a\0b\0c\0a\0x\0c\0", 14);
-    RFile* file = OpenBytes(data);
+    RFile* file = BytesInMemory(data);
     Start(file, QStringLiteral("a.c"), RFind::kTypeText, 4, 1);
     RFindRanges ranges;
     EXPECT_EQ(fFind.FindAll(&ranges, 0), 0);
@@ -45,7 +45,7 @@ class FindRegexReplace : public FindRegex, public ::testing::WithParamInterface<
 TEST_P(FindRegexReplace, ExpandsGroupsAndCase)
 {
     const ReplaceCase& c = GetParam();
-    RFile* file = OpenBytes(QByteArray(c.data));
+    RFile* file = BytesInMemory(QByteArray(c.data));
     StartReplace(file, QString::fromUtf8(c.value), QString::fromUtf8(c.replacement));
     Rint64 position = 0;
     Rint64 size = 0;
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(, FindRegexReplace,
 
 TEST_F(FindRegex, BackwardsNeverPassesThePosition)
 {
-    RFile* file = OpenBytes(QByteArray("abc abc abc"));
+    RFile* file = BytesInMemory(QByteArray("abc abc abc"));
     Start(file, QStringLiteral("a.c"));
     Rint64 position = 5;
     Rint64 size = 0;
@@ -84,7 +84,7 @@ TEST_F(FindRegex, LookBehindAcrossAWindowEdge)
 {
     QByteArray data(0x20000, ' ');
     data.replace(0x10000 - 2, 3, "abc");
-    RFile* file = OpenBytes(data);
+    RFile* file = BytesInMemory(data);
     Start(file, QStringLiteral("(?<=ab)c"));
     for (const int direction : {1, 0}) {
         Rint64 position = direction ? 0 : data.size() - 1;
@@ -96,7 +96,7 @@ TEST_F(FindRegex, LookBehindAcrossAWindowEdge)
 
 TEST_F(FindRegex, ABadPatternAndABacktrackingBlowUpAreFailuresNotMisses)
 {
-    RFile* file = OpenBytes(QByteArray(1 << 20, 'a'));
+    RFile* file = BytesInMemory(QByteArray(1 << 20, 'a'));
     Start(file, QStringLiteral("(a+"));
     EXPECT_EQ(fFind.GetRegexError(), 1);
     EXPECT_FALSE(fFind.GetRegexErrorText().isEmpty());

@@ -29,7 +29,7 @@ TEST_F(FindSinks, FirstHitStopsAndCountGoesOn)
 // The list's limit ends the scan with kTooMany; hits before it stay, in the order the scan gave them.
 TEST_F(FindSinks, AppendHitsKeepsHitsUpToTheLimit)
 {
-    RFile* file = OpenBytes(QByteArray(1000, 'a'));
+    RFile* file = BytesInMemory(QByteArray(1000, 'a'));
     fOptions.fLimitOccurrences = 1;
     fOptions.fMaxOccurrences = 3;
     Start(file, QStringLiteral("a"));
@@ -48,7 +48,7 @@ TEST_F(FindSinks, AppendHitsKeepsHitsUpToTheLimit)
 // A counting list has no limit: every hit is counted.
 TEST_F(FindSinks, AppendHitsToACountingListCountsPastTheLimit)
 {
-    RFile* file = OpenBytes(QByteArray(100, 'a'));
+    RFile* file = BytesInMemory(QByteArray(100, 'a'));
     fOptions.fLimitOccurrences = 1;
     fOptions.fMaxOccurrences = 2;
     Start(file, QStringLiteral("a"));
@@ -79,7 +79,7 @@ TEST_F(FindSinks, ListAndFirstHitsAgreeForEveryMatcher)
         {"wildcard", "a*b", RFindOptions::kMethodWildcards, 1, 0},
         {"regex", "a[a-z]?b", RFindOptions::kMethodRegex, 1, 0},
     };
-    RFile* file = OpenBytes(QByteArray("ab xab ab aab ab, zzab ab"));
+    RFile* file = BytesInMemory(QByteArray("ab xab ab aab ab, zzab ab"));
     for (const auto& m : matchers) {
         fOptions = RFindOptions(1);
         fOptions.fMethod = m.method;

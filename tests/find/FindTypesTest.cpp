@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FindTypes, CaseFormsWholeWordFlagsAndScriptTypes)
 {
-    RFile* file = OpenBytes(QByteArray("Abc"));
+    RFile* file = BytesInMemory(QByteArray("Abc"));
     Start(file, QStringLiteral("Abc"));
     EXPECT_EQ(fFind.GetFindBytes(), "ABC");
     EXPECT_EQ(fFind.GetFindBytesOther(), "abc");
@@ -100,7 +100,7 @@ TEST_F(FindTypes, WildcardSpansAndMinimumLength)
 
 TEST_F(FindTypes, ReplacementIsPaddedAndRawBytesAreSearchedPlain)
 {
-    RFile* file = OpenBytes(QByteArray("abcd a.c"));
+    RFile* file = BytesInMemory(QByteArray("abcd a.c"));
     fOptions.fPadWithZeros = 1;
     StartReplace(file, QStringLiteral("abcd"), QStringLiteral("x"));
     EXPECT_EQ(fFind.GetReplaceLength(), 4);
