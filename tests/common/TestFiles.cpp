@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 
 TestDir::TestDir() = default;
 
@@ -13,8 +14,10 @@ QString TestDir::Write(const QString& name, const QByteArray& bytes) const
 {
     const QString path = Path(name);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    // A short write (a full disk) leaves a file the test would take for its input: fail where it happens.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        ADD_FAILURE() << "the test file " << path.toStdString()
+                      << " was not written whole: " << file.errorString().toStdString();
     return path;
 }
 

@@ -299,7 +299,6 @@ TEST_F(ProjectCommands, RemoveReportsFilesAndFoldersAndLeavesLiveListings)
 {
     OpenProject("p.zpj", " <folder name=\"f\" open=\"true\">\n  <file>a.bin</file>\n </folder>\n"
                          " <file>b.bin</file>\n");
-    fDir.Write(S("live/x.c"), "x");
     RProjectRecord* live = gProject->AddFile(S("live"), nullptr, RProjectRecord::kLiveFolder, 1, 0, -1);
     live->directory = fDir.Path(S("live"));
     ASSERT_TRUE(QDir().mkpath(live->directory));

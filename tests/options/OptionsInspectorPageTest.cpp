@@ -1,6 +1,7 @@
 #include "OptionsEntryPagesSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QRadioButton>
 
 namespace {
@@ -112,6 +113,7 @@ TEST_F(OptionsInspectorPage, BrowsingPutsTheChosenFileInTheField)
     fConfig->fCustomInspector = 1;
     Open(TFormOptions::kPageInspector);
     TFormOptions& d = *fDialog;
+    ASSERT_TRUE(QDir().mkpath(fFiles.Path(QStringLiteral("mine"))));
     const QString file = Write(QStringLiteral("mine/Custom.bt"), "int a;\n");
     d.EditInspectorCustom->setText(file);
     Answer({file});
