@@ -4,12 +4,17 @@
 #include "RConfig.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThreadPool>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <sched.h>
 #include <strings.h>
 
 namespace {
@@ -137,6 +142,33 @@ int SetCustomScaleFactors()
 void ClearCustomScaleFactors()
 {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+namespace {
+
+// Whether a thread of the toolkit's pool still runs in this process, by the name the toolkit gives them.
+bool PooledThreadRuns()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void R_EndPooledThreads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    // Only their exit handlers are left to run, which takes a moment. The idle threads of another pool (the name
+    // lookups' own) carry the same name and stay: the bound keeps them from holding up the end for long.
+    QElapsedTimer clock;
+    clock.start();
+    while (PooledThreadRuns() && !clock.hasExpired(2000))
+        sched_yield();
 }
 
 void R_QuickExit(int status)

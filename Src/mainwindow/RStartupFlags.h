@@ -30,6 +30,11 @@ int SetCustomScaleFactors();
 // Removes QT_SCREEN_SCALE_FACTORS, so that a restarted process does not inherit the factors.
 void ClearCustomScaleFactors();
 
+// Ends the toolkit's shared pool threads and returns once each of them is gone from the process. The pool's own
+// end waits only for each thread to say it has finished, before the thread has run the exit handlers that free its
+// toolkit data; a process that returns from main then may be checked for leaks while they still run.
+void R_EndPooledThreads();
+
 // Ends the process at once with the status, without destructors or exit handlers; what stdout and stderr still
 // buffer is written first.
 [[noreturn]] void R_QuickExit(int status);

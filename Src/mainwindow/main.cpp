@@ -56,6 +56,13 @@ void ChooseHeadlessPlatform(bool noInterface)
         std::signal(SIGPIPE, SIG_IGN);
 }
 
+// A run that returns from main goes through the leak check at exit: the toolkit's pool threads are gone first.
+int EndOfRun()
+{
+    R_EndPooledThreads();
+    return gExitCode;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -138,7 +145,7 @@ int main(int argc, char* argv[])
     FormZyqEd->setUpdatesEnabled(false);
     QApplication::setPalette(gTheme->BuildPaletteForApplication());
     if (FormZyqEd->ReadStartupInfo() == -1)
-        return gExitCode;
+        return EndOfRun();
 
     // Without an interface nothing shows, so nothing would run the initialisation.
     Trace("-InitApplication...");
@@ -162,7 +169,7 @@ int main(int argc, char* argv[])
     FormZyqEd->CommandLine()->RunProgramArguments();
     FormZyqEd->CommandLine()->RunQueued();
     if (gShutdown)
-        return gExitCode;
+        return EndOfRun();
 
     // What must survive is written once the loop ends; destructors would only cost time.
     if (!gNoInterface || FormZyqEd->IsCompileQueued()) {
@@ -174,5 +181,5 @@ int main(int argc, char* argv[])
         application.Deinitialize();
         R_QuickExit(status);
     }
-    return gExitCode;
+    return EndOfRun();
 }

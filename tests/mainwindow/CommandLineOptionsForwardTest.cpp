@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -40,7 +41,8 @@ public:
     {
         calls << QStringLiteral("import %1 %2 %3").arg(fileName).arg(format).arg(flags);
         EXPECT_EQ(edit, nullptr);
-        if (fileName.contains(QLatin1String("bad")))
+        // By the file's own name: the scratch folder's random name may hold the same letters.
+        if (QFileInfo(fileName).fileName().startsWith(QLatin1String("bad")))
             return -3;
         MainDocumentOpen()->OpenFile(true, importedDocument, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1,
                                      1, -1, nullptr, 0, 0);

@@ -4,7 +4,13 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -337,6 +343,41 @@ TEST(StartupScaleFactorsWithoutConfig, LeavesTheEnvironmentAndClearRemovesIt)
     EXPECT_EQ(qgetenv("QT_SCREEN_SCALE_FACTORS"), QByteArray("1.25"));
     ClearCustomScaleFactors();
     EXPECT_FALSE(qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"));
+}
+
+// The tasks of this process that the toolkit's pool runs, by their thread name.
+int PooledTasks()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+            ++count;
+    }
+    return count;
+}
+
+// The pool's threads are gone from the process, not only finished, when the end returns; started again after.
+TEST(StartupPooledThreads, EndReturnsOnceEveryPoolThreadIsGone)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // Shared: a task must not outlive what it counts in when an assertion ends the test early.
+    const auto ran = std::make_shared<std::atomic<int>>(0);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 3; ++i)
+            pool->start([ran] { ++*ran; });
+        // A thread takes its name once it runs; after its task it waits for more.
+        QElapsedTimer clock;
+        clock.start();
+        while (*ran < 3 * round && !clock.hasExpired(60000))
+            QThread::yieldCurrentThread();
+        ASSERT_EQ(ran->load(), 3 * round);
+        ASSERT_GT(PooledTasks(), 0);
+        R_EndPooledThreads();
+        EXPECT_EQ(PooledTasks(), 0);
+    }
 }
 
 } // namespace

@@ -92,6 +92,8 @@ TEST_F(WindowFrameXvfbDocks, FloatingWindowsAndDockGroupsInTheProgram)
     EXPECT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), second}, fDisplay)
                     .contains(QStringLiteral("b.bin")));
 
+    // The program moves the keyboard to the new window once X has mapped it, which may come after a focus given now.
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, second)) << "the floating window did not take the keyboard";
     FocusMain();
     Keys(fDisplay, {QStringLiteral("alt+5")});
     EXPECT_TRUE(WaitFor([&] { return !Visible(second); }, kStepMs)) << "Alt+5 did not hide it";

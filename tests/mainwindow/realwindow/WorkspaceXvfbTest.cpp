@@ -139,6 +139,8 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     ASSERT_TRUE(WaitFor(
         [&] { return !(floating = FindNamed(display, QStringLiteral("Zyq Editor - c.bin"))).isEmpty(); }, kStepMs))
         << "no floating window with c.bin: " << Names(display);
+    // The program gives the new window the keyboard once X has mapped it; a focus given before would be taken back.
+    ASSERT_TRUE(WaitForKeyboard(display, floating)) << "the floating window did not take the keyboard";
     Focus(display);
     ASSERT_TRUE(bringForward(b)) << Title(display).toStdString();
     Keys(display, {QStringLiteral("alt+w"), QStringLiteral("v")});
