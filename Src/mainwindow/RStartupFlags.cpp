@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <climits>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <sched.h>
 #include <strings.h>
 
 namespace {
@@ -160,15 +160,32 @@ bool PooledThreadRuns()
 
 } // namespace
 
+bool R_ChecksLeaksAtExit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 void R_EndPooledThreads()
 {
     QThreadPool::globalInstance()->waitForDone();
+    if (!R_ChecksLeaksAtExit())
+        return;
     // Only their exit handlers are left to run, which takes a moment. The idle threads of another pool (the name
     // lookups' own) carry the same name and stay: the bound keeps them from holding up the end for long.
     QElapsedTimer clock;
     clock.start();
     while (PooledThreadRuns() && !clock.hasExpired(2000))
-        sched_yield();
+        QThread::msleep(1);
 }
 
 void R_QuickExit(int status)

@@ -33,7 +33,10 @@ void ClearCustomScaleFactors();
 // Ends the toolkit's shared pool threads and returns once each of them is gone from the process. The pool's own
 // end waits only for each thread to say it has finished, before the thread has run the exit handlers that free its
 // toolkit data; a process that returns from main then may be checked for leaks while they still run.
+// Without a leak check at exit (a build without the address sanitizer) only the pool's own end is waited for.
 void R_EndPooledThreads();
+// Whether this build checks for leaks when the process returns from main.
+bool R_ChecksLeaksAtExit();
 
 // Ends the process at once with the status, without destructors or exit handlers; what stdout and stderr still
 // buffer is written first.

@@ -361,6 +361,8 @@ int PooledTasks()
 // The pool's threads are gone from the process, not only finished, when the end returns; started again after.
 TEST(StartupPooledThreads, EndReturnsOnceEveryPoolThreadIsGone)
 {
+    if (!R_ChecksLeaksAtExit())
+        GTEST_SKIP() << "without a leak check at exit the end waits only for the pool's own end";
     QThreadPool* pool = QThreadPool::globalInstance();
     // Shared: a task must not outlive what it counts in when an assertion ends the test early.
     const auto ran = std::make_shared<std::atomic<int>>(0);
