@@ -52,17 +52,25 @@ int RRecoveryManager::SetCacheSize(Rint64 keepBytes, Rint64 autoBytes, int32_t k
 
 void RRecoveryManager::ReadDirectory(const QString& directory)
 {
+    // An empty setting (or one whose variables did not resolve) means no folder: with a slash it would name the
+    // root of the file system.
     QString dir = directory;
-    if (!dir.endsWith(u'/'))
+    if (!dir.isEmpty() && !dir.endsWith(u'/'))
         dir += u'/';
     if (dir == fRecoveryDir)
         return;
     fRecoveryDir = dir;
     Clear();
+    if (dir.isEmpty())
+        return;
     R_MakeDir(dir);
-    // Recovery files hold the user's bytes: the folder is the owner's alone.
-    ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
-    const QStringList names = QDir(dir).entryList({QStringLiteral("*.recovery")}, QDir::Files, QDir::Name);
+    const QDir folder(dir);
+    const QStringList names = folder.entryList({QStringLiteral("*.recovery")}, QDir::Files, QDir::Name);
+    // Recovery files hold the user's bytes: a folder of their own is the owner's alone. One that holds anything else
+    // is shared with it (a folder the user keeps other things in, the program's folder the default falls back to,
+    // the root) and keeps its mode, or other users would be locked out of what they need there.
+    if (folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size() == names.size())
+        ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
     for (const QString& name : names) {
         if (RRecoveryEntry* entry = ScanFile(dir + name, this))
             AddEntry(entry);

@@ -235,6 +235,9 @@ FILE* RRecoveryManager::OpenRecoveryFile(const QString& path, bool update)
 
 QString RRecoveryManager::FormRecoveryFilename(RRecoveryEntry* entry)
 {
+    // Without a folder a bare name would land in whatever folder is current: no name, so the write fails.
+    if (fRecoveryDir.isEmpty())
+        return QString();
     const Rint64 now = NowMilliseconds();
     {
         // The main thread sorts the entries by this time while the writer forms a name.

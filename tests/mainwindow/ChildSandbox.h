@@ -11,12 +11,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 struct ChildRun
 {
@@ -83,6 +85,11 @@ public:
     {
         QString program = buildpaths::Program();
         if (asNobody) {
+            // Otherwise the child dies in the loader with a bare "Permission denied" that names no folder.
+            for (const QString& target : {program, QStringLiteral("/usr/lib")}) {
+                const QString locked = ClosedToOthers(target);
+                EXPECT_TRUE(locked.isEmpty()) << "another user cannot pass through " << locked.toStdString();
+            }
             arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                     QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
                         arguments;
@@ -92,6 +99,23 @@ public:
         Prepare(process, platform);
         process.start(program, arguments);
         return Finish(process);
+    }
+
+    // The first of the folders above path that other users cannot pass through, with its mode; empty if none.
+    static QString ClosedToOthers(const QString& path)
+    {
+        QString folder = QFileInfo(path).absolutePath();
+        QStringList chain{folder};
+        while (folder != QLatin1String("/")) {
+            folder = QFileInfo(folder).absolutePath();
+            chain.prepend(folder);
+        }
+        for (const QString& each : chain) {
+            struct stat info = {};
+            if (::stat(QFile::encodeName(each).constData(), &info) != 0 || !(info.st_mode & S_IXOTH))
+                return each + QStringLiteral(" (mode ") + QString::number(info.st_mode & 07777, 8) + u')';
+        }
+        return QString();
     }
 
     // Runs a bash command line in the work folder, with the program's path in $ZYQ.

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -136,20 +137,92 @@ TEST_F(RecoveryManagerTest, SavingUnderANameWithAStaleEntryDropsIt)
     EXPECT_EQ(0, fManager->GetKeepUsed());
 }
 
-TEST_F(RecoveryManagerTest, FolderThatCannotBeCreatedFailsWrites)
+// The folder becomes the owner's alone when it is the recovery files' own; one that holds anything else (the
+// program's folder the default falls back to, a folder of the user's other things) keeps its mode.
+TEST_F(RecoveryManagerTest, FolderIsMadePrivateOnlyWhenItIsTheRecoveryFilesOwn)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList contents; // "sub/" a folder
+        mode_t mode;          // after reading
+    };
+    const Case cases[] = {
+        {"new", {}, 0700},
+        {"empty", {QString()}, 0700},
+        {"recovery files only", {QStringLiteral("000000000001_a.recovery")}, 0700},
+        {"a program beside", {QStringLiteral("000000000001_a.recovery"), QStringLiteral("zyqeditor")}, 0755},
+        {"a folder beside", {QStringLiteral("sub/")}, 0755},
+        {"a hidden file beside", {QStringLiteral(".keep")}, 0755},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = fDir.Path(QStringLiteral("mode-") + QLatin1String(c.name));
+        const QByteArray native = QFile::encodeName(dir);
+        if (!c.contents.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(dir));
+            ASSERT_EQ(0, ::chmod(native.constData(), 0755));
+        }
+        for (const QString& entry : c.contents) {
+            if (entry.endsWith(u'/'))
+                ASSERT_TRUE(QDir(dir).mkdir(entry));
+            else if (entry.endsWith(QLatin1String(".recovery")))
+                WriteRecoveryFile(dir + u'/', entry.mid(13).chopped(9), 2, 1, 100);
+            else if (!entry.isEmpty())
+                fDir.Write(QStringLiteral("mode-") + QLatin1String(c.name) + u'/' + entry, QByteArrayLiteral("x"));
+        }
+        RRecoveryManager manager;
+        manager.ReadDirectory(dir);
+        struct stat st = {};
+        ASSERT_EQ(0, ::stat(native.constData(), &st));
+        EXPECT_EQ(c.mode, st.st_mode & 0777u);
+    }
+}
+
+// A folder that cannot be made, and no folder at all (an empty setting, or one whose variables did not resolve):
+// writes fail, and nothing is created or changed elsewhere, neither in the current folder nor at the root.
+TEST_F(RecoveryManagerTest, UnusableFolderFailsWrites)
 {
     const QString blocker = fDir.Write(QStringLiteral("blocker"), QByteArrayLiteral("file"));
-    RRecoveryManager manager;
-    manager.ReadDirectory(blocker + QStringLiteral("/sub"));
-    RFile* file = OpenBytes(QStringLiteral("f.bin"), RandomBytes(10, 4));
-    file->ChangeBytes(0, 1, U(QByteArrayLiteral("x")), -1, 1);
-    auto* entry = static_cast<RRecoveryEntry*>(manager.LocateEntry(file, 1));
-    EXPECT_EQ(-99, manager.WriteEntry(entry, RRecoveryManager::kKindAuto));
-    EXPECT_EQ(-99, manager.WriteAutoRecoveryFile(file));
-    EXPECT_EQ(RRecoveryManager::kStateError, file->GetRecoveryState());
-    EXPECT_EQ(QStringLiteral("Auto-Recovery: Error\nCould not create recovery file."),
-              manager.GetStatusBarToolTip(file));
-    manager.RemoveRecovery(file);
+    struct Case
+    {
+        const char* name;
+        QString folder;
+        QString kept; // what the manager keeps as its folder
+    };
+    const Case cases[] = {
+        {"under a file", blocker + QStringLiteral("/sub"), blocker + QStringLiteral("/sub/")},
+        {"none", QString(), QString()},
+    };
+    const QString current = fDir.Path(QStringLiteral("current"));
+    ASSERT_TRUE(QDir().mkpath(current));
+    const QString start = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current));
+    struct stat root = {};
+    ASSERT_EQ(0, ::stat("/", &root));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RRecoveryManager manager;
+        manager.ReadDirectory(c.folder);
+        struct stat after = {};
+        ASSERT_EQ(0, ::stat("/", &after));
+        if (after.st_mode != root.st_mode)
+            ::chmod("/", root.st_mode & 07777); // a regression must not leave the machine locked
+        EXPECT_EQ(root.st_mode, after.st_mode);
+        EXPECT_EQ(c.kept, manager.GetRecoveryDir());
+        RFile* file = OpenBytes(QStringLiteral("f.bin"), RandomBytes(10, 4));
+        file->ChangeBytes(0, 1, U(QByteArrayLiteral("x")), -1, 1);
+        auto* entry = static_cast<RRecoveryEntry*>(manager.LocateEntry(file, 1));
+        EXPECT_EQ(-99, manager.WriteEntry(entry, RRecoveryManager::kKindAuto));
+        EXPECT_EQ(-99, manager.WriteAutoRecoveryFile(file));
+        EXPECT_EQ(RRecoveryManager::kStateError, file->GetRecoveryState());
+        EXPECT_EQ(QStringLiteral("Auto-Recovery: Error\nCould not create recovery file."),
+                  manager.GetStatusBarToolTip(file));
+        manager.RemoveRecovery(file);
+        CloseFile(file);
+    }
+    EXPECT_TRUE(QDir(current).isEmpty());
+    QDir::setCurrent(start);
 }
 
 TEST_F(RecoveryManagerTest, StatusBarToolTip)
