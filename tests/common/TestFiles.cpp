@@ -3,7 +3,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-TestDir::TestDir() = default;
+TestDir::TestDir()
+{
+    // Without its folder every path below would name a place under the root folder.
+    if (!fDir.isValid())
+        ADD_FAILURE() << "no temporary folder: " << fDir.errorString().toStdString();
+}
 
 QString TestDir::Path(const QString& name) const
 {

@@ -48,8 +48,7 @@ protected:
     {
         fSavedSuppress = gSuppressErrors;
         gSuppressErrors = false;
-        for (const char* sub : {"home", "config", "data", "tmp", "cfg"})
-            QDir().mkpath(fRoot.Path(QLatin1String(sub)));
+        QDir().mkpath(fRoot.Path(QStringLiteral("cfg")));
         // The theme owns its record in the file; reading installs the application palette.
         fSavedPalette = QApplication::palette();
         fSavedTheme = gTheme;
@@ -90,11 +89,20 @@ protected:
         RConverterList::ClearConverters(gConverterList->GetList());
     }
 
+    // Made before a variable names it: a derived fixture's members take their temporary folders as they are
+    // built, before SetUp, and a TMPDIR that does not exist yet would put them in the root folder.
+    static QString Made(const TestDir& root, const char* sub)
+    {
+        const QString path = root.Path(QLatin1String(sub));
+        QDir().mkpath(path);
+        return path;
+    }
+
     TestDir fRoot;
-    ScopedEnv fHome{"HOME", fRoot.Path(QStringLiteral("home"))};
-    ScopedEnv fConfigHome{"XDG_CONFIG_HOME", fRoot.Path(QStringLiteral("config"))};
-    ScopedEnv fDataHome{"XDG_DATA_HOME", fRoot.Path(QStringLiteral("data"))};
-    ScopedEnv fTmp{"TMPDIR", fRoot.Path(QStringLiteral("tmp"))};
+    ScopedEnv fHome{"HOME", Made(fRoot, "home")};
+    ScopedEnv fConfigHome{"XDG_CONFIG_HOME", Made(fRoot, "config")};
+    ScopedEnv fDataHome{"XDG_DATA_HOME", Made(fRoot, "data")};
+    ScopedEnv fTmp{"TMPDIR", Made(fRoot, "tmp")};
     std::unique_ptr<RTheme> fTheme;
     std::unique_ptr<TestConfig> fConfig;
 
