@@ -62,7 +62,8 @@ RRangeRecord* RRangeList::Get(int index)
 {
     Locker lock(*this);
     R_ASSERT(index >= 0 && index < fTotal);
-    SyncHandedOut(false);
+    // No sync of the leaves handed out before: finding by index reads only the counts, and a loop over every
+    // record would otherwise walk to each leaf it has passed, again at every step.
     Place place = Locate(index);
     if (Offset(place) != 0) {
         Settle(index);
@@ -79,7 +80,6 @@ const RRangeRecord* RRangeList::Get(int index) const
 {
     Locker lock(*this);
     R_ASSERT(index >= 0 && index < fTotal);
-    SyncHandedOut(false);
     Place place = Locate(index);
     if (Offset(place) != 0) {
         Settle(index);
