@@ -1,11 +1,11 @@
 #include "BenchBars.h"
+#include "BenchTiming.h"
 #include "RBreakpointControl.h"
 #include "RBreakpointManager.h"
 #include "RVariable.h"
 #include "TemplateTestDriver.h"
 
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <thread>
 
 // What a debug run costs while nothing stops it: a script calling a small function 10,000,000 times runs on its own
@@ -25,13 +25,6 @@ const char kScript[] = "int Small(int v) { return v + 1; }\n"
                        "int i, s = 0;\n"
                        "for (i = 0; i < 10000000; i++)\n"
                        "    s = Small(s);\n";
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 void RunScript(benchmark::State& state, bool debug)
 {

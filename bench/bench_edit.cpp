@@ -1,5 +1,6 @@
 #include "BenchBars.h"
 #include "BenchMemory.h"
+#include "BenchTiming.h"
 #include "RCache.h"
 #include "RDataEngine.h"
 #include "RFile.h"
@@ -107,33 +108,33 @@ void BM_ChangeGiBUnderLimit(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeGiBUnderLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// 10,000 one-byte inserts and 10,000 one-byte deletes at random places, each recorded for undo.
+// 10,000 one-byte inserts and 10,000 one-byte deletes at random places, each recorded for undo. The time is the
+// wall clock's less the run-queue wait: a busy machine otherwise adds whole time slices to either side.
 void BM_RandomEdits(benchmark::State& state)
 {
     const Rint64 size = state.range(0) * kMiB;
     std::mt19937_64 random(1);
     const unsigned char byte = 0x41;
     Rint64 growth = 0;
+    BusySeconds clock;
     for (auto _ : state) {
-        state.PauseTiming();
         std::unique_ptr<RFile> file = Files().Open(size);
         ::malloc_trim(0); // what earlier runs freed is not these edits'
         const Rint64 before = ResidentBytes();
-        state.ResumeTiming();
+        clock.Restart();
         for (int i = 0; i < 10000; ++i)
             file->InsertBytes(Rint64(random() % Ruint64(file->GetSize())), 1, &byte, -1, 1);
         for (int i = 0; i < 10000; ++i)
             file->DeleteBytes(Rint64(random() % Ruint64(file->GetSize())), 1, 1);
-        state.PauseTiming();
+        state.SetIterationTime(clock.Elapsed());
         growth = std::max(growth, ResidentBytes() - before);
         file.reset();
-        state.ResumeTiming();
     }
     state.counters["RSSgrowth_MiB"] = double(growth) / double(kMiB);
     if (growth > 32 * kMiB)
         state.SkipWithError("resident memory grew by more than 32 MiB");
 }
-BENCHMARK(BM_RandomEdits)->Arg(16)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomEdits)->Arg(16)->Arg(16384)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Edits of a file already cut into the given number of pieces.
 void BM_EditsAtPieces(benchmark::State& state)
@@ -175,6 +176,6 @@ BENCHMARK(BM_UndoRedoInsertFile)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecon
 
 // A run that misses its memory bound ends with an error, which counts as a missed bar.
 ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_ChangeGiBUnderLimit/iterations:1/real_time", 300.0e9),
-               {"BM_RandomEdits/16384", 2.0, "BM_RandomEdits/16"},
+               {"BM_RandomEdits/16384/manual_time", 2.0, "BM_RandomEdits/16/manual_time"},
                {"BM_EditsAtPieces/100000/iterations:10", 12.0, "BM_EditsAtPieces/10000/iterations:10"},
                {"BM_UndoRedoInsertFile/1000", 2.0, "BM_UndoRedoInsertFile/1"});

@@ -1,5 +1,6 @@
 #include "BenchBars.h"
 #include "BenchFiles.h"
+#include "BenchTiming.h"
 #include "FormEdit.h"
 #include "FormFindBar.h"
 #include "FormZyqEd.h"
@@ -24,7 +25,8 @@
 // Return in the find bar of the main window over a 1 GiB file of random lines holding the needle about 15,000
 // times, against grep -c -F over the same warm file: the report "Found ... occurrences" must come within 1.5 times
 // grep's time. While the search runs the main thread's longest stall (the largest gap between the ticks of a
-// 1 ms timer) must stay under 50 ms and at most twice the stall of the same search over a 1 MiB file.
+// 1 ms timer, less the time the thread meanwhile waited for a processor that other processes held) must stay under
+// 50 ms and at most twice the stall of the same search over a 1 MiB file.
 // ZYQ_BENCH_FIND_BAR_MB sets the big file's size in MiB (1024).
 
 namespace {
@@ -164,7 +166,7 @@ public:
 
 private:
     // Opens the file, types the needle into the bar and presses Return; the time until the report and the
-    // longest gap between the ticks of a 1 ms timer meanwhile.
+    // longest gap between the ticks of a 1 ms timer meanwhile, the run-queue wait taken out.
     Run Search(const QString& path)
     {
         Run run;
@@ -190,12 +192,16 @@ private:
 
         QElapsedTimer clock;
         qint64 lastTick = 0, longest = 0;
+        const RunQueueWait wait;
+        qint64 lastWait = wait.Nanos();
         QTimer ticker;
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
+            const qint64 waited = wait.Nanos();
+            longest = std::max(longest, now - lastTick - (waited - lastWait));
             lastTick = now;
+            lastWait = waited;
         });
         clock.start();
         ticker.start();

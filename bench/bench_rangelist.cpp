@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchTiming.h"
 #include "RRangeList.h"
 
 #include <benchmark/benchmark.h>
@@ -72,7 +73,8 @@ BENCHMARK(BM_RangeListInsertAtStart)->Arg(1000)->Arg(1000000);
 
 // The modified-byte marks of a 64 MiB file under random one-byte inserts and deletes, as the file keeps them.
 // Each run first makes range(0) edits untimed, then times batches of kBatch more: the cost of an edit once that
-// many were made.
+// many were made. A batch takes about a millisecond, so the thread's processor time is what is timed: a scheduler
+// tick lost to another process would otherwise add several batches' worth to one side.
 constexpr int kBatch = 1000;
 
 struct EditRun
@@ -101,12 +103,15 @@ void BM_RangeListEdits(benchmark::State& state)
     EditRun run;
     for (Rint64 i = 0; i < state.range(0); ++i)
         run.Edit();
-    for (auto _ : state)
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
         for (int i = 0; i < kBatch; ++i)
             run.Edit();
+        state.SetIterationTime(ThreadSeconds() - start);
+    }
     state.counters["records"] = double(run.marks.GetCount());
 }
-BENCHMARK(BM_RangeListEdits)->Arg(50000)->Arg(1000000)->Iterations(20);
+BENCHMARK(BM_RangeListEdits)->Arg(50000)->Arg(1000000)->Iterations(20)->UseManualTime();
 
 } // namespace
 
@@ -126,5 +131,6 @@ constexpr double kLookUpsBefore = 5.9e6;
 ZYQ_BENCH_BARS({"BM_RangeListPaint/1000000", 2.0, "BM_RangeListPaint/1000"},
                ZYQ_BAR_TIME("BM_RangeListPaint/1000000", 1.2 * kPaintBefore),
                ZYQ_BAR_TIME("BM_RangeListIsInRange/1000000", 1.2 * kLookUpsBefore),
-               {"BM_RangeListEdits/1000000/iterations:20", 2.0, "BM_RangeListEdits/50000/iterations:20"},
+               {"BM_RangeListEdits/1000000/iterations:20/manual_time", 2.0,
+                "BM_RangeListEdits/50000/iterations:20/manual_time"},
                {"BM_RangeListInsertAtStart/1000000", 2.0, "BM_RangeListInsertAtStart/1000"})

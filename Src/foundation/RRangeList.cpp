@@ -62,7 +62,8 @@ RRangeRecord* RRangeList::Get(int index)
 {
     Locker lock(*this);
     R_ASSERT(index >= 0 && index < fTotal);
-    SyncHandedOut(false);
+    // No sync of the leaves handed out before: finding by index reads only the counts, and a loop over every
+    // record would otherwise walk to each leaf it has passed, again at every step.
     Place place = Locate(index);
     if (Offset(place) != 0) {
         Settle(index);
@@ -79,7 +80,6 @@ const RRangeRecord* RRangeList::Get(int index) const
 {
     Locker lock(*this);
     R_ASSERT(index >= 0 && index < fTotal);
-    SyncHandedOut(false);
     Place place = Locate(index);
     if (Offset(place) != 0) {
         Settle(index);
@@ -288,7 +288,16 @@ RRangeList::Place RRangeList::Search(Rint64 position, bool after) const
             for (int j = 0; j < c; ++j)
                 first += in->count[j];
             frame += in->off[c];
-            return in->child[c].get();
+            const Node* child = in->child[c].get();
+            // The whole child is asked for before its header is read, which would otherwise cost a wait of its
+            // own: a leaf's size is in this node's counts.
+            if (in->bottom) {
+                const Leaf* leaf = static_cast<const Leaf*>(child);
+                const char* end = reinterpret_cast<const char*>(leaf->records + in->count[c]);
+                Fetch(leaf, size_t(end - reinterpret_cast<const char*>(leaf)));
+            } else
+                Fetch(child, sizeof(Inner));
+            return child;
         };
         if (fHint.node && inside(fHint.low, fHint.high)) {
             node = fHint.node;
@@ -300,11 +309,8 @@ RRangeList::Place RRangeList::Search(Rint64 position, bool after) const
                 const Inner* in = static_cast<const Inner*>(node);
                 if (in->bottom)
                     break;
-                Fetch(in, sizeof(Inner));
                 node = down(in);
             }
-            if (!node->leaf)
-                Fetch(node, sizeof(Inner));
             fHint = {node, frame, first, frame + FirstOf(node), high};
         }
         low = fHint.low;
@@ -312,7 +318,6 @@ RRangeList::Place RRangeList::Search(Rint64 position, bool after) const
         if (!node->leaf)
             node = down(static_cast<const Inner*>(node));
         leaf = const_cast<Leaf*>(static_cast<const Leaf*>(node));
-        Fetch(leaf->records, sizeof(RRangeRecord) * size_t(leaf->n));
         fLeafHints[fNextLeafHint++ % kLeafHints] = {leaf, frame, first, low, high};
     }
     const Rint64 target = p - frame;
