@@ -5,9 +5,17 @@
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
+#include <atomic>
+#include <utility>
+
+namespace {
+
+std::atomic<int> gDecodedFiles{0};
+
+} // namespace
 
 RThemedIconEngine::RThemedIconEngine(const RThemedIconEngine& other)
-    : QIconEngine(other), fLight(other.fLight), fDark(other.fDark), fHasDark(other.fHasDark)
+    : QIconEngine(other), fPending(other.fPending), fLight(other.fLight), fDark(other.fDark), fHasDark(other.fHasDark)
 {
 }
 
@@ -21,8 +29,32 @@ QString RThemedIconEngine::DarkVariantName(const QString& fileName)
     return m.captured(1) + QStringLiteral("Lt") + m.captured(2) + QStringLiteral(".png");
 }
 
+int RThemedIconEngine::DecodedFiles()
+{
+    return gDecodedFiles.load(std::memory_order_relaxed);
+}
+
 void RThemedIconEngine::addFile(const QString& fileName, const QSize&, QIcon::Mode mode, QIcon::State state)
 {
+    if (!fileName.isEmpty())
+        fPending.append({fileName, mode, state});
+}
+
+void RThemedIconEngine::Decode()
+{
+    if (fPending.isEmpty())
+        return;
+    const QList<PendingFile> files = std::exchange(fPending, {});
+    for (const PendingFile& file : files)
+        DecodeFile(file);
+}
+
+void RThemedIconEngine::DecodeFile(const PendingFile& file)
+{
+    const QString& fileName = file.name;
+    const QIcon::Mode mode = file.mode;
+    const QIcon::State state = file.state;
+    gDecodedFiles.fetch_add(1, std::memory_order_relaxed);
     // QPixmap rather than QIcon::addFile, which would come back here.
     const QPixmap light(fileName);
     if (light.isNull())
@@ -37,12 +69,15 @@ void RThemedIconEngine::addFile(const QString& fileName, const QSize&, QIcon::Mo
 
 void RThemedIconEngine::addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state)
 {
+    // After the files added before it, as if they had been decoded at once.
+    Decode();
     fLight.addPixmap(pixmap, mode, state);
     fDark.addPixmap(pixmap, mode, state);
 }
 
-const QIcon& RThemedIconEngine::Current() const
+const QIcon& RThemedIconEngine::Current()
 {
+    Decode();
     return fHasDark && R_IsDarkTheme() ? fDark : fLight;
 }
 
@@ -75,6 +110,7 @@ QList<QSize> RThemedIconEngine::availableSizes(QIcon::Mode mode, QIcon::State st
 
 bool RThemedIconEngine::isNull()
 {
+    Decode();
     return fLight.isNull();
 }
 

@@ -8,6 +8,8 @@
 // Which one is drawn is asked each time the icon is painted, so every action, tool button and menu follows a theme
 // switch at its next repaint without being given its icon again. Images without a twin, and those whose name carries no
 // size (the status fields, which pick their two names themselves), draw as they are.
+// Files are decoded when the icon is first asked anything: a run without a window builds every action's icon and
+// never draws one.
 class RThemedIconEngine : public QIconEngine
 {
 public:
@@ -16,6 +18,8 @@ public:
 
     // The dark-look twin's name, or an empty string for a name that has none by its form.
     static QString DarkVariantName(const QString& fileName);
+    // How many named images every engine has decoded so far.
+    static int DecodedFiles();
 
     void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override;
     void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override;
@@ -29,8 +33,19 @@ public:
     QIconEngine* clone() const override;
 
 private:
-    const QIcon& Current() const;
+    // The images named so far that are not decoded yet, in the order they were added.
+    struct PendingFile
+    {
+        QString name;
+        QIcon::Mode mode;
+        QIcon::State state;
+    };
 
+    const QIcon& Current();
+    void Decode();
+    void DecodeFile(const PendingFile& file);
+
+    QList<PendingFile> fPending;
     QIcon fLight;
     QIcon fDark;
     bool fHasDark = false;

@@ -521,6 +521,13 @@ int RCompile::DoCondition(_node* node)
 {
     if (RVariant fast; TryIntegerExpression(node, fast, true))
         return rvariant::LoadBits(fast) != 0;
+    // A comparison that is no integer program now would not be one a moment later in DoExpression either: what
+    // DoExpression does for it, without trying again (a loop's test of a string length, say).
+    if (node && node->kind >= NODE_LT && node->kind <= NODE_NE) {
+        UpdateProgress(node, 0);
+        CheckMachineStack(node);
+        return DoLogicalOperand(node) != 0;
+    }
     const RVariant value = DoExpression(node, 0);
     // The same answer as a comparison with an unsigned 0, without converting both sides on every loop test.
     const int zero = value.IsZero();
@@ -685,7 +692,7 @@ bool RebindIntegerProgram(RCompile* compile, RIntegerProgram& program, const RIn
         nameChanges += NameChangesOf(name, currentStruct);
     const RIntegerProgram::Binding binding{nameChanges,          locals,     currentStruct,
                                            enumConstants.size(), scriptMode, calculatorRun};
-    return program.BoundTo(binding) || RebindIntegerProgram(this, program, binding);
+    return program.BoundTo(binding) || (!program.RefusedUnder(binding) && RebindIntegerProgram(this, program, binding));
 }
 
 bool RCompile::RunIntegerProgram(_node* node, RVariant& result, unsigned& visited, bool& readMutable)
@@ -939,6 +946,10 @@ int ApplyAssignment(int op, RVariant* current, const RVariant* right)
 
 bool RCompile::DoIntegerAssign(_node* node)
 {
+    // A remembered local that holds no integer (text += part) takes neither way below.
+    if (const RVariable* known = CachedLocal(node->left);
+        known && known->value && !rvariant::IsIntegerCode(known->value->type))
+        return false;
     if (RIntegerProgram* program = IntegerProgramOf(node, node->right, node->left);
         program && BindIntegerProgram(*program) && !(program->Target()->flags & FLAG_CONST) &&
         program->Target()->value && rvariant::IsIntegerCode(program->Target()->value->type)) {

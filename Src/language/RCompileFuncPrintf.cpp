@@ -175,6 +175,15 @@ template <typename T> int PrintFieldInteger(char* out, size_t size, char convers
         sign = negative ? '-' : field.plus ? '+' : field.space ? ' ' : 0;
     const size_t body = count + (sign ? 1 : 0);
     const size_t pad = size_t(field.width) > body ? size_t(field.width) - body : 0;
+    // Nothing to pad and room for all of it: straight into the output, as most directives are.
+    if (pad == 0 && body < size) {
+        char* at = out;
+        if (sign)
+            *at++ = sign;
+        std::memcpy(at, digits, count);
+        at[count] = 0;
+        return int(body);
+    }
     char text[kMaxField + 40];
     size_t at = 0;
     if (!field.left && !field.zeros) {

@@ -149,6 +149,12 @@ unsigned RIntegerProgram::CountNodes(const _node* node) const
     }
 }
 
+bool RIntegerProgram::RefusedUnder(const Binding& under) const
+{
+    return refusal.variable && refusal.binding == under && refusal.variable->value == refusal.value &&
+           (!refusal.value || refusal.value->type == refusal.type);
+}
+
 bool RIntegerProgram::Bind(const Binding& newBinding, const std::vector<RVariable*>& newVariables)
 {
     bound = false;
@@ -160,8 +166,10 @@ bool RIntegerProgram::Bind(const Binding& newBinding, const std::vector<RVariabl
         const bool element = names[i]->left != nullptr;
         if (!variable->value ||
             (element ? !variable->value->IsArray() || !rvariant::IsIntegerCode(variable->value->type - RVariant::kArray)
-                     : !rvariant::IsIntegerCode(variable->value->type)))
+                     : !rvariant::IsIntegerCode(variable->value->type))) {
+            refusal = {newBinding, variable, variable->value, variable->value ? variable->value->type : 0};
             return false;
+        }
         sameTypes = sameTypes && variable->value->type == nameTypes[i];
         // A target is written, not read; an element is read from a temporary, which is never const.
         if (!(hasTarget && i == 0))
@@ -185,6 +193,7 @@ bool RIntegerProgram::Bind(const Binding& newBinding, const std::vector<RVariabl
     }
     variables.assign(newVariables.begin(), newVariables.end());
     readsMutable = mutableRead;
+    refusal = {};
     bound = true;
     return true;
 }

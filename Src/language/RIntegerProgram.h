@@ -8,6 +8,7 @@
 
 class RQuickList;
 class RVariable;
+class RVariant;
 
 // An integer expression over local scalars, elements of local integer arrays and strings, and constants (the shape
 // RCompile::HasIntegerShape accepts), flattened
@@ -50,6 +51,9 @@ public:
     // Binds the names (in the order of Names) to their variables and types the operations for the variables' value
     // types; false, leaving the program unbound, when a value is no integer.
     bool Bind(const Binding& binding, const std::vector<RVariable*>& variables);
+    // Whether Bind last refused under this binding and would again: the binding's names stand for the same
+    // variables, and the one whose value was no integer still has that value (a string that a loop appends to).
+    bool RefusedUnder(const Binding& binding) const;
     // The variable the target names once bound; null without a target.
     RVariable* Target() const { return hasTarget ? variables[0] : nullptr; }
     void Unbind() { bound = false; }
@@ -161,4 +165,12 @@ private:
     Binding binding;
     bool bound = false;
     bool readsMutable = false;
+    // The last refusal of Bind: under which binding, and the variable and value that were no integer.
+    struct Refusal
+    {
+        Binding binding;
+        const RVariable* variable = nullptr;
+        const RVariant* value = nullptr;
+        int type = 0;
+    } refusal;
 };

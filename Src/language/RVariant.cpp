@@ -72,16 +72,16 @@ void* Allocate(Rint64 count, int elementSize, bool zeroed)
         RRunMemory::Release(Rint64(size));
         throw std::bad_alloc();
     }
-    RRunMemory::Add(Rint64(malloc_usable_size(storage)) - Rint64(size));
-    ClearTextEndNote(storage, size);
+    const size_t usable = malloc_usable_size(storage);
+    RRunMemory::Add(Rint64(usable) - Rint64(size));
+    ClearTextEndNote(storage, size, usable);
     return storage;
 }
 
 } // namespace
 
-void ClearTextEndNote(void* storage, size_t size)
+void ClearTextEndNote(void* storage, size_t size, size_t usable)
 {
-    const size_t usable = malloc_usable_size(storage);
     if (usable >= size + sizeof(TextEndNote))
         std::memset(static_cast<unsigned char*>(storage) + usable - sizeof(TextEndNote), 0, sizeof(TextEndNote));
 }
@@ -111,8 +111,9 @@ void* ReallocateElements(void* storage, Rint64 count, int elementSize)
         RRunMemory::Release(growth);
         throw std::bad_alloc();
     }
-    RRunMemory::Add(Rint64(malloc_usable_size(grown)) - before - growth);
-    ClearTextEndNote(grown, size);
+    const size_t usable = malloc_usable_size(grown);
+    RRunMemory::Add(Rint64(usable) - before - growth);
+    ClearTextEndNote(grown, size, usable);
     return grown;
 }
 

@@ -137,8 +137,8 @@ struct TextEndNote
     quint32 length;
     quint32 tag;
 };
-// Clears the note's place when it lies past the size bytes asked for.
-void ClearTextEndNote(void* storage, size_t size);
+// Clears the note's place when it lies past the size bytes asked for; usable is the block's usable size.
+void ClearTextEndNote(void* storage, size_t size, size_t usable);
 
 inline bool IsZeroElement(const unsigned char* bytes, int size)
 {

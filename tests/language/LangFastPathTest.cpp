@@ -169,6 +169,14 @@ const RememberedLookUpCase kRememberedLookUpCases[] = {
      "  for (j = 0; j < k; j++) { R r; n += r.n * 2; Printf(\"%d \", n); } return n; }\n"
      "Sum(3);",
      "20 60 120"},
+    // An assignment between strings is no integer program; once integers take both names over, it is one.
+    {"AStringAssignmentWhoseNamesIntegersTakeOver",
+     "local string v = \"a\", w = \"b\";\n"
+     "struct S { uchar z; local int k;\n"
+     "  for (k = 0; k < 3; k++) { v += w;\n"
+     "    if (k == 0) { Printf(\"%s \", v); local int v = 5, w = 1; } else Printf(\"%d \", v); } };\n"
+     "S s;",
+     "ab 6 7"},
     // Inside a structure a member declared later takes the name over from the outer local.
     {"AMemberDeclaredAfterAnOuterLocalOfItsName",
      "local int v = 7;\n"

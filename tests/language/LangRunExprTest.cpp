@@ -36,6 +36,17 @@ const ExprCase kExprCases[] = {
     // Right operand first in a comparison: x becomes 12, then 121.
     {"ComparisonEvaluatesRightFirst", 1,
      "local int x = 1; local int r = (x = x * 10 + 1) < (x = x * 10 + 2); return x * 10 + r;", "Result = 1210 [", 0},
+    // The same order where a comparison is the test of an if: x becomes 12, then 121, and 121 < 12 does not hold.
+    {"ConditionComparisonEvaluatesRightFirst", 1,
+     "local int x = 1; if ((x = x * 10 + 1) < (x = x * 10 + 2)) x += 1000; return x;", "Result = 121 [", 0},
+    // Tests of ifs and loops that compare strings, reals and call results.
+    {"ConditionsCompareStringsRealsAndCalls", 1,
+     "local string s = \"a\"; local int n = 0; while (s < \"aaaa\") { s += \"a\"; n++; }\n"
+     "local double d = 0.5; if (d > 0.25) n += 10; if (d >= 0.75) n += 1000;\n"
+     "if (Strlen(s) == 4) n += 100; if (Strlen(s) != 4) n += 1000;\n"
+     "for (d = 0; d <= 2.5; d += 0.5) n += 10000;\n"
+     "return n;",
+     "Result = 60113 [", 0},
     // Left operand first in an addition: x becomes 11, then 112.
     {"AdditionEvaluatesLeftFirst", 1, "local int x = 1; local int r = (x = x * 10 + 1) + (x = x * 10 + 2); return x;",
      "Result = 112 [", 0},
