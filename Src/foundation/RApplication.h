@@ -134,7 +134,8 @@ public:
     // buffer is given (a null *buffer: *size is the limit, a new[] buffer of the bytes received is handed over;
     // reading stops at the limit), else into fileName when that is not empty. A file gets the answer as it
     // arrives, through fileName + ".part", which replaces it once the answer is whole and goes on any failure (a
-    // device is written directly); memory then holds at most kHttpFileBuffer and one piece. 0 delivered, -1 failed
+    // device is written directly); memory then holds at most kHttpFileBuffer and one piece (over plain HTTP the
+    // network library may let the first bytes of a fast answer past that bound). 0 delivered, -1 failed
     // or timed out, -90 cancelled by the user (nothing delivered), -99 or -102 for the target file. A second
     // synchronous transfer started while one waits is refused with -1. Every transfer follows a redirect to its
     // own host or to one that RSettings::GetRedirectHosts names, and fails on any other.
@@ -195,7 +196,8 @@ protected:
 
 private:
     void StartServer();
-    QNetworkReply* SendRequest(const QString& url, QHttpMultiPart* body);
+    // readBound > 0: the most of the answer the network library may hold unread.
+    QNetworkReply* SendRequest(const QString& url, QHttpMultiPart* body, qint64 readBound = 0);
     void StartDelayedRequest(const QString& url, QHttpMultiPart* body);
     // Moves what the reply has into the memory answer, up to its limit; at the limit the wait ends.
     void TakeReplyBytes(QNetworkReply* reply);

@@ -72,7 +72,7 @@ QNetworkAccessManager* RApplication::GetNetworkAccessManager()
     return fNetworkManager;
 }
 
-QNetworkReply* RApplication::SendRequest(const QString& url, QHttpMultiPart* body)
+QNetworkReply* RApplication::SendRequest(const QString& url, QHttpMultiPart* body, qint64 readBound)
 {
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
     // SSL errors are never ignored: a certificate the system does not trust fails the transfer.
@@ -84,6 +84,13 @@ QNetworkReply* RApplication::SendRequest(const QString& url, QHttpMultiPart* bod
         body->setParent(reply);
     } else {
         reply = GetNetworkAccessManager()->get(request);
+    }
+    if (readBound > 0) {
+        // The library passes the bound to its network thread behind the request it has already started there; the
+        // sooner it follows, the fewer bytes can overtake it. Over TLS the handshake waits for this thread's
+        // events, so the bound is there before the request goes out; over plain HTTP the first bytes of a fast
+        // answer may still come unbounded.
+        reply->setReadBufferSize(readBound);
     }
     connect(reply, &QNetworkReply::redirected, this, &RApplication::On_HttpRedirected);
     return reply;
@@ -175,18 +182,17 @@ int RApplication::HttpDownload(const QString& url, QHttpMultiPart* body, char** 
         return kHttpFailed;
     }
     fHttpBusy = true;
-    QNetworkReply* reply = SendRequest(url, body);
+    const bool toFile = !(buffer && size) && !fileName.isEmpty();
+    QNetworkReply* reply = SendRequest(url, body, toFile ? kHttpFileBuffer : 0);
     fHttpWaitState = 0;
     fHttpLastError = 0;
     fHttpAnswer.clear();
     fHttpLimit = -1;
     fHttpFileResult = 0;
     fHttpFileHeldPeak = 0;
-    const bool toFile = !(buffer && size) && !fileName.isEmpty();
     if (buffer && size)
         fHttpLimit = std::max(0, *size);
     if (toFile) {
-        reply->setReadBufferSize(kHttpFileBuffer);
         fHttpFileResult = OpenHttpFile(fileName);
         if (fHttpFileResult != 0)
             fHttpWaitState = 1; // nothing to wait for

@@ -112,3 +112,18 @@ private:
     int fPort = 0;
     bool fTls = false;
 };
+
+// A self-signed certificate for 127.0.0.1 in dir, for a fixture that speaks TLS; false when it could not be made.
+inline bool MakeCertificate(const QString& dir, QString* cert, QString* key)
+{
+    *cert = dir + QStringLiteral("/cert.pem");
+    *key = dir + QStringLiteral("/key.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), *key,
+                   QStringLiteral("-out"), *cert, QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+}

@@ -322,21 +322,6 @@ TEST_F(HttpTransfer, AddressesAreHttpsBuiltAndLoopbackUnderTest)
         EXPECT_EQ(used, "http://127.0.0.1:9/");
 }
 
-namespace {
-
-// A self-signed certificate for 127.0.0.1, made for the test.
-bool MakeCertificate(const QString& dir, QString* cert, QString* key)
-{
-    *cert = dir + "/cert.pem";
-    *key = dir + "/key.pem";
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", *key, "-out", *cert, "-days",
-                              "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
-}
-
-} // namespace
-
 // TLS stays checked: a certificate the process does not trust fails the transfer, without falling back to plain
 // HTTP; once the process trusts it the same request succeeds.
 TEST_F(HttpTransfer, TlsIsCheckedAndNeverFallsBack)

@@ -2,6 +2,9 @@
 #include "RepositoryFixture.h"
 
 #include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <ostream>
 
 namespace {
@@ -29,6 +32,29 @@ struct DownloadCase
     int result;          // of the install
     const char* message; // how the one error shown begins, or empty for none
     int redirectedGets;  // requests that reached "files/Moved.bt"
+};
+
+// While it lives, the process trusts the certificate; the manager forgets the connections made before.
+class TrustedCertificate
+{
+public:
+    explicit TrustedCertificate(const QString& cert) : fSaved(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = fSaved;
+        trusting.setCaCertificates(trusting.caCertificates() + QSslCertificate::fromPath(cert));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        gApplication->GetNetworkAccessManager()->clearConnectionCache();
+    }
+    ~TrustedCertificate()
+    {
+        QSslConfiguration::setDefaultConfiguration(fSaved);
+        gApplication->GetNetworkAccessManager()->clearConnectionCache();
+    }
+    TrustedCertificate(const TrustedCertificate&) = delete;
+    TrustedCertificate& operator=(const TrustedCertificate&) = delete;
+
+private:
+    const QSslConfiguration fSaved;
 };
 
 std::ostream& operator<<(std::ostream& out, const DownloadCase& c)
@@ -121,10 +147,20 @@ TEST_F(RepositoryDownloadStream, ARefusedRedirectIsNamedInTheMessage)
 }
 
 // A large answer reaches its file through a bounded buffer: what the transfer held at once stays near the network
-// library's read buffer, whatever the size of the answer.
+// library's read buffer, whatever the size of the answer and however slowly this thread reads. Over TLS, as the
+// repository is reached, the bound is in place before the request goes out, so no byte of the answer precedes it.
 TEST_F(RepositoryDownloadStream, ALargeAnswerIsHeldOnlyAPieceAtATime)
 {
     ASSERT_NE(gApplication, nullptr);
+    QTemporaryDir certificates;
+    QString cert;
+    QString key;
+    ASSERT_TRUE(MakeCertificate(certificates.path(), &cert, &key));
+    HttpFixture server(cert, key);
+    ASSERT_TRUE(server.Started());
+    fConfig->repositoryAddress = server.Url();
+    const TrustedCertificate trusted(cert);
+
     constexpr qint64 kSize = qint64(48) << 20;
     QByteArray seed(4096, '\0');
     for (int i = 0; i < seed.size(); ++i)
@@ -137,8 +173,8 @@ TEST_F(RepositoryDownloadStream, ALargeAnswerIsHeldOnlyAPieceAtATime)
                                   {"version", QStringLiteral("1.0")},
                                   {"hash", QString::fromLatin1(hash.result().toHex())}}));
     fRepository->Read();
-    fServer.Serve(QStringLiteral("Big.v1.0.bt"), seed);
-    fServer.Behave(QStringLiteral("files/Big.v1.0.bt"), "{\"repeat\": " + QByteArray::number(kSize) + "}");
+    server.Serve(QStringLiteral("Big.v1.0.bt"), seed);
+    server.Behave(QStringLiteral("files/Big.v1.0.bt"), "{\"repeat\": " + QByteArray::number(kSize) + "}");
     RApplication::SetHttpTimeoutForTest(120000);
 
     QString path;

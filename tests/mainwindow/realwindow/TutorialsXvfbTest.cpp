@@ -84,17 +84,28 @@ protected:
     // A click on the tutorial's Next button, the middle one of its bottom row: the keyboard may still be with
     // the main window while it opens the samples.
     // Next, once the page it turns to shows: its text area (above the button row) changed. A click sent before the
-    // last one was taken in can be lost on a loaded machine, and a count of pages then ends one short.
+    // last one was taken in can be lost on a loaded machine, and a count of pages then ends one short. So can the
+    // first click on a tutorial just opened by a link of another: on two loaded cores it never reached the window
+    // (the keyboard stayed with the main window, the page was unchanged a minute on) while a second click turned
+    // it. A click that changed nothing in the whole deadline is sent once more (one taken in later still would
+    // turn two pages, which the checks of the pages after show).
     bool ClickNext(const QRect& tutorial)
     {
         const QRect page = tutorial.adjusted(4, 4, -4, -60);
         const QImage before = Shot(fDisplay, QStringLiteral("tutorial-before-next.png"));
-        if (before.isNull() || !ClickAt(fDisplay, QPoint(tutorial.center().x(), tutorial.bottom() - 16)))
+        if (before.isNull())
             return false;
         const auto turned = [&](const QImage& shot) {
             return GrabProbe::Mismatches(shot, page, before, page.topLeft()) > 0;
         };
-        return turned(ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-after-next.png")); }, turned));
+        const QPoint next(tutorial.center().x(), tutorial.bottom() - 16);
+        for (int click = 0; click < 2; ++click) {
+            if (!ClickAt(fDisplay, next))
+                return false;
+            if (turned(ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-after-next.png")); }, turned)))
+                return true;
+        }
+        return false;
     }
     // The current document's whole text through Select All, Copy and the X clipboard, trimmed.
     QString DocumentText()
