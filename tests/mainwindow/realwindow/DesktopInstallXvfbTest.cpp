@@ -130,8 +130,8 @@ TEST_F(DesktopInstallXvfb, FirstStartInstallsAndUninstallRemovesIt)
     Keys(display, {QStringLiteral("alt+a")});
     ASSERT_TRUE(WaitForWindow(display, "Zyq Editor - Finish Installation")) << ProgramReport();
     Keys(display, {QStringLiteral("Return")});
-    // Installed, the first start goes on to the welcome wizard.
-    const QString welcome = WindowTitled(display, QStringLiteral("Welcome"));
+    // Installed, the first start goes on to the welcome wizard: the rest of a start's work comes before it.
+    const QString welcome = WindowTitled(display, QStringLiteral("Welcome"), kStartMs);
     ASSERT_FALSE(welcome.isEmpty()) << ShownTitles(display).toStdString() << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(display, welcome));
     Keys(display, {QStringLiteral("Escape")});
