@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 #include <QString>
 
 class QAction;
@@ -22,5 +24,11 @@ public:
 };
 
 // Null until the main window (or a test) registers itself.
-void R_SetCustomMenuHost(RCustomMenuHost* host);
-RCustomMenuHost* R_GetCustomMenuHost();
+inline void R_SetCustomMenuHost(RCustomMenuHost* host)
+{
+    RHook<RCustomMenuHost>::instance = host;
+}
+inline RCustomMenuHost* R_GetCustomMenuHost()
+{
+    return RHook<RCustomMenuHost>::instance;
+}

@@ -31,6 +31,17 @@ constexpr int kMaxMemberBounds = 32768;
 // Bytes read either side of the mouse when a hint looks for the identifier in its line.
 constexpr Rint64 kDebugHintReach = 4096;
 
+// The template's variables around pos, outermost first (the template's own list, refilled); null while no
+// finished template result holds one.
+RVariableViewList* VariablePathAt(RCompile* result, Rint64 pos)
+{
+    if (!result || result->running.load())
+        return nullptr;
+    RVariableViewList* path = result->CreateFindViews();
+    result->FindVariableAtPos(pos, path);
+    return path->GetCount() > 0 ? path : nullptr;
+}
+
 } // namespace
 
 void TFormEdit::On_CalculateMatchingBraces(qint64 pos, qint64* start1, qint64* size1, qint64* start2, qint64* size2)
@@ -67,13 +78,10 @@ void TFormEdit::EditorMiddleClick(const QPoint& globalPoint)
 
 void TFormEdit::EditorTemplateHint(Rint64 pos, int, QString& hint)
 {
-    if (!fTemplate || fTemplate->running.load())
+    RVariableViewList* path = VariablePathAt(fTemplate, pos);
+    if (!path)
         return;
-    RVariableViewList* path = fTemplate->CreateFindViews();
-    fTemplate->FindVariableAtPos(pos, path);
     const int count = path->GetCount();
-    if (count <= 0)
-        return;
     const int depth = path->GetRow(count - 1)->GetLevel();
     int first = 0;
     if (depth > kHintLevels) {
@@ -164,13 +172,10 @@ void TFormEdit::EditorGetHighlightVariable(Rint64 pos, int highlightVar, Rint64&
                                            RListUInt64* ranges)
 {
     start = end = startStruct = endStruct = -1;
-    if (!fTemplate || fTemplate->running.load())
+    RVariableViewList* path = VariablePathAt(fTemplate, pos);
+    if (!path)
         return;
-    RVariableViewList* path = fTemplate->CreateFindViews();
-    fTemplate->FindVariableAtPos(pos, path);
     const int count = path->GetCount();
-    if (count <= 0)
-        return;
     const RVariableView* inner = path->GetRow(count - 1);
     if (highlightVar && fTemplate->GetVariableViewType(path, count - 1) != -1) {
         start = inner->start;

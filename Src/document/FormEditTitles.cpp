@@ -202,10 +202,8 @@ int TFormEdit::ReadOptions(FILE* file, int version)
 int TFormEdit::WriteOptions(FILE* file, int)
 {
     bool ok = true;
-    for (int width : fColWidths)
-        ok = ok && R_WriteInt(width, file);
-    for (int format : fDisplayFormats)
-        ok = ok && R_WriteInt(format, file);
+    ok = ok && R_WriteInts(fColWidths, file);
+    ok = ok && R_WriteInts(fDisplayFormats, file);
     ok = ok && R_WriteInt(fStartAddressesType, file) && R_WriteInt(fSelectByCells, file) &&
          R_WriteInt(fMouseWheelSelects, file);
     return ok ? 0 : -1;

@@ -394,9 +394,8 @@ int TFormSelect::ReadOptions(FILE* file, int version)
     // Every record is read so that the next block starts where it should; only the modes known are kept.
     for (int i = 0; i < count; ++i) {
         int record[5] = {};
-        for (int& field : record)
-            if (!R_ReadInt(&field, file))
-                return -1;
+        if (!R_ReadInts(record, file))
+            return -1;
         if (i >= kModeCount)
             continue;
         fFormat[i] = record[0] == kHex ? kHex : kDecimal;
@@ -413,9 +412,8 @@ int TFormSelect::WriteOptions(FILE* file, int)
     if (!R_WriteInt(fValue, file) || !R_WriteInt(int(kModeCount), file))
         return -1;
     for (int i = 0; i < kModeCount; ++i)
-        for (int field : {fFormat[i], fFormWidth[i], fFormHeight[i], fExpanded[i], fMethod[i]})
-            if (!R_WriteInt(field, file))
-                return -1;
+        if (!R_WriteInts({fFormat[i], fFormWidth[i], fFormHeight[i], fExpanded[i], fMethod[i]}, file))
+            return -1;
     return 0;
 }
 

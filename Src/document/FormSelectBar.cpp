@@ -481,9 +481,8 @@ int TFormSelectBar::ReadOptions(FILE* file, int version)
     if (version <= kOptionsAfter)
         return 0;
     int values[3] = {};
-    for (int& value : values)
-        if (!R_ReadInt(&value, file))
-            return -1;
+    if (!R_ReadInts(values, file))
+        return -1;
     fFormat[0] = ValidFormat(values[0], kDecimal);
     fFormat[1] = ValidFormat(values[1], kDecimal);
     fMethod = values[2] == 1 ? 1 : 0;
@@ -492,10 +491,7 @@ int TFormSelectBar::ReadOptions(FILE* file, int version)
 
 int TFormSelectBar::WriteOptions(FILE* file, int)
 {
-    for (int value : {fFormat[0], fFormat[1], fMethod})
-        if (!R_WriteInt(value, file))
-            return -1;
-    return 0;
+    return R_WriteInts({fFormat[0], fFormat[1], fMethod}, file) ? 0 : -1;
 }
 
 void TFormSelectBar::RegisterOptions(RConfig& config)

@@ -58,9 +58,8 @@ int TFormWindowListOptions::ReadOptions(FILE* file, int version)
     if (version < kOptionsFrom)
         return 0;
     int values[4] = {};
-    for (int& value : values)
-        if (!R_ReadInt(&value, file))
-            return -1;
+    if (!R_ReadInts(values, file))
+        return -1;
     width = values[0];
     height = values[1];
     columnWidths[0] = values[2];
@@ -76,9 +75,8 @@ int TFormWindowListOptions::WriteOptions(FILE* file, int)
 {
     if (FormWindowList)
         FormWindowList->StoreOptions();
-    for (int value : {width, height, columnWidths[0], columnWidths[1]})
-        if (!R_WriteInt(value, file))
-            return -1;
+    if (!R_WriteInts({width, height, columnWidths[0], columnWidths[1]}, file))
+        return -1;
     if (offsetHistory.Write(file) < 0 || sizeHistory.Write(file) < 0)
         return -1;
     return 0;

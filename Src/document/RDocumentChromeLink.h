@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RHook.h"
 #include "RTypes.h"
 
 #include <QString>
@@ -47,5 +48,11 @@ public:
     virtual QAction* FindAction(const QString& objectName) = 0;
 };
 
-void R_SetDocumentChromeLink(RDocumentChromeLink* link);
-RDocumentChromeLink* R_GetDocumentChromeLink();
+inline void R_SetDocumentChromeLink(RDocumentChromeLink* link)
+{
+    RHook<RDocumentChromeLink>::instance = link;
+}
+inline RDocumentChromeLink* R_GetDocumentChromeLink()
+{
+    return RHook<RDocumentChromeLink>::instance;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RHook.h"
 #include "RTypes.h"
 
 #include <QString>
@@ -126,5 +127,11 @@ public:
     virtual void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen) = 0;
 };
 
-void R_SetDocumentFrameLink(RDocumentFrameLink* link);
-RDocumentFrameLink* R_GetDocumentFrameLink();
+inline void R_SetDocumentFrameLink(RDocumentFrameLink* link)
+{
+    RHook<RDocumentFrameLink>::instance = link;
+}
+inline RDocumentFrameLink* R_GetDocumentFrameLink()
+{
+    return RHook<RDocumentFrameLink>::instance;
+}

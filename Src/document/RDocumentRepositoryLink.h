@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 #include <QString>
 
 class TFormEdit;
@@ -42,5 +44,11 @@ public:
     virtual void ViewInstalled(int type, const QString& filename) = 0;
 };
 
-void R_SetDocumentRepositoryLink(RDocumentRepositoryLink* link);
-RDocumentRepositoryLink* R_GetDocumentRepositoryLink();
+inline void R_SetDocumentRepositoryLink(RDocumentRepositoryLink* link)
+{
+    RHook<RDocumentRepositoryLink>::instance = link;
+}
+inline RDocumentRepositoryLink* R_GetDocumentRepositoryLink()
+{
+    return RHook<RDocumentRepositoryLink>::instance;
+}

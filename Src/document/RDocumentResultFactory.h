@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 class RChecksumPass;
 class RDocumentWorker;
 class TFormEdit;
@@ -22,5 +24,11 @@ public:
     virtual RDocumentWorker* NewWorker(TFormEdit* document) = 0;
 };
 
-void R_SetDocumentResultFactory(RDocumentResultFactory* factory);
-RDocumentResultFactory* R_GetDocumentResultFactory();
+inline void R_SetDocumentResultFactory(RDocumentResultFactory* factory)
+{
+    RHook<RDocumentResultFactory>::instance = factory;
+}
+inline RDocumentResultFactory* R_GetDocumentResultFactory()
+{
+    return RHook<RDocumentResultFactory>::instance;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RHook.h"
 #include "RTypes.h"
 
 class TFormEdit;
@@ -39,5 +40,11 @@ public:
     virtual void StopScan(TFormEdit* document, int index) = 0;
 };
 
-void R_SetDocumentSymbolsEngine(RDocumentSymbolsEngine* engine);
-RDocumentSymbolsEngine* R_GetDocumentSymbolsEngine();
+inline void R_SetDocumentSymbolsEngine(RDocumentSymbolsEngine* engine)
+{
+    RHook<RDocumentSymbolsEngine>::instance = engine;
+}
+inline RDocumentSymbolsEngine* R_GetDocumentSymbolsEngine()
+{
+    return RHook<RDocumentSymbolsEngine>::instance;
+}

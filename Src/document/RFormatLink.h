@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 class TFormEdit;
 
 // The code formatter's indentation of a text document, which Tab and Shift+Tab run: the formatter registers
@@ -12,5 +14,11 @@ public:
     virtual int Indent(TFormEdit* document, int backwards, int tabKey) = 0;
 };
 
-void R_SetFormatLink(RFormatLink* link);
-RFormatLink* R_GetFormatLink();
+inline void R_SetFormatLink(RFormatLink* link)
+{
+    RHook<RFormatLink>::instance = link;
+}
+inline RFormatLink* R_GetFormatLink()
+{
+    return RHook<RFormatLink>::instance;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RHook.h"
 #include "RTypes.h"
 
 class RLinefeeds;
@@ -19,5 +20,11 @@ public:
     virtual void Detach(TFormEdit* document) = 0;
 };
 
-void R_SetVisualizeLink(RVisualizeLink* link);
-RVisualizeLink* R_GetVisualizeLink();
+inline void R_SetVisualizeLink(RVisualizeLink* link)
+{
+    RHook<RVisualizeLink>::instance = link;
+}
+inline RVisualizeLink* R_GetVisualizeLink()
+{
+    return RHook<RVisualizeLink>::instance;
+}

@@ -171,10 +171,8 @@ int TFormOpenDrive::ReadOptions(FILE* file, int version)
 {
     if (version < kNamedDriveVersion) {
         int values[3] = {};
-        for (int& value : values) {
-            if (!R_ReadInt(&value, file))
-                return -1;
-        }
+        if (!R_ReadInts(values, file))
+            return -1;
         fSelectedDriveFilename.clear();
         fReadOnly = values[2] ? 1 : 0;
         return 0;

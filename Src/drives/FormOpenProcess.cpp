@@ -637,15 +637,12 @@ int TFormOpenProcess::ReadOptions(FILE* file, int)
     int widths[14] = {};
     bool ok = R_ReadInt(&values[0], file) && R_ReadInt(&values[1], file) && R_ReadString(&name, file);
     int flags[4] = {};
-    for (int& flag : flags)
-        ok = ok && R_ReadInt(&flag, file);
+    ok = ok && R_ReadInts(flags, file);
     ok = ok && R_ReadString(&start, file) && R_ReadString(&size, file) && R_ReadInt(&tab, file);
-    for (int& value : geometry)
-        ok = ok && R_ReadInt(&value, file);
+    ok = ok && R_ReadInts(geometry, file);
     int expanded = 0;
     ok = ok && R_ReadInt(&expanded, file);
-    for (int& value : widths)
-        ok = ok && R_ReadInt(&value, file);
+    ok = ok && R_ReadInts(widths, file);
     if (!ok)
         return -1;
     ok = fHistoryListStart->Read(file) == 0 && fHistoryListSize->Read(file) == 0;
@@ -677,10 +674,8 @@ int TFormOpenProcess::WriteOptions(FILE* file, int)
               R_WriteInt(fOpenHeapsOrModules, file) && R_WriteString(fRangeStartText, file) &&
               R_WriteString(fRangeSizeText, file) && R_WriteInt(fTabIndex, file) && R_WriteInt(fFormWidth, file) &&
               R_WriteInt(fFormHeight, file) && R_WriteInt(fExpanded, file);
-    for (int width : fProcessHeadingWidths)
-        ok = ok && R_WriteInt(width, file);
-    for (int width : fHeapHeadingWidths)
-        ok = ok && R_WriteInt(width, file);
+    ok = ok && R_WriteInts(fProcessHeadingWidths, file);
+    ok = ok && R_WriteInts(fHeapHeadingWidths, file);
     ok = ok && fHistoryListStart->Write(file) == 0 && fHistoryListSize->Write(file) == 0;
     return ok ? 0 : -1;
 }

@@ -740,10 +740,8 @@ int TFormFindBar::WriteOptions(FILE* file, int version)
         if (!R_WriteInt(fFindType[group], file) || !R_WriteInt(fReplaceType[group], file))
             return -1;
     }
-    for (int value : {fEditWidth, fFindInWidth, fFileTypesWidth, fOptionsExpanded}) {
-        if (!R_WriteInt(value, file))
-            return -1;
-    }
+    if (!R_WriteInts({fEditWidth, fFindInWidth, fFileTypesWidth, fOptionsExpanded}, file))
+        return -1;
     return fOptions.WriteOptions(file, version);
 }
 

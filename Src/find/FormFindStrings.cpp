@@ -292,9 +292,8 @@ int TFormFindStrings::ReadOptions(FILE* file, int version)
     if (version < 30)
         return 0;
     int values[8] = {fFormWidth, fFormHeight, fExpanded, fMinLength, fRange, fType, fRequireNull, fMatchingChars};
-    for (int& value : values)
-        if (!R_ReadInt(&value, file))
-            return -1;
+    if (!R_ReadInts(values, file))
+        return -1;
     QString custom;
     if (!R_ReadString(&custom, file))
         return -1;
@@ -317,9 +316,9 @@ int TFormFindStrings::WriteOptions(FILE* file, int)
         fFormHeight = FormFindStrings->height();
         fExpanded = FormFindStrings->GroupAdvancedOptions->expanded;
     }
-    for (int value : {fFormWidth, fFormHeight, fExpanded, fMinLength, fRange, fType, fRequireNull, fMatchingChars})
-        if (!R_WriteInt(value, file))
-            return -1;
+    if (!R_WriteInts({fFormWidth, fFormHeight, fExpanded, fMinLength, fRange, fType, fRequireNull, fMatchingChars},
+                     file))
+        return -1;
     return R_WriteString(fCustom, file) ? 0 : -1;
 }
 

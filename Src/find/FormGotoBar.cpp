@@ -652,10 +652,8 @@ int TFormGotoBar::ReadOptions(FILE* file, int version)
     if (version < kOptionsFrom)
         return 0;
     int values[4] = {};
-    for (int& value : values) {
-        if (!R_ReadInt(&value, file))
-            return -1;
-    }
+    if (!R_ReadInts(values, file))
+        return -1;
     // A damaged record keeps the defaults rather than a type or format no go-to can read.
     if (ValidFormat(values[0]))
         fFormat[kTextKind] = values[0];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -37,5 +39,11 @@ public:
     virtual void ClearFindInFileRanges(int index) = 0;
 };
 
-void R_SetFindBarHost(RFindBarHost* host);
-RFindBarHost* R_GetFindBarHost();
+inline void R_SetFindBarHost(RFindBarHost* host)
+{
+    RHook<RFindBarHost>::instance = host;
+}
+inline RFindBarHost* R_GetFindBarHost()
+{
+    return RHook<RFindBarHost>::instance;
+}

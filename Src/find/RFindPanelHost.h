@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RHook.h"
 #include "RTypes.h"
 
 #include <QString>
@@ -36,5 +37,11 @@ public:
     virtual TFormAddBookmark* AllocateBookmarkDialog() = 0;
 };
 
-void R_SetFindPanelHost(RFindPanelHost* host);
-RFindPanelHost* R_GetFindPanelHost();
+inline void R_SetFindPanelHost(RFindPanelHost* host)
+{
+    RHook<RFindPanelHost>::instance = host;
+}
+inline RFindPanelHost* R_GetFindPanelHost()
+{
+    return RHook<RFindPanelHost>::instance;
+}

@@ -4,6 +4,7 @@
 #include "RCharSet.h"
 #include "RFind.h"
 #include "RFindRanges.h"
+#include "RFindSink.h"
 #include "RLinefeeds.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"

@@ -8,6 +8,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -35,6 +36,19 @@ template <typename T> bool ReadLE(T* value, FILE* f)
         return false;
     *value = qFromLittleEndian<T>(buf);
     return true;
+}
+
+// One reader's whole work: Wire's bytes into *value, bit for bit for floating point, else converted.
+template <typename Wire, typename T> int ReadAs(T* value, FILE* f)
+{
+    Wire v;
+    if (!ReadLE(&v, f))
+        return 0;
+    if constexpr (std::is_floating_point_v<T>)
+        *value = std::bit_cast<T>(v);
+    else
+        *value = T(v);
+    return 1;
 }
 
 enum class StringRead
@@ -115,20 +129,27 @@ int R_WriteInt(unsigned int value, FILE* f)
 
 int R_ReadInt(int* value, FILE* f)
 {
-    quint32 v;
-    if (!ReadLE(&v, f))
-        return 0;
-    *value = int(v);
-    return 1;
+    return ReadAs<quint32>(value, f);
 }
 
 int R_ReadInt(unsigned int* value, FILE* f)
 {
-    quint32 v;
-    if (!ReadLE(&v, f))
-        return 0;
-    *value = v;
-    return 1;
+    return ReadAs<quint32>(value, f);
+}
+
+bool R_ReadInts(std::span<int> values, FILE* f)
+{
+    return std::all_of(values.begin(), values.end(), [f](int& value) { return R_ReadInt(&value, f) != 0; });
+}
+
+bool R_WriteInts(std::span<const int> values, FILE* f)
+{
+    return std::all_of(values.begin(), values.end(), [f](int value) { return R_WriteInt(value, f) != 0; });
+}
+
+bool R_WriteInts(std::initializer_list<int> values, FILE* f)
+{
+    return R_WriteInts(std::span<const int>(values.begin(), values.size()), f);
 }
 
 int R_WriteInt64(Rint64 value, FILE* f)
@@ -138,11 +159,7 @@ int R_WriteInt64(Rint64 value, FILE* f)
 
 int R_ReadInt64(Rint64* value, FILE* f)
 {
-    quint64 v;
-    if (!ReadLE(&v, f))
-        return 0;
-    *value = Rint64(v);
-    return 1;
+    return ReadAs<quint64>(value, f);
 }
 
 int R_WriteUInt64(Ruint64 value, FILE* f)
@@ -152,11 +169,7 @@ int R_WriteUInt64(Ruint64 value, FILE* f)
 
 int R_ReadUInt64(Ruint64* value, FILE* f)
 {
-    quint64 v;
-    if (!ReadLE(&v, f))
-        return 0;
-    *value = v;
-    return 1;
+    return ReadAs<quint64>(value, f);
 }
 
 int R_WriteOffset(Rint64 value, FILE* f)
@@ -176,11 +189,7 @@ int R_WriteFloat(float value, FILE* f)
 
 int R_ReadFloat(float* value, FILE* f)
 {
-    quint32 v;
-    if (!ReadLE(&v, f))
-        return 0;
-    *value = std::bit_cast<float>(v);
-    return 1;
+    return ReadAs<quint32>(value, f);
 }
 
 int R_WriteDouble(double value, FILE* f)
@@ -190,11 +199,7 @@ int R_WriteDouble(double value, FILE* f)
 
 int R_ReadDouble(double* value, FILE* f)
 {
-    quint64 v;
-    if (!ReadLE(&v, f))
-        return 0;
-    *value = std::bit_cast<double>(v);
-    return 1;
+    return ReadAs<quint64>(value, f);
 }
 
 int R_WriteShort(unsigned short value, FILE* f)
@@ -204,11 +209,7 @@ int R_WriteShort(unsigned short value, FILE* f)
 
 int R_ReadShort(unsigned short* value, FILE* f)
 {
-    quint16 v;
-    if (!ReadLE(&v, f))
-        return 0;
-    *value = v;
-    return 1;
+    return ReadAs<quint16>(value, f);
 }
 
 int R_WriteByte(unsigned char value, FILE* f)

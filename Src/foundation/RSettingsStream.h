@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 
 class RStringList;
 
@@ -23,6 +25,10 @@ int R_WriteInt(int value, FILE* f);
 int R_WriteInt(unsigned int value, FILE* f);
 int R_ReadInt(int* value, FILE* f);
 int R_ReadInt(unsigned int* value, FILE* f);
+// Each value in turn; false at the first that fails, the ones after it left as they were.
+bool R_ReadInts(std::span<int> values, FILE* f);
+bool R_WriteInts(std::span<const int> values, FILE* f);
+bool R_WriteInts(std::initializer_list<int> values, FILE* f);
 
 int R_WriteInt64(Rint64 value, FILE* f);
 int R_ReadInt64(Rint64* value, FILE* f);

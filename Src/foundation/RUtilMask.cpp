@@ -1,5 +1,7 @@
 #include "RUtilMask.h"
 
+#include "RUtilCore.h"
+
 #include <climits>
 
 namespace {
@@ -63,18 +65,6 @@ bool IsGenericPiece(QStringView piece)
     return true;
 }
 
-int HexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // An integer in C notation (decimal, 0x hexadecimal, leading 0 octal) with an optional sign, spaces around it
 // allowed; false when it is empty, malformed or outside the int range.
 bool ParseSkipCount(QStringView text, int* value)
@@ -97,7 +87,7 @@ bool ParseSkipCount(QStringView text, int* value)
         return false;
     Rint64 magnitude = 0;
     for (QChar c : text) {
-        const int digit = HexValue(c);
+        const int digit = R_ConvertHexChar(c);
         if (digit < 0 || digit >= base)
             return false;
         magnitude = magnitude * base + digit;
@@ -208,7 +198,7 @@ bool R_MatchIDBytes(const QString& pattern, const unsigned char* data, Rint64 co
 
     while (i < n) {
         const QChar c = text[i];
-        const int hex = HexValue(c);
+        const int hex = R_ConvertHexChar(c);
         bool matched = true;
         if (hex >= 0) {
             pending = pending * 16 + hex;

@@ -33,17 +33,6 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads digits of one format from [p, end). Returns 0, -2 or -3.
 int ParseDigits(const char* p, const char* end, int format, Ruint64* value)
 {
@@ -70,7 +59,7 @@ int ParseDigits(const char* p, const char* end, int format, Ruint64* value)
     for (; p < end; ++p) {
         if (format == kFormatBinary && *p == ' ')
             continue;
-        const int digit = DigitValue(*p);
+        const int digit = R_ConvertHexChar(*p);
         if (digit < 0 || digit >= base)
             return -2;
         if (++digits > maxDigits)

@@ -39,10 +39,8 @@ int TSortOptions::WriteOptions(FILE* file, int) const
     const int ints[15] = {fDialogWidth,   fDialogHeight,  fAdvancedExpanded, fSortRange,        fDescending,
                           fBinaryRecords, fCaseSensitive, fRemoveDuplicates, fRemoveEmptyLines, fIgnoreLeadingSpace,
                           fNumericSort,   fUseColumn,     fStartColumn,      fUseDelimiter,     fDelimiterType};
-    for (int value : ints) {
-        if (!R_WriteInt(value, file))
-            return -1;
-    }
+    if (!R_WriteInts(ints, file))
+        return -1;
     const bool ok = R_WriteString(fCustomDelimiter, file) && R_WriteInt(fKeyField, file) &&
                     R_WriteInt(fHandleQuotes, file) && R_WriteString(fRecordSize, file) && R_WriteInt(fKeyType, file) &&
                     R_WriteString(fKeySize, file) && R_WriteString(fKeyOffset, file);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 #include <QString>
 
 class QWidget;
@@ -31,5 +33,11 @@ public:
     virtual void RenameDockWidget(QWidget* widget, const QString& text) = 0;
 };
 
-void R_SetPanelHost(RPanelHost* host);
-RPanelHost* R_GetPanelHost();
+inline void R_SetPanelHost(RPanelHost* host)
+{
+    RHook<RPanelHost>::instance = host;
+}
+inline RPanelHost* R_GetPanelHost()
+{
+    return RHook<RPanelHost>::instance;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 class QDragEnterEvent;
 class QDropEvent;
 class QMenuBar;
@@ -35,5 +37,11 @@ public:
     virtual bool CloseFloatingDocuments(RFloatingDockWidget* floating) = 0;
 };
 
-void R_SetTabHost(RTabHost* host);
-RTabHost* R_GetTabHost();
+inline void R_SetTabHost(RTabHost* host)
+{
+    RHook<RTabHost>::instance = host;
+}
+inline RTabHost* R_GetTabHost()
+{
+    return RHook<RTabHost>::instance;
+}

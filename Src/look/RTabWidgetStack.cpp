@@ -15,6 +15,27 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace {
+
+// Calls visit(group index, page) for every document page of the stack, group by group and tab by tab, until it
+// returns true; returns that page, or null.
+template <class Visit> REditPage* VisitPages(const RTabWidgetStack& stack, Visit visit)
+{
+    for (int g = 0; g < stack.GetNumTabWidgets(); ++g) {
+        RTabWidget* group = stack.GetTabWidget(g);
+        if (!group)
+            continue;
+        for (int t = 0; t < group->count(); ++t) {
+            auto* page = qobject_cast<REditPage*>(group->widget(t));
+            if (page && visit(g, page))
+                return page;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 RTabWidgetStack::RTabWidgetStack(QWidget* parent) : QWidget(parent)
 {
     fSplitter = new QSplitter(this);
@@ -108,17 +129,7 @@ bool RTabWidgetStack::IsSingleFile() const
 
 REditPage* RTabWidgetStack::FindEditPage(const QString& caption) const
 {
-    for (int g = 0; g < GetNumTabWidgets(); ++g) {
-        RTabWidget* group = GetTabWidget(g);
-        if (!group)
-            continue;
-        for (int t = 0; t < group->count(); ++t) {
-            auto* page = qobject_cast<REditPage*>(group->widget(t));
-            if (page && page->GetCaption() == caption)
-                return page;
-        }
-    }
-    return nullptr;
+    return VisitPages(*this, [&caption](int, REditPage* page) { return page->GetCaption() == caption; });
 }
 
 void RTabWidgetStack::On_SplitterMoved(int, int)
@@ -192,25 +203,18 @@ void RTabWidgetStack::AddToWorkspace(RWorkspaceRecord* workspace, REditPage* cur
     workspace->AddTabStack(IsTabsHorizontal(), rect, visible);
     for (int size : fSplitter->sizes())
         workspace->AddTabGroup(stackIndex, size);
-    for (int g = 0; g < GetNumTabWidgets(); ++g) {
-        RTabWidget* group = GetTabWidget(g);
-        if (!group)
-            continue;
-        for (int t = 0; t < group->count(); ++t) {
-            auto* page = qobject_cast<REditPage*>(group->widget(t));
-            if (!page)
-                continue;
-            RWorkspaceFileEntry entry;
-            if (page->GetWorkspaceEntry(&entry)) {
-                entry.active = page->IsActiveTab();
-                entry.stack = stackIndex;
-                entry.group = g;
-                workspace->AddFile(entry);
-            }
-            if (page == current)
-                workspace->SetSelectedFile(workspace->GetNumFiles() - 1);
+    VisitPages(*this, [&](int g, REditPage* page) {
+        RWorkspaceFileEntry entry;
+        if (page->GetWorkspaceEntry(&entry)) {
+            entry.active = page->IsActiveTab();
+            entry.stack = stackIndex;
+            entry.group = g;
+            workspace->AddFile(entry);
         }
-    }
+        if (page == current)
+            workspace->SetSelectedFile(workspace->GetNumFiles() - 1);
+        return false;
+    });
 }
 
 void RTabWidgetStack::ReadFromWorkspace(RWorkspaceRecord* workspace, int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 #include <QString>
 
 class QAction;
@@ -31,5 +33,11 @@ public:
     virtual void AddUserToolBar(QToolBar* toolBar) = 0;
 };
 
-void R_SetToolBarHost(RToolBarHost* host);
-RToolBarHost* R_GetToolBarHost();
+inline void R_SetToolBarHost(RToolBarHost* host)
+{
+    RHook<RToolBarHost>::instance = host;
+}
+inline RToolBarHost* R_GetToolBarHost()
+{
+    return RHook<RToolBarHost>::instance;
+}

@@ -49,10 +49,8 @@ int TFormFileListOptions::ReadOptions(FILE* file, int version)
     if (version < kOptionsFrom)
         return 0;
     int values[4] = {};
-    for (int& value : values) {
-        if (!R_ReadInt(&value, file))
-            return -1;
-    }
+    if (!R_ReadInts(values, file))
+        return -1;
     width = values[0];
     height = values[1];
     columnWidths[0] = values[2];
@@ -64,11 +62,7 @@ int TFormFileListOptions::WriteOptions(FILE* file, int)
 {
     if (FormFileList)
         FormFileList->StoreOptions();
-    for (int value : {width, height, columnWidths[0], columnWidths[1]}) {
-        if (!R_WriteInt(value, file))
-            return -1;
-    }
-    return 0;
+    return R_WriteInts({width, height, columnWidths[0], columnWidths[1]}, file) ? 0 : -1;
 }
 
 TFormFileList::TFormFileList(QWidget* parent) : QDialog(parent)

@@ -45,10 +45,8 @@ int TFormModifiedOptions::ReadOptions(FILE* file, int version)
     if (version < kOptionsFrom)
         return 0;
     int values[5] = {};
-    for (int& value : values) {
-        if (!R_ReadInt(&value, file))
-            return -1;
-    }
+    if (!R_ReadInts(values, file))
+        return -1;
     width = values[0];
     height = values[1];
     for (int i = 0; i < 3; ++i)
@@ -60,11 +58,7 @@ int TFormModifiedOptions::WriteOptions(FILE* file, int)
 {
     if (FormModified)
         FormModified->StoreOptions();
-    for (int value : {width, height, columnWidths[0], columnWidths[1], columnWidths[2]}) {
-        if (!R_WriteInt(value, file))
-            return -1;
-    }
-    return 0;
+    return R_WriteInts({width, height, columnWidths[0], columnWidths[1], columnWidths[2]}, file) ? 0 : -1;
 }
 
 TFormModified::TFormModified(QWidget* parent) : QDialog(parent)

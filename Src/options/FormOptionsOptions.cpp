@@ -19,11 +19,9 @@ int TFormOptionsOptions::ReadOptions(FILE* file, int version)
     if (version < kLayoutFrom)
         return 0;
     bool ok = R_ReadInt(&fWidth, file) && R_ReadInt(&fHeight, file);
-    for (int& width : fSplitterWidths)
-        ok = ok && R_ReadInt(&width, file);
+    ok = ok && R_ReadInts(fSplitterWidths, file);
     if (version >= kColumnsFrom) {
-        for (int& width : fColumnWidths)
-            ok = ok && R_ReadInt(&width, file);
+        ok = ok && R_ReadInts(fColumnWidths, file);
         if (version < kResetColumnFrom)
             fColumnWidths[4] = kOldResetColumnWidth;
     }

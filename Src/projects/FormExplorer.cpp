@@ -141,10 +141,8 @@ int TFormExplorer::ReadOptions(FILE* file, int version)
         return -1;
     if (version >= kRootHistoryVersion && fRootHistory.Read(file) < 0)
         return -1;
-    for (int& width : fColumnWidths) {
-        if (!R_ReadInt(&width, file))
-            return -1;
-    }
+    if (!R_ReadInts(fColumnWidths, file))
+        return -1;
     return 0;
 }
 
@@ -157,11 +155,7 @@ int TFormExplorer::WriteOptions(FILE* file, int)
     R_DockWriteStatus(file, this, 0);
     if (fDirectoryHistory.Write(file) < 0 || fFilterHistory.Write(file) < 0 || fRootHistory.Write(file) < 0)
         return -1;
-    for (int width : fColumnWidths) {
-        if (!R_WriteInt(width, file))
-            return -1;
-    }
-    return 0;
+    return R_WriteInts(fColumnWidths, file) ? 0 : -1;
 }
 
 void TFormExplorer::showEvent(QShowEvent* event)

@@ -42,9 +42,5 @@ int TFormRecoveryOptions::WriteOptions(FILE* file, int)
         FormRecovery->StoreOptions();
     if (!R_WriteInt(width, file) || !R_WriteInt(height, file) || !R_WriteInt(kColumns, file))
         return -1;
-    for (int value : columnWidths) {
-        if (!R_WriteInt(value, file))
-            return -1;
-    }
-    return 0;
+    return R_WriteInts(columnWidths, file) ? 0 : -1;
 }

@@ -21,6 +21,27 @@ bool IsLive(const RProjectRecord* record)
     return record && record->IsLive();
 }
 
+// Calls visit(list, index, record) for every record below start, depth first, until it returns true; returns
+// whether it did.
+template <class Visit> bool VisitRecords(RList* start, Visit visit)
+{
+    std::vector<RList*> pending;
+    if (start)
+        pending.push_back(start);
+    while (!pending.empty()) {
+        RList* list = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < list->GetCount(); ++i) {
+            auto* child = static_cast<RProjectRecord*>(list->Get(i));
+            if (visit(list, i, child))
+                return true;
+            if (child->children)
+                pending.push_back(child->children);
+        }
+    }
+    return false;
+}
+
 QString SortKey(const RProjectRecord* record)
 {
     return record->IsFolder() ? record->name : R_GetBaseName(record->name);
@@ -158,24 +179,16 @@ int RProject::FindFile(const QString& name, const RProjectRecord* parent, int ki
 
 RList* RProject::FindList(const RProjectRecord* record, const RProjectRecord* parent, int* index) const
 {
-    std::vector<RList*> pending;
-    if (RList* list = ListOf(parent))
-        pending.push_back(list);
-    while (!pending.empty()) {
-        RList* list = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < list->GetCount(); ++i) {
-            const auto* child = static_cast<const RProjectRecord*>(list->Get(i));
-            if (child == record) {
-                if (index)
-                    *index = i;
-                return list;
-            }
-            if (child->IsFolder() && child->children)
-                pending.push_back(child->children);
-        }
-    }
-    return nullptr;
+    RList* found = nullptr;
+    VisitRecords(ListOf(parent), [&](RList* list, int i, const RProjectRecord* child) {
+        if (child != record)
+            return false;
+        found = list;
+        if (index)
+            *index = i;
+        return true;
+    });
+    return found;
 }
 
 RProjectRecord* RProject::GetParent(const RProjectRecord* record) const
@@ -461,20 +474,11 @@ void RProject::RestoreOpenNodes(RList* newChildren, RList* oldChildren)
 
 void RProject::RefreshFolders(RProjectRecord* parent)
 {
-    std::vector<RList*> pending;
-    if (RList* list = ListOf(parent))
-        pending.push_back(list);
-    while (!pending.empty()) {
-        RList* list = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < list->GetCount(); ++i) {
-            auto* child = static_cast<RProjectRecord*>(list->Get(i));
-            if (child->kind == RProjectRecord::kLiveFolder)
-                child->scanned = 0;
-            if (child->children)
-                pending.push_back(child->children);
-        }
-    }
+    VisitRecords(ListOf(parent), [](RList*, int, RProjectRecord* child) {
+        if (child->kind == RProjectRecord::kLiveFolder)
+            child->scanned = 0;
+        return false;
+    });
 }
 
 int RProject::RecordModifiedTime()

@@ -157,8 +157,7 @@ int RProject::Read()
         R_ShowWarning(QStringLiteral("Could not open project file ") + fFilename);
         return -1;
     }
-    bool rootFound = false;
-    bool endFound = false;
+    RXMLRoot root{QLatin1String("_zyqeditor_project")};
     RProjectRecord* current = nullptr;
     std::vector<RProjectRecord*> folders;
     QList<QString> stack;
@@ -166,7 +165,6 @@ int RProject::Read()
     QString name;
     QString text;
     int kind = RXML::kNoTag;
-    const QLatin1String root("_zyqeditor_project");
     const QLatin1String folderTag("folder");
     const QLatin1String trueText("true");
     // Every stored path resolves against the same folder.
@@ -176,14 +174,7 @@ int RProject::Read()
         const qsizetype depth = stack.size();
         if (kind == RXML::kInstruction)
             continue;
-        if (name == root) {
-            if (kind == RXML::kOpening && depth == 1)
-                rootFound = true;
-            else if (kind == RXML::kClosing && depth == 0)
-                endFound = true;
-            continue;
-        }
-        if (!rootFound)
+        if (root.Take(name, kind, depth) || !root.opened)
             continue;
         if (kind == RXML::kOpening && name == folderTag) {
             const QString directory = RXML::FindAttributeValue(attributes, QStringLiteral("dir"));
@@ -220,10 +211,10 @@ int RProject::Read()
         }
     }
     std::fclose(file);
-    if (!rootFound) {
+    if (!root.opened) {
         R_ShowWarning(QStringLiteral("File '") + fFilename + QStringLiteral("' does not contain a valid project."));
         return -1;
     }
     RecordModifiedTime();
-    return endFound ? 0 : kEndTagMissing;
+    return root.closed ? 0 : kEndTagMissing;
 }

@@ -379,8 +379,7 @@ int RWorkspace::ReadXML(int showDialogs)
         return -1;
     }
 
-    bool rootFound = false;
-    bool endFound = false;
+    RXMLRoot root{QLatin1String("_zyqeditor_workspace")};
     int currentStack = -1;
     int currentGroup = -1;
     QList<QString> stack;
@@ -393,14 +392,7 @@ int RWorkspace::ReadXML(int showDialogs)
         const qsizetype depth = stack.size();
         if (kind == RXML::kInstruction || kind == RXML::kNoTag)
             continue;
-        if (name == QLatin1String("_zyqeditor_workspace")) {
-            if (kind == RXML::kOpening && depth == 1)
-                rootFound = true;
-            else if (kind == RXML::kClosing && depth == 0)
-                endFound = true;
-            continue;
-        }
-        if (!rootFound)
+        if (root.Take(name, kind, depth) || !root.opened)
             continue;
         const bool opening = kind == RXML::kOpening;
         if (opening && name == QLatin1String("window")) {
@@ -446,8 +438,8 @@ int RWorkspace::ReadXML(int showDialogs)
     }
     std::fclose(file);
 
-    if (rootFound)
-        return endFound ? 0 : 203;
+    if (root.opened)
+        return root.closed ? 0 : 203;
     report(QStringLiteral("File '") + fFilename + QStringLiteral("' does not contain a valid workspace."));
     return -1;
 }

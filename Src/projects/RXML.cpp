@@ -222,3 +222,14 @@ QString RXML::DecodeXMLString(const QString& text, int strip, int onlyIfQuoted)
     decoded.replace(QLatin1String("&quot;"), QLatin1String("\""));
     return decoded;
 }
+
+bool RXMLRoot::Take(const QString& tag, int kind, qsizetype depth)
+{
+    if (tag != name)
+        return false;
+    if (kind == RXML::kOpening && depth == 1)
+        opened = true;
+    else if (kind == RXML::kClosing && depth == 0)
+        closed = true;
+    return true;
+}

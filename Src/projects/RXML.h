@@ -39,3 +39,16 @@ public:
     // returned without decoding "&quot;".
     static QString DecodeXMLString(const QString& text, int strip, int onlyIfQuoted);
 };
+
+// Follows a file's root element as its tags are read: whether its opening tag (at depth 1) and its closing tag
+// have come.
+struct RXMLRoot
+{
+    QLatin1String name;
+    bool opened = false;
+    bool closed = false;
+
+    // Notes the tag just read when it is the root's own and returns true (nothing more is to be done with it);
+    // false for any other tag.
+    bool Take(const QString& tag, int kind, qsizetype depth);
+};

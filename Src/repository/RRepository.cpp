@@ -148,6 +148,32 @@ bool LessNameVersion(const RChangeRecord* a, const RChangeRecord* b)
     return c != 0 ? c < 0 : R_CompareVersions(a->version, b->version) > 0;
 }
 
+// Calls visit(del, record) for each delete record and each record of its name up to it, in order; other delete
+// records (the visited one included) take part only with withDeletes. One index by name keeps this linear.
+template <class Visit>
+void VisitDeletedRecords(const std::vector<std::unique_ptr<RChangeRecord>>& records, bool withDeletes, Visit visit)
+{
+    const auto isDelete = [](const auto& record) { return record->type == RChangeRecord::kDelete; };
+    if (std::none_of(records.begin(), records.end(), isDelete))
+        return;
+    QHash<QString, std::vector<size_t>> byName;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (withDeletes || !isDelete(records[i]))
+            byName[records[i]->filename].push_back(i);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!isDelete(records[i]))
+            continue;
+        const auto found = byName.constFind(records[i]->filename);
+        if (found == byName.constEnd())
+            continue;
+        for (const size_t k : found.value()) {
+            if (k > i)
+                break;
+            visit(records[i].get(), records[k].get());
+        }
+    }
+}
+
 } // namespace
 
 RRepository::RRepository() = default;
@@ -395,33 +421,13 @@ QString RRepository::GetChangeRecordOp(const RChangeRecord* record)
 void RRepository::CalculateFlags()
 {
     fSortedLatest.clear();
-    // Delete records compare with the earlier records of their own name only, found through one index.
-    QHash<QString, std::vector<int>> byName;
-    bool anyDelete = false;
-    for (const auto& record : fChangeRecords)
-        anyDelete = anyDelete || record->type == RChangeRecord::kDelete;
-    if (anyDelete) {
-        for (int i = 0; i < int(fChangeRecords.size()); ++i)
-            byName[fChangeRecords[size_t(i)]->filename].push_back(i);
-    }
     for (auto& record : fChangeRecords)
         record->flags = 0;
-    for (int k = 0; k < int(fChangeRecords.size()); ++k) {
-        RChangeRecord* del = fChangeRecords[size_t(k)].get();
-        if (del->type != RChangeRecord::kDelete)
-            continue;
-        const bool all = del->version == QStringLiteral("All");
-        const auto found = byName.constFind(del->filename);
-        if (found == byName.constEnd())
-            continue;
-        for (const int i : found.value()) {
-            if (i > k)
-                break;
-            RChangeRecord* record = fChangeRecords[size_t(i)].get();
-            if (all || record->version == del->version)
-                record->flags |= RChangeRecord::kWithdrawn;
-        }
-    }
+    // A delete record withdraws itself too.
+    VisitDeletedRecords(fChangeRecords, true, [](const RChangeRecord* del, RChangeRecord* record) {
+        if (del->version == QStringLiteral("All") || record->version == del->version)
+            record->flags |= RChangeRecord::kWithdrawn;
+    });
     QList<RChangeRecord*> visible;
     visible.reserve(qsizetype(fChangeRecords.size()));
     for (const auto& record : fChangeRecords)
@@ -595,36 +601,18 @@ int RRepository::MatchFilename(int type, const QString& filename, const unsigned
 void RRepository::CheckDeleteRecords()
 {
     const QString cache = GetRepositoryCacheDir();
-    // Each delete record looks at the earlier records of its own name only.
-    QHash<QString, std::vector<size_t>> byName;
-    for (size_t i = 0; i < fChangeRecords.size(); ++i) {
-        const RChangeRecord* record = fChangeRecords[i].get();
-        if (record->type != RChangeRecord::kDelete)
-            byName[record->filename].push_back(i);
-    }
-    for (size_t i = 0; i < fChangeRecords.size(); ++i) {
-        const RChangeRecord* del = fChangeRecords[i].get();
-        if (del->type != RChangeRecord::kDelete)
-            continue;
-        const auto found = byName.constFind(del->filename);
-        if (found == byName.constEnd())
-            continue;
-        for (const size_t k : found.value()) {
-            if (k > i)
-                break;
-            const RChangeRecord* record = fChangeRecords[k].get();
-            if (record->version != del->version)
-                continue;
-            const QString version = cache + FormFilename(record);
-            if (QFile::exists(version))
-                R_DeleteFile(version);
-            if (!record->updatesversion.isEmpty()) {
-                const QString diff = cache + FormDiffFilename(record);
-                if (QFile::exists(diff))
-                    R_DeleteFile(diff);
-            }
+    VisitDeletedRecords(fChangeRecords, false, [&cache](const RChangeRecord* del, const RChangeRecord* record) {
+        if (record->version != del->version)
+            return;
+        const QString version = cache + FormFilename(record);
+        if (QFile::exists(version))
+            R_DeleteFile(version);
+        if (!record->updatesversion.isEmpty()) {
+            const QString diff = cache + FormDiffFilename(record);
+            if (QFile::exists(diff))
+                R_DeleteFile(diff);
         }
-    }
+    });
 }
 
 QString RRepository::GetLastUpdateDateStr() const

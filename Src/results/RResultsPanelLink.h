@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 class RCompileConnect;
 
 // What the Inspector, Variables and Functions panels ask of the main window. The main window registers itself at
@@ -23,5 +25,11 @@ public:
     virtual void ShowOptions(int page) = 0;
 };
 
-void R_SetResultsPanelLink(RResultsPanelLink* link);
-RResultsPanelLink* R_GetResultsPanelLink();
+inline void R_SetResultsPanelLink(RResultsPanelLink* link)
+{
+    RHook<RResultsPanelLink>::instance = link;
+}
+inline RResultsPanelLink* R_GetResultsPanelLink()
+{
+    return RHook<RResultsPanelLink>::instance;
+}

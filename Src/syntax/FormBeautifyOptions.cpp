@@ -97,10 +97,8 @@ int TFormBeautifyOptions::WriteOptions(FILE* file, int /*version*/)
     if (FormBeautify)
         FormBeautify->StoreOptions();
     const int fields[] = {fWidth, fHeight, fSplitterWidths[0], fSplitterWidths[1], fAdvancedExpanded, fShowPreview};
-    for (int field : fields) {
-        if (!R_WriteInt(field, file))
-            return -1;
-    }
+    if (!R_WriteInts(fields, file))
+        return -1;
     if (!R_WriteString(fLastOptionsFile, file) || !R_WriteInt(kModeCount, file))
         return -1;
     for (const QString& text : fModeOptions) {

@@ -257,18 +257,14 @@ int TFormOperation::ReadOptions(FILE* file, int)
     int ints[4] = {fOp, fType, fFormat, fRange};
     QString texts[3] = {fOperand, fStep, fSkip};
     int sizes[3] = {fFormWidth, fFormHeight, fExpanded};
-    for (int& value : ints) {
-        if (!R_ReadInt(&value, file))
-            return -1;
-    }
+    if (!R_ReadInts(ints, file))
+        return -1;
     for (QString& text : texts) {
         if (!R_ReadString(&text, file))
             return -1;
     }
-    for (int& value : sizes) {
-        if (!R_ReadInt(&value, file))
-            return -1;
-    }
+    if (!R_ReadInts(sizes, file))
+        return -1;
     fOp = ints[0];
     fType = ints[1];
     fFormat = ints[2];

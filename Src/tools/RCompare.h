@@ -211,6 +211,9 @@ private:
     RCompareRecord& InsertRecord(int index, int kind, Rint64 startA, Rint64 sizeA, Rint64 startB, Rint64 sizeB);
     void DeleteRecord(int index);
     int SplitRecord(int index, Rint64 offset);
+    // Cuts the record at index (its bytes start to recordEnd) at end so that it ends in the range from pos; false when
+    // it begins before pos, after cutting it there (its part from pos on is then the next record).
+    bool CutToRange(int index, Rint64 start, Rint64 recordEnd, Rint64 pos, Rint64 end, int& changed);
     bool SimplifyRecord(int index, int side, Rint64* repaintStart, Rint64* repaintSize, bool mergeAll);
     void UpdateAltRange(int index, int side, Rint64* repaintStart, Rint64* repaintSize) const;
     void MoveRecords(int from, int side, Rint64 delta);

@@ -371,16 +371,10 @@ int RCompare::DeleteBytes(Rint64 pos, Rint64 size, int side, Rint64* repaintStar
                 ++index;
             continue;
         }
-        if (start < pos) {
-            if (recordEnd > pos) {
-                SplitRecord(index, pos - start);
-                changed = 1;
-            }
+        if (!CutToRange(index, start, recordEnd, pos, end, changed)) {
             ++index;
             continue;
         }
-        if (recordEnd > end)
-            SplitRecord(index, end - start);
         RCompareRecord& deleted = fRecords[size_t(index)];
         deleted.SizeRef(side) = 0;
         deleted.StartRef(side) = pos;
@@ -389,6 +383,20 @@ int RCompare::DeleteBytes(Rint64 pos, Rint64 size, int side, Rint64* repaintStar
             ++index;
     }
     return changed;
+}
+
+bool RCompare::CutToRange(int index, Rint64 start, Rint64 recordEnd, Rint64 pos, Rint64 end, int& changed)
+{
+    if (start < pos) {
+        if (recordEnd > pos) {
+            SplitRecord(index, pos - start);
+            changed = 1;
+        }
+        return false;
+    }
+    if (recordEnd > end)
+        SplitRecord(index, end - start);
+    return true;
 }
 
 int RCompare::ChangeBytes(Rint64 pos, Rint64 size, int side, Rint64* repaintStart, Rint64* repaintSize)
@@ -410,16 +418,10 @@ int RCompare::ChangeBytes(Rint64 pos, Rint64 size, int side, Rint64* repaintStar
             continue;
         }
         const Rint64 recordEnd = start + record.Size(side);
-        if (start < pos) {
-            if (recordEnd > pos) {
-                SplitRecord(index, pos - start);
-                changed = 1;
-            }
+        if (!CutToRange(index, start, recordEnd, pos, end, changed)) {
             ++index;
             continue;
         }
-        if (recordEnd > end)
-            SplitRecord(index, end - start);
         fRecords[size_t(index)].kind = RCompareRecord::kDifference;
         UpdateAltRange(index, side, repaintStart, repaintSize);
         changed = 1;

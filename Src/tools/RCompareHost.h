@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +39,11 @@ public:
     virtual QWidget* GetMainWidget() = 0;
 };
 
-void R_SetCompareHost(RCompareHost* host);
-RCompareHost* R_GetCompareHost();
+inline void R_SetCompareHost(RCompareHost* host)
+{
+    RHook<RCompareHost>::instance = host;
+}
+inline RCompareHost* R_GetCompareHost()
+{
+    return RHook<RCompareHost>::instance;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RHook.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +19,11 @@ public:
     virtual QString FetchVersion(const QString& name) = 0;
 };
 
-void R_SetCompareVersions(RCompareVersions* versions);
-RCompareVersions* R_GetCompareVersions();
+inline void R_SetCompareVersions(RCompareVersions* versions)
+{
+    RHook<RCompareVersions>::instance = versions;
+}
+inline RCompareVersions* R_GetCompareVersions()
+{
+    return RHook<RCompareVersions>::instance;
+}

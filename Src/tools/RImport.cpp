@@ -6,6 +6,7 @@
 #include "RImportPass.h"
 #include "RMessages.h"
 #include "RProgress.h"
+#include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilMask.h"
 #include "RUtilNumber.h"
@@ -48,8 +49,8 @@ bool ReadHexPairs(const char* line, int length, int first, int count, unsigned c
     bool whole = true;
     for (int i = 0; i < count; ++i) {
         const int at = first + 2 * i;
-        const int high = at < length ? RImport::ParseCharacter(line[at]) : -1;
-        const int low = at + 1 < length ? RImport::ParseCharacter(line[at + 1]) : -1;
+        const int high = at < length ? R_ConvertHexChar(line[at]) : -1;
+        const int low = at + 1 < length ? R_ConvertHexChar(line[at + 1]) : -1;
         if (high < 0 || low < 0) {
             whole = false;
             out[i] = 0xFF;
@@ -138,22 +139,11 @@ void RImport::RecordCutShort()
         fCutShortLine = fLineNumber;
 }
 
-int RImport::ParseCharacter(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 Rint64 RImport::ParseInteger(const char* text, int digits, int length)
 {
     Rint64 value = 0;
     for (int i = 0; i < digits; ++i) {
-        const int digit = i < length ? ParseCharacter(text[i]) : -1;
+        const int digit = i < length ? R_ConvertHexChar(text[i]) : -1;
         if (digit < 0) {
             RecordInvalid();
             return -1;
@@ -195,7 +185,7 @@ bool RImport::CheckChecksum(const char* record, int prefix, int mode)
     while (std::isalnum((unsigned char)at[0]) && std::isalnum((unsigned char)at[1])) {
         if (last >= 0)
             sum += unsigned(last);
-        last = std::max(ParseCharacter(at[0]), 0) << 4 | std::max(ParseCharacter(at[1]), 0);
+        last = std::max(R_ConvertHexChar(at[0]), 0) << 4 | std::max(R_ConvertHexChar(at[1]), 0);
         at += 2;
     }
     if (last < 0)
@@ -272,7 +262,7 @@ int RImport::ParseHexText(const char* line, int length, unsigned char* out, int*
     int n = 0;
     for (int i = 0; i < length; ++i) {
         const char c = line[i];
-        const int digit = ParseCharacter(c);
+        const int digit = R_ConvertHexChar(c);
         if (digit >= 0) {
             if (*pending < 0) {
                 *pending = digit;
@@ -295,6 +285,16 @@ int RImport::ParseHexText(const char* line, int length, unsigned char* out, int*
     return 1;
 }
 
+void RImport::AddNumberByte(const std::string& token, int allowSign, unsigned char* out, int& n)
+{
+    int status = 0;
+    const Rint64 value = R_StringToInt(token.c_str(), 1, &status, allowSign);
+    if (status == 0)
+        out[n++] = (unsigned char)(value & 0xFF);
+    else
+        RecordInvalid();
+}
+
 int RImport::ParseDecText(const char* line, int length, unsigned char* out, int* count)
 {
     int n = 0;
@@ -307,12 +307,7 @@ int RImport::ParseDecText(const char* line, int length, unsigned char* out, int*
         }
         if (token.empty())
             continue;
-        int status = 0;
-        const Rint64 value = R_StringToInt(token.c_str(), 1, &status, 1);
-        if (status == 0)
-            out[n++] = (unsigned char)(value & 0xFF);
-        else
-            RecordInvalid();
+        AddNumberByte(token, 1, out, n);
         token.clear();
     }
     *count = n;
@@ -364,14 +359,8 @@ int RImport::ParseCode(const char* line, int length, unsigned char* out, int* co
         const bool stop = close != std::string::npos;
         if (stop)
             token.resize(close);
-        if (!token.empty()) {
-            int status = 0;
-            const Rint64 value = R_StringToInt(token.c_str(), 1, &status, 0);
-            if (status == 0)
-                out[n++] = (unsigned char)(value & 0xFF);
-            else
-                RecordInvalid();
-        }
+        if (!token.empty())
+            AddNumberByte(token, 0, out, n);
         token.clear();
         if (stop) {
             *count = n;
@@ -430,7 +419,7 @@ int RImport::ParseMotorola(const char* line, int length, unsigned char* out, Rin
     *count = 0;
     if (!OpenHexRecord(line, length, 'S', 2, 1))
         return 1;
-    const int type = length > 1 ? ParseCharacter(line[1]) : -1;
+    const int type = length > 1 ? R_ConvertHexChar(line[1]) : -1;
     if (type < 1 || type > 3)
         return 1;
     const int addressBytes = type + 1;
@@ -449,6 +438,14 @@ int RImport::ParseMotorola(const char* line, int length, unsigned char* out, Rin
     return 1;
 }
 
+int RImport::ValidSextet(int value)
+{
+    if (value >= 0)
+        return value;
+    RecordInvalid();
+    return 0;
+}
+
 int RImport::ParseBase64(const char* line, int length, unsigned char* out, int* count)
 {
     SextetPacker packer(out);
@@ -458,12 +455,7 @@ int RImport::ParseBase64(const char* line, int length, unsigned char* out, int* 
             packer.Finish();
             continue;
         }
-        int value = ParseBase64Character(c);
-        if (value < 0) {
-            RecordInvalid();
-            value = 0;
-        }
-        packer.Add(value);
+        packer.Add(ValidSextet(ParseBase64Character(c)));
     }
     if (packer.Finish())
         RecordCutShort();
@@ -481,14 +473,8 @@ int RImport::ParseUuencode(const char* line, int length, unsigned char* out, int
     if (declared < 0)
         RecordInvalid();
     SextetPacker packer(out);
-    for (int i = 1; i < length; ++i) {
-        int value = ParseUuencodeCharacter(line[i]);
-        if (value < 0) {
-            RecordInvalid();
-            value = 0;
-        }
-        packer.Add(value);
-    }
+    for (int i = 1; i < length; ++i)
+        packer.Add(ValidSextet(ParseUuencodeCharacter(line[i])));
     if (packer.Finish())
         RecordCutShort();
     *count = declared >= 0 && declared < packer.Count() ? declared : packer.Count();
@@ -708,7 +694,7 @@ int RImport::AutodetectType(const QString& fileName)
             }
             return true;
         };
-        auto hex = [](int, char c) { return ParseCharacter(c) >= 0; };
+        auto hex = [](int, char c) { return R_ConvertHexChar(c) >= 0; };
         if (StartsWithNoCase(line, length, "begin") && length >= 9 && std::isdigit((unsigned char)line[6]) &&
             std::isdigit((unsigned char)line[7]) && std::isdigit((unsigned char)line[8]))
             result = kUuencode;
@@ -724,7 +710,7 @@ int RImport::AutodetectType(const QString& fileName)
                      return i % 4 == 3 ? c == ' ' : (std::isdigit((unsigned char)c) || c == ' ');
                  }))
             result = kDecText;
-        else if (all(0, [](int, char c) { return ParseCharacter(c) >= 0 || c == ' ' || c == '\t'; }))
+        else if (all(0, [](int, char c) { return R_ConvertHexChar(c) >= 0 || c == ' ' || c == '\t'; }))
             result = kHexText;
         else if (length % 4 == 0 || line[length - 1] == '=')
             result = kBase64;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class RFile;
@@ -66,7 +67,6 @@ public:
     int ParseBase64(const char* line, int length, unsigned char* out, int* count);
     int ParseUuencode(const char* line, int length, unsigned char* out, int* count);
 
-    static int ParseCharacter(char c);
     // The value of digits hex digits; -1 (all bits set) on a character that is not one, recording the line.
     Rint64 ParseInteger(const char* text, int digits, int length);
     static int ParseBase64Character(char c);
@@ -84,6 +84,11 @@ private:
     // checksum fails is kept.
     bool OpenHexRecord(const char* line, int length, char mark, int prefix, int mode);
     void RecordCutShort();
+    // A decimal token (a leading sign taken with allowSign) as the next byte of out; an unreadable one marks the
+    // line invalid.
+    void AddNumberByte(const std::string& token, int allowSign, unsigned char* out, int& n);
+    // A decoded Base64 or uuencode digit, or 0 (the line marked invalid) for a character that is not one.
+    int ValidSextet(int value);
     // Collects decoded bytes so that runs of lines reach the file as one overwrite.
     bool WriteBytes(Rint64 address, const unsigned char* bytes, int count);
     bool Flush();

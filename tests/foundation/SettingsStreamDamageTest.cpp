@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZYQ_HAVE_MALLOC_HOOKS 1
@@ -275,6 +276,27 @@ TEST(SettingsStreamShort, LongByteBlockReadsWhole)
 }
 
 // Below 1024 a count is honoured even when the file cannot fill it; from 1024 only what the file holds is kept.
+// A run of ints is one value after another: written from a list or an array alike, and read back until the first
+// one the stream cannot hold, which and everything after it keep what they held.
+TEST(SettingsStreamShort, IntRunStopsAtTheCut)
+{
+    MemStream m;
+    const int array[] = {3, 4};
+    ASSERT_TRUE(R_WriteInts({1, -2}, m.f()));
+    ASSERT_TRUE(R_WriteInts(array, m.f()));
+    EXPECT_EQ(m.Bytes().toHex(), Hex("01000000 feffffff 03000000 04000000").toHex());
+
+    std::rewind(m.f());
+    int whole[4] = {};
+    EXPECT_TRUE(R_ReadInts(whole, m.f()));
+    EXPECT_EQ(std::vector<int>(std::begin(whole), std::end(whole)), (std::vector<int>{1, -2, 3, 4}));
+
+    MemStream cut(Hex("05000000 0600"));
+    int partial[3] = {7, 8, 9};
+    EXPECT_FALSE(R_ReadInts(partial, cut.f()));
+    EXPECT_EQ(std::vector<int>(std::begin(partial), std::end(partial)), (std::vector<int>{5, 8, 9}));
+}
+
 TEST(SettingsStreamShort, TrustedCountBoundary)
 {
     const QByteArray units = QByteArray(2000, 'a'); // 1000 units
