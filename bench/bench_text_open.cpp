@@ -154,13 +154,16 @@ public:
     double fFirst = -1, fColoured = -1, fLast = -1;
 
 private:
-    // Whether the bytes on the screen carry syntax colours now, as the paint about to run will ask.
+    // Whether the bytes on the screen carry syntax colours now, as the paint about to run will ask. The first
+    // bytes of the screen tell: a piece of the file is coloured whole or not at all. The probe runs in the paint's
+    // turn of the loop, so its own colouring counts in the gaps and the CPU time; a few kilobytes keep it out of
+    // the figures (the visible range of a one-line file is many rows of cut line).
     bool ScreenColoured() const
     {
         REditZyq* editor = fDocument->GetCurrentEditor();
         Rint64 start = 0, size = 0;
         editor->CalculateVisibleRange(start, size);
-        size = std::min<Rint64>(size, 64 * 1024);
+        size = std::min<Rint64>(size, 4 * 1024);
         if (size <= 0)
             return false;
         std::vector<unsigned char> bytes(static_cast<size_t>(size));

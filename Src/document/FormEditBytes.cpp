@@ -30,6 +30,8 @@ constexpr int kLockedFindSlot = 42;
 // A realtime-highlighted window reaches back to its line start at most this far; a longer line starts at the
 // request instead.
 constexpr Rint64 kMaxLineBacktrack = 1 << 20;
+// A window that is coloured holds at most this many bytes, or the request when it is wider.
+constexpr int kColouredWindow = 2048;
 // Queued repaints reach the editors at most once per this many milliseconds.
 constexpr Ruint64 kQueueInterval = 99;
 
@@ -72,13 +74,19 @@ void TFormEdit::EditorGetHexData(Ruint64 upos, int count, uchar* bytes, RColor* 
         return;
     const Rint64 pos = Rint64(upos);
     const bool wantColors = foreground != nullptr;
-    const bool refill = fDataDirty || pos < fDataStart || pos + count > fDataStart + fDataSize;
+    // Colours cost far more than bytes, so a coloured window stays at its first size however far a byte read of a
+    // long row grew the buffers: the rows of a long line lie thousands of bytes apart, and each would colour the
+    // whole of it.
+    const int span =
+        wantColors ? std::max(std::min(fDataCapacity, kColouredWindow), count) : std::max(fDataCapacity, count);
+    const bool refill = fDataDirty || pos < fDataStart || pos + count > fDataStart + fDataSize ||
+                        (wantColors && fColorsDirty && fDataSize > span);
     if (refill) {
-        Rint64 start = std::max<Rint64>(pos - fDataCapacity / 3, 0);
+        Rint64 start = std::max<Rint64>(pos - span / 3, 0);
         Rint64 needed = 0;
         const bool realtime = IsTextMode() && UsesRealtimeHighlighting() && fLinefeeds;
         if (!realtime) {
-            if (start + fDataCapacity < pos + count)
+            if (start + span < pos + count)
                 start = pos;
         } else {
             // Line-by-line highlighting must start at a line start, but a very long line would make the window
@@ -89,14 +97,14 @@ void TFormEdit::EditorGetHexData(Ruint64 upos, int count, uchar* bytes, RColor* 
                 if (lineStart >= 0 && lineStart <= start)
                     start = pos - lineStart <= kMaxLineBacktrack ? lineStart : pos;
             }
-            if (start + fDataCapacity < pos + count)
+            if (start + span < pos + count)
                 needed = pos + count - start;
         }
         if (fDataCapacity < count || fDataCapacity < needed)
             GrowWindow(int(std::max<Rint64>(count, needed)));
         const Rint64 fileSize = fFile->GetSize();
         fDataStart = start;
-        fDataSize = int(std::max<Rint64>(std::min<Rint64>(fDataCapacity, fileSize - start), 0));
+        fDataSize = int(std::max<Rint64>(std::min<Rint64>(std::max<Rint64>(span, needed), fileSize - start), 0));
         if (fDataSize > 0 && fFile->ReadBytes(fDataStart, fDataSize, fData.get(), fReadThroughCache, 0, 1) != fDataSize)
             std::memset(fData.get(), 0, size_t(fDataSize));
         fDataDirty = false;

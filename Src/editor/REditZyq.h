@@ -22,6 +22,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -518,12 +519,34 @@ public:
     void DrawAddressBackground(QPainter* painter, const QRect& rect);
     void DrawAddress(QPainter* painter, long long line, int subline, const QRect& rowRect, int isCursorRow);
     void DrawCell(QPainter* painter, long long line, int subline, const QRect& rowRect, double scrollX, int printing);
+    // One row as DrawCell found it, for drawing its bytes.
+    struct RowCell
+    {
+        Rint64 pos = 0;
+        int n = 0; // the row's bytes, its linefeed included
+        int linefeedKind = 0;
+        long long line = 0;
+        int subline = 0;
+        double x = 0; // the row's left edge, scrolled
+        RColor rowColor = 0;
+        bool cursorRow = false;
+        bool highlightLine = false;
+    };
+    // Draws the row's first fetch bytes over its background; false when a text row ran out of them before its right
+    // edge.
+    bool DrawCellBytes(QPainter* painter, const RowCell& cell, int fetch, int linefeedLength, const QRect& rowRect,
+                       int printing);
+    // How many bytes of text can fill width pixels, a run's worth to spare.
+    int TextBytesToFill(double width) const;
     void GetHexDataWithColors(long long pos, int count, uchar* data, RColor* fore, RColor* back, int lineFlags);
     void SwapHexBytes(int count, uchar* data, RColor* fore, RColor* back);
     Rint64 ComputeSwappedBytePos(Rint64 pos);
-    void DrawArea(QPainter* painter, double x, double baseY, int n, int type, double* xs, const QRect& rect,
+    // In text mode, true when the runs reached past the right edge before the last of the n bytes: what is drawn
+    // is then what more bytes would draw. Of a row that goes on past the n bytes, the character they end in is left
+    // out: it may be cut.
+    bool DrawArea(QPainter* painter, double x, double baseY, int n, int type, double* xs, const QRect& rect,
                   bool highlightLine, long long pos, long long line, int subline, int linefeedLength, int linefeedKind,
-                  int printing);
+                  int printing, bool rowGoesOn = false);
     void DrawHexEditorSpace(QPainter* painter, QRectF gap, RColor leftColor, RColor rightColor, int leading);
     void DrawOutlines(QPainter* painter, RColor flags, QRectF& rect);
     void DrawEmptyArea(QPainter* painter, const QRect& rect);
@@ -555,6 +578,9 @@ public:
     // Set while the document prints lines through this widget; paints draw nothing then.
     void SetPrintingLines(int on) { fPrintingLines = on; }
     int GetPrintingLines() const { return fPrintingLines; }
+    // Text rows are read and coloured whole, however far they reach past the right edge: the picture the trimmed
+    // rows must match. For tests.
+    void SetWholeTextRows(bool whole) { fWholeTextRows = whole; }
     // Rows drawn by DrawCell and caret-only repaints served from the cache, since construction.
     int GetRowPaintCount() const { return fRowPaintCount; }
     int GetCursorCacheCopyCount() const { return fCursorCacheCopies; }
@@ -832,6 +858,8 @@ private:
     void ReadRowBytes(Rint64 pos, int count, unsigned char* bytes) override;
     double TextAdvance(const QString& text) override;
     double CharAdvance(QChar unit) override;
+    // Makes fCharMetrics and the width cache the font's again after a change of font.
+    void FollowFont();
     bool HasPrivateGlyph(QChar unit) override;
     void Repaint();
     void SetColorField(RColor& field, RColor value);
@@ -904,6 +932,9 @@ private:
     // The metrics CharAdvance measures with, made again when the font changes (it runs for every wrapped character).
     std::optional<QFontMetricsF> fCharMetrics;
     QFont fCharMetricsFont;
+    // TextAdvance's shaped widths of single Latin-1 characters for fCharMetricsFont, NaN until measured: a long row
+    // is measured one character at a time, and shaping each took microseconds.
+    std::array<double, 256> fLatinAdvances{};
     double fMinCharWidth = 0.0;
     double fWidestChar = 0.0;
     int fAutoResizeCharArea = 1;
@@ -967,6 +998,7 @@ private:
 
     // Painting.
     int fPrintingLines = 0;
+    bool fWholeTextRows = false;
     int fRowPaintCount = 0;
     Rint64 fHighlightVarStart = -1;
     Rint64 fHighlightVarEnd = -1;

@@ -1,4 +1,5 @@
 #include "RBreakpointSource.h"
+#include "RCharSet.h"
 #include "RColor.h"
 #include "REditZyq.h"
 #include "RFoldGuideProvider.h"
@@ -290,19 +291,50 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
     const bool highlightLine = cursorRow && fHighlightLine && !printing && (fLayout.fTextMode || fSelSize <= 0);
     if (highlightLine)
         rowColor = R_BlendColor(rowColor, R_MapPaletteColor(fHighlightLineColor), fHighlightLineAlpha / 255.0);
-    painter->fillRect(rowRect, R_MakeQColor(rowColor));
-
-    if (fLayout.fTextMode && HasColumnSelection() && fColumnWidth > 0 && fSelSize > 0 && n >= 0 &&
-        pos < fSelStart + fSelSize && pos + n >= fSelStart) {
-        const double left = fColumnLeft - scrollX + fLayout.fAddressWidth;
-        painter->fillRect(QRectF(left, rowRect.top(), fColumnWidth, rowRect.height()), R_MakeQColor(fSelectBackColor));
-    }
 
     const double x = std::trunc(rowRect.left() - scrollX);
     if (fLayout.fTextMode && cursorRow && !printing)
         CalculateMatchingBraces();
+    // A long text row is read and coloured only as far as the screen shows it: a line cut at the maximum length
+    // holds thousands of bytes past the right edge. Should the guess fall short (narrow or zero-width characters),
+    // the row is drawn again from more bytes. Paper is cut at its edge, so a printed row takes all its bytes.
+    int fetch = n;
+    if (fLayout.fTextMode && !printing && n > 0 && !fWholeTextRows)
+        fetch = std::min(n, TextBytesToFill(rowRect.right() + 1 - x));
+    const RowCell cell{pos, n, linefeedKind, line, subline, x, rowColor, cursorRow, highlightLine};
+    for (;;) {
+        painter->fillRect(rowRect, R_MakeQColor(rowColor));
+        if (fLayout.fTextMode && HasColumnSelection() && fColumnWidth > 0 && fSelSize > 0 && n >= 0 &&
+            pos < fSelStart + fSelSize && pos + n >= fSelStart) {
+            const double left = fColumnLeft - scrollX + fLayout.fAddressWidth;
+            painter->fillRect(QRectF(left, rowRect.top(), fColumnWidth, rowRect.height()),
+                              R_MakeQColor(fSelectBackColor));
+        }
+        if (DrawCellBytes(painter, cell, fetch, fetch < n ? 0 : linefeedLength, rowRect, printing) || fetch >= n)
+            break;
+        fetch = int(std::min<Rint64>(n, 2 * Rint64(fetch)));
+    }
+}
+
+int REditZyq::TextBytesToFill(double width) const
+{
+    const double narrowest = fLayout.fFixedPitch ? fLayout.fCharWidth : fLayout.fCharWidth / 3;
+    const double characters = std::ceil(std::max(width, 0.0) / std::max(narrowest, 1.0)) + kMaxTextRun + 4;
+    // Characters of a multi-byte set take up to three units in most texts.
+    const int units = fLayout.fCharSet && !fLayout.fCharSet->IsSingleByte() ? 3 : 1;
+    return int(std::min(characters * units * std::max(1, fLayout.fBytesPerChar), double(INT_MAX / 4)));
+}
+
+bool REditZyq::DrawCellBytes(QPainter* painter, const RowCell& cell, int fetch, int linefeedLength,
+                             const QRect& rowRect, int printing)
+{
+    const Rint64 pos = cell.pos;
+    const int n = cell.n;
+    const double x = cell.x;
+    const bool cursorRow = cell.cursorRow;
+    const bool highlightLine = cell.highlightLine;
+    bool reachedEdge = true;
     if (n > 0) {
-        const int fetch = n;
         GetHexDataWithColors(pos, fetch, fRowData.get(), fRowFore.get(), fRowBack.get(), linefeedLength);
         // The widget's foreground may be a palette role; the flag bits need a plain colour.
         const RColor foreground = R_MapPaletteColor(fForegroundColor) & 0xFFFFFF;
@@ -332,7 +364,7 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         }
 
         if (fHighlightVarStart >= 0)
-            HighlightVariable(pos, fetch, fRowFore.get(), fRowBack.get(), rowColor);
+            HighlightVariable(pos, fetch, fRowFore.get(), fRowBack.get(), cell.rowColor);
         const int baseY = rowRect.bottom() + 1;
         int markIndex = -1;
         int markCount = 0;
@@ -374,8 +406,9 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
                 fLayout.fTextMode ? x + fColumnLeft : x + xs[std::clamp(int(fColumnLeft), 0, fLayout.fBytesPerLine)];
             painter->fillRect(QRectF(cx, rowRect.top(), 2, rowRect.height()), R_MakeQColor(fSelectBackColor));
         };
-        DrawArea(painter, x, baseY, n, fLayout.fTextMode ? -1 : fLayout.fTypeLeft, fLayout.fXLeft.data(), rowRect,
-                 highlightLine, pos, line, subline, linefeedLength, linefeedKind, printing);
+        reachedEdge = DrawArea(painter, x, baseY, fetch, fLayout.fTextMode ? -1 : fLayout.fTypeLeft,
+                               fLayout.fXLeft.data(), rowRect, highlightLine, pos, cell.line, cell.subline,
+                               linefeedLength, cell.linefeedKind, printing, fetch < n);
         drawColumn(fLayout.fXLeft.data());
         unmark(marked);
         marked = {0, 0};
@@ -383,7 +416,7 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
             if (markIndex >= 0 && fCursorArea == 0)
                 marked = mark(1);
             DrawArea(painter, x, baseY, n, fLayout.fTypeRight, fLayout.fXRight.data(), rowRect, highlightLine, pos,
-                     line, subline, 0, 0, printing);
+                     cell.line, cell.subline, 0, 0, printing);
             drawColumn(fLayout.fXRight.data());
             unmark(marked);
         }
@@ -394,7 +427,7 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
                 DrawHighlightVariable(painter, fLayout.fCharsPerByteRight, fLayout.fXRight.data(), pos, rowRect);
         }
     } else if (fLayout.fTextMode) {
-        return;
+        return true;
     }
 
     if (!fLayout.fTextMode && fHighlightStructStart >= 0 && n > -fLayout.fBytesPerLine) {
@@ -404,6 +437,7 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
             DrawStructOutline(painter, fLayout.fBytesPerLine, fLayout.fCharsPerByteRight, fLayout.fXRight.data(), pos,
                               rowRect);
     }
+    return reachedEdge;
 }
 
 void REditZyq::GetHexDataWithColors(long long pos, int count, uchar* data, RColor* fore, RColor* back, int lineFlags)
@@ -438,9 +472,9 @@ Rint64 REditZyq::ComputeSwappedBytePos(Rint64 pos)
     return pos + fLayout.fGroupBy - 1 - 2 * (pos % fLayout.fGroupBy);
 }
 
-void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int type, double* xs, const QRect& rect,
+bool REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int type, double* xs, const QRect& rect,
                         bool highlightLine, long long pos, long long line, int subline, int linefeedLength,
-                        int linefeedKind, int printing)
+                        int linefeedKind, int printing, bool rowGoesOn)
 {
     (void)highlightLine;
     (void)subline;
@@ -461,7 +495,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
     if (type >= 0 && type != 1) {
         // A numeric area of hex mode.
         if (n <= 0 || xs[0] >= visibleRight)
-            return;
+            return true;
         const int cpb = TypeToSize(type);
         const double half = fLayout.fSpaceWidth * 0.5;
         if (back[0] >= 0)
@@ -530,13 +564,13 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         if (GetSectorSpacing() > 0)
             DrawSectionLines(painter, pos, fSectorLinesOffset, GetSectorSpacing(), fSelectBackColor, fSectorLinesColor,
                              n, rect, xs, int(x), 0);
-        return;
+        return true;
     }
 
     if (type == 1) {
         // The character area of hex mode.
         if (n <= 0 || xs[0] >= visibleRight)
-            return;
+            return true;
         RLineState state;
         const bool states = fKeepLineStates != 0;
         if (states)
@@ -602,7 +636,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
                 ExtractByte(units, &state, data + i, 0, nullptr, 1);
             SetLineState(line + 1, &state);
         }
-        return;
+        return true;
     }
 
     // Text mode: one area of runs.
@@ -620,9 +654,22 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
     RFoldGuideProvider* guides = R_GetFoldGuideProvider();
     const int widgetLeft = int(-x);
 
+    // The runs are laid out first and drawn once it is known that the bytes reach the edge.
+    struct PendingRun
+    {
+        QString text;
+        double x;
+        double width;
+        int firstByte;
+        int kind;
+        bool isLinefeed;
+    };
+    std::vector<PendingRun> runs;
     int from = 0;
     int k = 0;
+    bool reachedEdge = false;
     while (k < segments) {
+        const int runFirst = k;
         const int firstByte = map[size_t(from)];
         QString run;
         int kind = 0; // 1 tab, 2 visible blank
@@ -668,7 +715,12 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         } else {
             width = metrics.horizontalAdvance(drawn) - fTrailingSpace;
         }
-        if (runX > visibleRight)
+        if (runX > visibleRight) {
+            // A run that stops before the last segment stops as it would with the rest of the row after it.
+            reachedEdge = runFirst < segments - 1;
+            break;
+        }
+        if (rowGoesOn && lastK == segments - 1)
             break;
         // Paper does not scroll: what lies past the right edge of a printed row is left out, never drawn past it.
         const bool cut = printing && runX + width > visibleRight + 1;
@@ -688,45 +740,52 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             drawn.truncate(low);
             width = std::min(width, room);
         }
-        if (runX + width >= widgetLeft) {
-            QRectF cell(x + runX, top, width, h);
-            if (back[firstByte] >= 0)
-                painter->fillRect(cell, R_MakeQColor(back[firstByte]));
-            if (guides && !firstKnown) {
-                CalculateFirstNonWhitespace(firstNonBlank, fLayout.fTextLeftMargin, text);
-                firstKnown = true;
-            }
-            if (!drawn.isEmpty() && kind != 2) {
-                painter->setFont(fore[firstByte] & kBold ? bold : plain);
-                SetPenColor(painter, fore[firstByte] & 0xFFFFFF, 255);
-                DrawRowText(painter, QPointF(x + runX, baseline), drawn);
-                painter->setFont(plain);
-            }
-            if ((fore[firstByte] & 0x7FFFFFFF) >= 0x2000000)
-                DrawOutlines(painter, fore[firstByte], cell);
-            if (fShowWhitespace) {
-                const int right = int(visibleRight + x);
-                // A printed cell without a colour is the sheet's white, not the screen's whitespace colour.
-                const RColor cellBack = printing && back[firstByte] < 0 ? RColor(0xFFFFFF) : back[firstByte];
-                if (kind == 1)
-                    DrawWhitespace(painter, cell, x + runX, baseline, width, right, cellBack, 1, 0);
-                else if (kind == 2)
-                    DrawWhitespace(painter, cell, x + runX, baseline, width, right, cellBack, 0, 0);
-                else if (isLinefeed && fShowLinefeeds && linefeedKind) {
-                    const double lfX = x + runX + width - fLayout.fCharWidth;
-                    DrawWhitespace(painter, cell, lfX, baseline, fLayout.fCharWidth, right, cellBack, 0, linefeedKind);
-                }
-            }
-        }
+        if (runX + width >= widgetLeft)
+            runs.push_back({std::move(drawn), runX, width, firstByte, kind, isLinefeed});
         runX += width;
         if (cut)
             break;
+    }
+    // Nothing is drawn from bytes that end short of the edge: the row is drawn again from more of them, and ink
+    // reaching out of the row would be laid on twice.
+    if (rowGoesOn && !reachedEdge)
+        return false;
+    for (const PendingRun& run : runs) {
+        QRectF cell(x + run.x, top, run.width, h);
+        if (back[run.firstByte] >= 0)
+            painter->fillRect(cell, R_MakeQColor(back[run.firstByte]));
+        if (guides && !firstKnown) {
+            CalculateFirstNonWhitespace(firstNonBlank, fLayout.fTextLeftMargin, text);
+            firstKnown = true;
+        }
+        if (!run.text.isEmpty() && run.kind != 2) {
+            painter->setFont(fore[run.firstByte] & kBold ? bold : plain);
+            SetPenColor(painter, fore[run.firstByte] & 0xFFFFFF, 255);
+            DrawRowText(painter, QPointF(x + run.x, baseline), run.text);
+            painter->setFont(plain);
+        }
+        if ((fore[run.firstByte] & 0x7FFFFFFF) >= 0x2000000)
+            DrawOutlines(painter, fore[run.firstByte], cell);
+        if (fShowWhitespace) {
+            const int right = int(visibleRight + x);
+            // A printed cell without a colour is the sheet's white, not the screen's whitespace colour.
+            const RColor cellBack = printing && back[run.firstByte] < 0 ? RColor(0xFFFFFF) : back[run.firstByte];
+            if (run.kind == 1)
+                DrawWhitespace(painter, cell, x + run.x, baseline, run.width, right, cellBack, 1, 0);
+            else if (run.kind == 2)
+                DrawWhitespace(painter, cell, x + run.x, baseline, run.width, right, cellBack, 0, 0);
+            else if (run.isLinefeed && fShowLinefeeds && linefeedKind) {
+                const double lfX = x + run.x + run.width - fLayout.fCharWidth;
+                DrawWhitespace(painter, cell, lfX, baseline, fLayout.fCharWidth, right, cellBack, 0, linefeedKind);
+            }
+        }
     }
     if (guides && fOptions.fShowFoldLines && !printing) {
         QRectF row(rect);
         DrawFoldLines(painter, pos, row, x + fLayout.fTextLeftMargin, firstNonBlank >= 0.0 ? x + firstNonBlank : 0.0);
     }
     CheckLongestLine(Rint64(runX));
+    return reachedEdge;
 }
 
 void REditZyq::ApplyAutoHighlightColors(Rint64 pos, Rint64 count)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 void REditZyq::SetTabSize(int columns)
@@ -32,16 +33,28 @@ void REditZyq::ReadRowBytes(Rint64 pos, int count, unsigned char* bytes)
 
 double REditZyq::TextAdvance(const QString& text)
 {
-    return QFontMetricsF(font()).horizontalAdvance(text) - fTrailingSpace;
+    if (text.size() != 1 || text[0].unicode() > 0xFF)
+        return QFontMetricsF(font()).horizontalAdvance(text) - fTrailingSpace;
+    FollowFont();
+    double& advance = fLatinAdvances[text[0].unicode()];
+    if (std::isnan(advance))
+        advance = fCharMetrics->horizontalAdvance(text);
+    return advance - fTrailingSpace;
 }
 
 double REditZyq::CharAdvance(QChar unit)
 {
-    if (!fCharMetrics || fCharMetricsFont != font()) {
-        fCharMetrics.emplace(font());
-        fCharMetricsFont = font();
-    }
+    FollowFont();
     return fCharMetrics->horizontalAdvance(unit) - fTrailingSpace;
+}
+
+void REditZyq::FollowFont()
+{
+    if (fCharMetrics && fCharMetricsFont == font())
+        return;
+    fCharMetrics.emplace(font());
+    fCharMetricsFont = font();
+    fLatinAdvances.fill(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool REditZyq::HasPrivateGlyph(QChar unit)

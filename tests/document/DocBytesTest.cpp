@@ -92,6 +92,43 @@ TEST_F(DocBytes, WideRequestGrowsTheWindowForGood)
     EXPECT_EQ(10000 - 1000, document->GetDataStart());
 }
 
+// A byte read of a long row grows the buffers; colouring them whole for every row of a long line cost more than
+// drawing it, so a coloured window keeps the first size unless the request itself is wider.
+TEST_F(DocBytes, ColouredWindowKeepsItsFirstSizeAfterAWideRead)
+{
+    TFormEdit* document = Counted(20000);
+    Request(document, 1000, 3000);
+    ASSERT_EQ(3000, document->GetDataCapacity());
+    std::vector<RTextColor> colors;
+    struct Case
+    {
+        const char* name;
+        Rint64 pos;
+        int count;
+        Rint64 start;
+        int size;
+    };
+    const Case cases[] = {
+        {"outside the window", 10000, 16, 10000 - 2048 / 3, 2048},
+        {"inside a window a byte read left", 1500, 16, 1500 - 2048 / 3, 2048},
+        {"a wider request starts the window at it", 5000, 2500, 5000, 2500},
+    };
+    const QByteArray bytes = Counting(20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Request(document, 1000, 3000); // the window of a byte read, [0, 3000)
+        const std::vector<uchar> got = Request(document, c.pos, c.count, &colors);
+        EXPECT_EQ(c.start, document->GetDataStart());
+        EXPECT_EQ(c.size, document->GetWindowSize());
+        EXPECT_FALSE(document->IsColorsDirty());
+        EXPECT_EQ(0, std::memcmp(got.data(), bytes.constData() + c.pos, size_t(c.count)));
+    }
+    EXPECT_EQ(3000, document->GetDataCapacity());
+    // Bytes alone still take the whole buffer.
+    Request(document, 15000, 16);
+    EXPECT_EQ(3000, document->GetWindowSize());
+}
+
 TEST_F(DocBytes, ScreenOfRowsReadsOncePerWindow)
 {
     TFormEdit* document = Counted(1 << 20);

@@ -349,3 +349,84 @@ TEST_F(EditorPaintHex, ColumnSelectionOfNoWidthShowsAsALine)
     EXPECT_NE(image.pixelColor(x, RowTop(0) + 5), Q(0xF67745));
     EXPECT_NE(image.pixelColor(x, RowTop(3) + 5), Q(0xF67745));
 }
+
+// Long text rows are read and coloured only as far as they show; the picture is the one drawn from every byte of
+// them, also where the first bytes hold narrow or zero-width characters and the row must be read again from more.
+TEST_F(EditorPaintText, LongRowsLookAsIfDrawnFromAllTheirBytes)
+{
+    QByteArray text;
+    QByteArray ascii;
+    for (int i = 0; i < 8000; ++i)
+        ascii.append(char('a' + i % 26));
+    text += ascii + "\n";
+    for (int i = 0; i < 4000; ++i)
+        text += "\xc3\xa9"; // two bytes each
+    text += "\n";
+    text += "a";
+    for (int i = 0; i < 600; ++i)
+        text += "\xcc\x81"; // combining marks: one narrow character over 1201 bytes
+    text += QByteArray(7000, 'X') + "\n";
+    for (int i = 0; i < 2600; ++i)
+        text += "e\xcc\x81"; // a narrow character of three bytes, many to a run
+    text += "\n";
+    text += QByteArray(100, '\t') + QByteArray(8000, 't') + "\n";
+    text += "iiiii" + QByteArray(20000, 'l') + "\n"; // past the maximum line length: rows of one line
+    struct Case
+    {
+        const char* name;
+        const char* family;
+        Rint64 scrollX;
+    };
+    const Case cases[] = {
+        {"fixed pitch", "DejaVu Sans Mono", 0},
+        {"fixed pitch scrolled right", "DejaVu Sans Mono", 900},
+        {"proportional", "DejaVu Sans", 0},
+        {"proportional scrolled right", "DejaVu Sans", 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont font = TestFont(c.family);
+        fEditor->SetEditorFont(&font);
+        fEditor->SetCharSetID(kUtf8);
+        OpenText(text);
+        fEditor->SetCharSetID(kUtf8);
+        Colour(40, 0x0000FF, 0x00FFFF);
+        Colour(120, 0x00FF00, -1);
+        fEditor->SetScrollX(c.scrollX);
+        ASSERT_EQ(fEditor->GetScrollX(), c.scrollX);
+        Rint64 coloured = 0;
+        const auto counter =
+            QObject::connect(fEditor.get(), &REditZyq::OnGetHexData,
+                             [&](Ruint64, int width, uchar*, RColor* fore, RColor*) { coloured += fore ? width : 0; });
+        fEditor->SetWholeTextRows(true);
+        const QImage whole = Paint();
+        const Rint64 wholeBytes = coloured;
+        coloured = 0;
+        fEditor->SetWholeTextRows(false);
+        const QImage trimmed = Paint();
+        QObject::disconnect(counter);
+        EXPECT_TRUE(trimmed == whole);
+        EXPECT_LT(coloured * 3, wholeBytes);
+    }
+}
+
+// Text positions measure each character in the font of the moment: the widths kept for Latin-1 characters go with a
+// change of font.
+TEST_F(EditorPaintText, PositionsFollowAChangeOfFont)
+{
+    OpenText("iiW\xe9W\n");
+    for (const auto& [family, points] :
+         {std::pair{"DejaVu Sans", 10}, std::pair{"DejaVu Sans", 16}, std::pair{"DejaVu Sans Mono", 12}}) {
+        SCOPED_TRACE(points);
+        QFont font = TestFont(family, points);
+        fEditor->SetEditorFont(&font);
+        const QFontMetricsF metrics(fEditor->font());
+        double expected = fEditor->GetTextLeftMargin();
+        for (const char16_t c : {u'i', u'i', u'W', u'\u00e9', u'W'}) {
+            expected += metrics.horizontalAdvance(QString(QChar(c)));
+        }
+        double x = 0;
+        ASSERT_TRUE(fEditor->TextPosToPoint(5, 0, 0, x));
+        EXPECT_NEAR(x, expected, 0.001);
+    }
+}

@@ -115,6 +115,8 @@ protected:
             fColouring = true;
             QObject::connect(fEditor.get(), &REditZyq::OnGetHexData,
                              [this](Ruint64 at, int width, uchar*, RColor* f, RColor* b) {
+                                 if (!f || !b)
+                                     return; // a request for bytes alone
                                  for (const auto& [p, c] : fColours)
                                      if (p >= Rint64(at) && p < Rint64(at) + width) {
                                          f[p - Rint64(at)] = c.first;
