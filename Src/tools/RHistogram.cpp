@@ -371,7 +371,15 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
     for (Rint64 offset = 0; offset < length; offset += blockBytes, ++block) {
         const int size = int(std::min<Rint64>(blockBytes, length - offset));
         const unsigned char* bytes = data + offset;
-        Rint64 sums[4] = {0, 0, 0, 0};
+        // Four sums in registers: kept in an array, the compiler adds them in memory, and each step then waits
+        // for the store of the one before.
+        Rint64 sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
+        auto addTerms = [&](int at) {
+            sum0 += cLogC[counts[at]];
+            sum1 += cLogC[counts[at + 1]];
+            sum2 += cLogC[counts[at + 2]];
+            sum3 += cLogC[counts[at + 3]];
+        };
         int v = 0;
         int i = 0;
         // Eight bytes a load: the loop is bound by memory operations, and this saves a third of them.
@@ -387,18 +395,16 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
             ++tables[2][(word >> 48) & 0xFF];
             ++tables[3][word >> 56];
             if (v < 256) {
-                for (int k = 0; k < 4; ++k)
-                    sums[k] += cLogC[counts[v + k]];
+                addTerms(v);
                 v += 4;
             }
         }
         for (; i < size; ++i)
             ++tables[0][bytes[i]];
         for (; v < 256; v += 4)
-            for (int k = 0; k < 4; ++k)
-                sums[k] += cLogC[counts[v + k]];
+            addTerms(v);
         if (pending >= 0)
-            store(sums[0] + sums[1] + sums[2] + sums[3], pending, pendingSize);
+            store(sum0 + sum1 + sum2 + sum3, pending, pendingSize);
         pending = -1;
         // Blocks past the last entropy only follow it, so no later block needs before[] from here on.
         if (block >= numBlocks)
