@@ -344,8 +344,12 @@ void RHistogram::SetMinBytesPerWorker(Rint64 bytes)
     sMinBytesPerWorker = std::max<Rint64>(bytes, 1);
 }
 
-void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
-                                 quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
+namespace {
+
+// Inlined into a plain and an AVX2 build: the wider registers halve the per-block sums of the four tables.
+inline __attribute__((always_inline)) void CountBlocks(const unsigned char* data, Rint64 length, int blockBytes,
+                                                       const Rint64* cLogC, quint32* totals, float* entropies,
+                                                       Rint64 firstBlock, Rint64 numBlocks)
 {
     // Four tables break the chain of increments on runs of one value. They only grow over the piece: a block's
     // counts are what they grew by since the block before, so that nothing is emptied per block and the totals
@@ -426,6 +430,41 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
     }
     for (int v = 0; v < 256; ++v)
         totals[v] += tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
+}
+
+void CountBlocksPlain(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC, quint32* totals,
+                      float* entropies, Rint64 firstBlock, Rint64 numBlocks)
+{
+    CountBlocks(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void CountBlocksAvx2(const unsigned char* data, Rint64 length, int blockBytes,
+                                                     const Rint64* cLogC, quint32* totals, float* entropies,
+                                                     Rint64 firstBlock, Rint64 numBlocks)
+{
+    CountBlocks(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
+void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
+                                 quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
+{
+#if defined(__x86_64__)
+    if (HasAvx2()) {
+        CountBlocksAvx2(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
+        return;
+    }
+#endif
+    CountBlocksPlain(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
 }
 
 int RHistogram::CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blockBytes, Rint64 firstBlock,
