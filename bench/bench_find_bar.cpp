@@ -37,7 +37,7 @@ constexpr int kNeedleLength = 16;
 constexpr int kLineStride = 1024;
 int gMisses = 0;
 // The 1 MiB searches at most that together last as long as the big one.
-constexpr int kMaxSmallSearches = 200;
+constexpr int kMaxSmallSearches = 100;
 
 void Miss(const char* what)
 {
@@ -155,7 +155,12 @@ public:
         double observed = 0;
         int searches = 0;
         while (observed < fFigures.big.seconds && searches < kMaxSmallSearches) {
-            const Run run = Search(smallPath);
+            // A file of its own each time: Return again in a document that shows its results steps to the next one.
+            const QString path =
+                searches == 0 ? smallPath : fFiles.dir.filePath(QStringLiteral("small%1.txt").arg(searches));
+            if (searches > 0 && WriteLines(path, kMiB) < 0)
+                break;
+            const Run run = Search(path);
             if (run.seconds < 0)
                 break;
             observed += run.seconds;
