@@ -26,7 +26,7 @@
 // times, against grep -c -F over the same warm file: the report "Found ... occurrences" must come within 1.5 times
 // grep's time. While the search runs the main thread's longest stall (the largest gap between the ticks of a
 // 1 ms timer, less the time the thread meanwhile waited for a processor that other processes held) must stay under
-// 50 ms and at most twice the stall of the same search over a 1 MiB file.
+// 50 ms and at most twice the stall of the same search over a 1 MiB file, repeated until it has lasted as long.
 // ZYQ_BENCH_FIND_BAR_MB sets the big file's size in MiB (1024).
 
 namespace {
@@ -36,6 +36,8 @@ const char kNeedle[] = "ZyqNeedle0123456";
 constexpr int kNeedleLength = 16;
 constexpr int kLineStride = 1024;
 int gMisses = 0;
+// The 1 MiB searches at most that together last as long as the big one.
+constexpr int kMaxSmallSearches = 100;
 
 void Miss(const char* what)
 {
@@ -147,10 +149,28 @@ public:
         const qint64 counted = process.readAllStandardOutput().trimmed().toLongLong();
         std::printf("grep -c -F: %.3f s, %lld lines (%lld needles written)\n", fFigures.grep, counted, needles);
 
-        fFigures.small = Search(smallPath);
         fFigures.big = Search(bigPath);
-        std::printf("find bar, 1 MiB: %.3f s, longest stall %.1f ms: %s\n", fFigures.small.seconds,
-                    fFigures.small.stallMs, fFigures.small.status.toUtf8().constData());
+        // The longest stall is the largest of as many gaps as the search lasts ticks: the 1 MiB search is repeated
+        // until it has lasted as long as the big one, so that both sides' largest is taken over as many ticks.
+        double observed = 0;
+        int searches = 0;
+        while (observed < fFigures.big.seconds && searches < kMaxSmallSearches) {
+            // A file of its own each time: Return again in a document that shows its results steps to the next one.
+            const QString path =
+                searches == 0 ? smallPath : fFiles.dir.filePath(QStringLiteral("small%1.txt").arg(searches));
+            if (searches > 0 && WriteLines(path, kMiB) < 0)
+                break;
+            const Run run = Search(path);
+            if (run.seconds < 0)
+                break;
+            observed += run.seconds;
+            ++searches;
+            fFigures.small.seconds = run.seconds;
+            fFigures.small.stallMs = std::max(fFigures.small.stallMs, run.stallMs);
+            fFigures.small.status = run.status;
+        }
+        std::printf("find bar, 1 MiB: %.3f s, longest stall of %d searches %.1f ms: %s\n", fFigures.small.seconds,
+                    searches, fFigures.small.stallMs, fFigures.small.status.toUtf8().constData());
         std::printf("find bar, big file: %.3f s, longest stall %.1f ms: %s\n", fFigures.big.seconds,
                     fFigures.big.stallMs, fFigures.big.status.toUtf8().constData());
         if (!fFigures.big.status.startsWith(QStringLiteral("Found %1 occurrences").arg(needles)))

@@ -1,5 +1,6 @@
 #include "BenchBars.h"
 #include "BenchFiles.h"
+#include "BenchTiming.h"
 #include "FormEdit.h"
 #include "NullMainWindowLink.h"
 #include "RApplication.h"
@@ -29,6 +30,7 @@
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -38,11 +40,12 @@
 
 // Folds and match highlighting, each figure the best of the program's rounds (three by default):
 // (1) the highlight thread's pass for a one-word selection and three expression rules on the screen of a 1 GiB log
-//     against the same on a 1 MiB log: only the screen is searched, so at most 2x;
+//     against the same on a 1 MiB log, less the time the two threads waited for a processor other processes held:
+//     only the screen is searched, so at most 2x;
 // (2) the fold rescan after one typed character in a 3,000,000-byte C piece against a full scan of that piece: only
 //     the changed span is scanned again, at most 0.25x;
-// (3) the main thread's longest gap (one turn of its loop) while the highlight thread works on each Page Down
-//     through the 1 GiB log: under 16 ms.
+// (3) the main thread's longest gap (one turn of its loop, less the time it waited for a processor other processes
+//     held) while the highlight thread works on each Page Down through the 1 GiB log: under 16 ms.
 
 ZYQ_BENCH_GUI()
 
@@ -226,16 +229,27 @@ REditZyq* Prepare(TFormEdit* document)
     return editor;
 }
 
-// One pass of the thread over the editor's published screen.
+// What the highlight thread had waited for a processor when it finished its last rule's search. The thread is
+// started anew for each pass, so the count is the pass's.
+std::atomic<int64_t> gWorkerWaited{0};
+constexpr int kRules = 3; // the rules Prepare sets
+
+// One pass of the thread over the editor's published screen. The pass hands over from this thread to the highlight
+// thread and back, one after the other: the time either of them meanwhile waited for a processor that other
+// processes held is the machine's, not the pass's.
 double Pass(REditZyq* editor)
 {
     RThreadHighlight* thread = R_ThreadHighlight();
     thread->WaitIdle();
-    QElapsedTimer timer;
-    timer.start();
+    thread->SetAfterSearchHook([](REditZyq*, int rule) {
+        if (rule == kRules - 1)
+            gWorkerWaited = RunQueueWait().Nanos();
+    });
+    gWorkerWaited = 0;
+    BusySeconds timer;
     thread->StartHighlighting(editor);
     thread->WaitIdle();
-    return Seconds(timer);
+    return timer.Elapsed() - double(gWorkerWaited.load()) * 1e-9;
 }
 
 void FigureScreenPass()
@@ -253,6 +267,7 @@ void FigureScreenPass()
         bigTime = std::min(bigTime, Pass(bigEditor));
         smallTime = std::min(smallTime, Pass(smallEditor));
     }
+    R_ThreadHighlight()->SetAfterSearchHook(nullptr);
     // A pass that marked nothing measured nothing.
     for (REditZyq* editor : {bigEditor, smallEditor}) {
         QMutexLocker lock(&editor->GetRegExLock());
@@ -272,16 +287,17 @@ void FigureScreenPass()
         for (int round = 0; round < kRounds; ++round) {
             double roundLongest = 0;
             // A gap is one turn of the loop: the page's scroll and paint, then the events that came meanwhile
-            // (among them the thread's repaints).
+            // (among them the thread's repaints). The time the main thread waited meanwhile for a processor that
+            // other processes held is the machine's, not the program's.
+            BusySeconds timer;
             for (int page = 0; page < 100; ++page) {
-                QElapsedTimer timer;
-                timer.start();
+                timer.Restart();
                 bigEditor->ScrollY(40, 0, 0, 0, 1);
                 bigEditor->repaint();
-                roundLongest = std::max(roundLongest, Seconds(timer));
-                timer.restart();
+                roundLongest = std::max(roundLongest, timer.Elapsed());
+                timer.Restart();
                 QCoreApplication::processEvents();
-                roundLongest = std::max(roundLongest, Seconds(timer));
+                roundLongest = std::max(roundLongest, timer.Elapsed());
             }
             longest = std::min(longest, roundLongest);
         }

@@ -344,8 +344,12 @@ void RHistogram::SetMinBytesPerWorker(Rint64 bytes)
     sMinBytesPerWorker = std::max<Rint64>(bytes, 1);
 }
 
-void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
-                                 quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
+namespace {
+
+// Inlined into a plain and an AVX2 build: the wider registers halve the per-block sums of the four tables.
+inline __attribute__((always_inline)) void CountBlocks(const unsigned char* data, Rint64 length, int blockBytes,
+                                                       const Rint64* cLogC, quint32* totals, float* entropies,
+                                                       Rint64 firstBlock, Rint64 numBlocks)
 {
     // Four tables break the chain of increments on runs of one value. They only grow over the piece: a block's
     // counts are what they grew by since the block before, so that nothing is emptied per block and the totals
@@ -371,7 +375,15 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
     for (Rint64 offset = 0; offset < length; offset += blockBytes, ++block) {
         const int size = int(std::min<Rint64>(blockBytes, length - offset));
         const unsigned char* bytes = data + offset;
-        Rint64 sums[4] = {0, 0, 0, 0};
+        // Four sums in registers: kept in an array, the compiler adds them in memory, and each step then waits
+        // for the store of the one before.
+        Rint64 sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
+        auto addTerms = [&](int at) {
+            sum0 += cLogC[counts[at]];
+            sum1 += cLogC[counts[at + 1]];
+            sum2 += cLogC[counts[at + 2]];
+            sum3 += cLogC[counts[at + 3]];
+        };
         int v = 0;
         int i = 0;
         // Eight bytes a load: the loop is bound by memory operations, and this saves a third of them.
@@ -387,18 +399,16 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
             ++tables[2][(word >> 48) & 0xFF];
             ++tables[3][word >> 56];
             if (v < 256) {
-                for (int k = 0; k < 4; ++k)
-                    sums[k] += cLogC[counts[v + k]];
+                addTerms(v);
                 v += 4;
             }
         }
         for (; i < size; ++i)
             ++tables[0][bytes[i]];
         for (; v < 256; v += 4)
-            for (int k = 0; k < 4; ++k)
-                sums[k] += cLogC[counts[v + k]];
+            addTerms(v);
         if (pending >= 0)
-            store(sums[0] + sums[1] + sums[2] + sums[3], pending, pendingSize);
+            store(sum0 + sum1 + sum2 + sum3, pending, pendingSize);
         pending = -1;
         // Blocks past the last entropy only follow it, so no later block needs before[] from here on.
         if (block >= numBlocks)
@@ -420,6 +430,41 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
     }
     for (int v = 0; v < 256; ++v)
         totals[v] += tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
+}
+
+void CountBlocksPlain(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC, quint32* totals,
+                      float* entropies, Rint64 firstBlock, Rint64 numBlocks)
+{
+    CountBlocks(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void CountBlocksAvx2(const unsigned char* data, Rint64 length, int blockBytes,
+                                                     const Rint64* cLogC, quint32* totals, float* entropies,
+                                                     Rint64 firstBlock, Rint64 numBlocks)
+{
+    CountBlocks(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
+void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
+                                 quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
+{
+#if defined(__x86_64__)
+    if (HasAvx2()) {
+        CountBlocksAvx2(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
+        return;
+    }
+#endif
+    CountBlocksPlain(data, length, blockBytes, cLogC, totals, entropies, firstBlock, numBlocks);
 }
 
 int RHistogram::CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blockBytes, Rint64 firstBlock,
