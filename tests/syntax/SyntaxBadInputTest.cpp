@@ -233,8 +233,10 @@ TEST_P(SyntaxBadInputLanguages, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
     ASSERT_NE(syntax, nullptr);
     ASSERT_EQ(syntax->CreateMaps(), 0) << Warnings().join('\n').toStdString();
     // Noise may keep a parse going for long; a parse cut short by the time-out leaves its piece the tree it had.
+    // Nearly every grammar's parse of these windows runs until it is cut, so the time-out sets the case's cost: a
+    // tenth of a second of parsing still feeds each scanner hundreds of kilobytes of each odd input.
     TreeOver(OpenBytes(QByteArray()), syntax); // the parse thread exists from here on
-    gThreadParse->SetTimeout(500000);
+    gThreadParse->SetTimeout(100000);
     for (const char* name : {"line", "braces", "noise"}) {
         SCOPED_TRACE(name);
         RFile* file = OpenPath(sDir->Path(QString::fromLatin1(name)));
