@@ -141,8 +141,9 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
         // The time-out is what a busy machine would hit, not what these cases check: the input that must be read
-        // whole is parsed without one, while noise keeps it (its parse may outlast any bound).
-        gThreadParse->SetTimeout(c.cut >= 0 ? 0 : 8000000);
+        // whole is parsed without one, while noise keeps one (its parse may outlast any bound). Noise's parse runs
+        // until it is cut, so its time-out is the case's cost: half a second still parses megabytes of it.
+        gThreadParse->SetTimeout(c.cut >= 0 ? 0 : 500000);
         const std::vector<Rint64> windows{0, c.size / 2, c.size - 4096};
         const QString path = fDir.Path(QStringLiteral("bad.c"));
         {
