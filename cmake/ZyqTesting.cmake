@@ -86,7 +86,7 @@ function(zyq_add_test_area AREA)
   zyq_build_paths(${_target} AreaSources ${CMAKE_CURRENT_SOURCE_DIR})
   zyq_batch_sources(${_target} ${ZYQ_TEST_BATCH} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests SPREAD ${_sources})
   # Registered at ctest time from the binary's own list of cases (cmake/ZyqTestSuites.cmake): one process per
-  # suite, one ctest test per case.
+  # suite or group of short suites, one ctest test per suite and per case.
   set(_ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${_target}_cases.cmake)
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_target}_include.cmake)
   set(_script ${ZYQ_TEST_SUITES_SCRIPT})

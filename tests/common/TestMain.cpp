@@ -119,6 +119,9 @@ int main(int argc, char** argv)
     if (!resultDir.isEmpty()) {
         writer = new CaseResultWriter(resultDir);
         listeners.Append(writer); // owned by gtest from here on
+        // The folder is this run's alone: a case that starts this binary again as a child must neither empty it
+        // nor write its own results there (short suites share a run, so the folder holds the earlier suites' too).
+        qunsetenv("ZYQ_TEST_RESULTS");
     }
 
     const int failed = RUN_ALL_TESTS();

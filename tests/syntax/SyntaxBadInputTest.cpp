@@ -141,8 +141,9 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
         // The time-out is what a busy machine would hit, not what these cases check: the input that must be read
-        // whole is parsed without one, while noise keeps it (its parse may outlast any bound).
-        gThreadParse->SetTimeout(c.cut >= 0 ? 0 : 8000000);
+        // whole is parsed without one, while noise keeps one (its parse may outlast any bound). Noise's parse runs
+        // until it is cut, so its time-out is the case's cost: half a second still parses megabytes of it.
+        gThreadParse->SetTimeout(c.cut >= 0 ? 0 : 500000);
         const std::vector<Rint64> windows{0, c.size / 2, c.size - 4096};
         const QString path = fDir.Path(QStringLiteral("bad.c"));
         {
@@ -233,8 +234,10 @@ TEST_P(SyntaxBadInputLanguages, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
     ASSERT_NE(syntax, nullptr);
     ASSERT_EQ(syntax->CreateMaps(), 0) << Warnings().join('\n').toStdString();
     // Noise may keep a parse going for long; a parse cut short by the time-out leaves its piece the tree it had.
+    // Nearly every grammar's parse of these windows runs until it is cut, so the time-out sets the case's cost: a
+    // tenth of a second of parsing still feeds each scanner hundreds of kilobytes of each odd input.
     TreeOver(OpenBytes(QByteArray()), syntax); // the parse thread exists from here on
-    gThreadParse->SetTimeout(500000);
+    gThreadParse->SetTimeout(100000);
     for (const char* name : {"line", "braces", "noise"}) {
         SCOPED_TRACE(name);
         RFile* file = OpenPath(sDir->Path(QString::fromLatin1(name)));
