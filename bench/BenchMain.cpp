@@ -129,10 +129,14 @@ public:
         fPath = QDir::tempPath() + QStringLiteral("/zyq-bench-%1-%2").arg(QFileInfo(path).fileName(), build);
         // A run of the same program that is still going keeps its folder; this one takes a folder of its own. The
         // lock goes with the process, however it ends.
-        fLock =
-            ::open(QFile::encodeName(fPath + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fLock < 0 || ::flock(fLock, LOCK_EX | LOCK_NB) != 0)
+        fLockPath = QFile::encodeName(fPath + QStringLiteral(".lock"));
+        fLock = ::open(fLockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fLock < 0 || ::flock(fLock, LOCK_EX | LOCK_NB) != 0) {
+            if (fLock >= 0)
+                ::close(fLock);
+            fLock = -1;
             fPath += QStringLiteral("-%1").arg(::getpid());
+        }
         QDir(fPath).removeRecursively();
         if (!QDir().mkpath(fPath)) {
             std::printf("cannot make the scratch folder %s\n", qPrintable(fPath));
@@ -143,12 +147,16 @@ public:
     ~ScratchFolder()
     {
         QDir(fPath).removeRecursively();
-        if (fLock >= 0)
+        // Only the holder removes the lock, while it still holds it.
+        if (fLock >= 0) {
+            ::unlink(fLockPath.constData());
             ::close(fLock);
+        }
     }
 
 private:
     QString fPath;
+    QByteArray fLockPath;
     int fLock = -1;
 };
 
