@@ -8,8 +8,8 @@ CMAKE ?= cmake
 # ctest forks itself for every test it starts, eight thousand times a run, and a fork copies the page tables of its
 # heap (tens of megabytes of test lists): in huge pages that takes a fraction of the kernel time (on two cores, 5,200
 # of the per-case tests took 13-15 s instead of 23-34). The tests inherit the setting, which changes little there: the
-# sanitized programs bring their own allocator, and the plain ones (the shell, the X server) keep small heaps. Not
-# for the benchmarks, whose figures it could move.
+# sanitized programs bring their own allocator, and the plain ones (the shell, the X server) keep small heaps. The
+# benchmarks drop it (bench/CMakeLists.txt), so that their figures are taken with the allocator users get.
 CTEST ?= GLIBC_TUNABLES=glibc.malloc.hugetlb=1 ctest
 
 # Let ccache share results between clones of the tree (CI builds a fresh clone each time).
@@ -82,7 +82,7 @@ tsan: deps build-tsan/build.ninja
 bench: deps
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYQ_BUILD_TESTS=ON
 	$(CMAKE) --build build-bench -j $(JOBS) --target zyq_benches
-	cd build-bench && ctest -L bench --output-on-failure
+	cd build-bench && $(CTEST) -L bench --output-on-failure
 	bash bench/template_bench.sh build-bench
 
 FUZZ_BUILD ?= build-fuzz

@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,6 +115,51 @@ bool CheckBar(const BenchBar& bar, const std::map<std::string, double>& nanos)
     return ok;
 }
 
+// A benchmark cut short (by a time-out, say) never removes its files, a gigabyte for some; so every program keeps
+// them under a folder of a fixed name, one per program and build, which its next run clears first. TMPDIR names that
+// folder, for the temporary folders the benchmarks make and the programs they start.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        const QFileInfo program(QStringLiteral("/proc/self/exe"));
+        const QString path = program.canonicalFilePath();
+        const QByteArray build = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+        fPath = QDir::tempPath() + QStringLiteral("/zyq-bench-%1-%2").arg(QFileInfo(path).fileName(), build);
+        // A run of the same program that is still going keeps its folder; this one takes a folder of its own. The
+        // lock goes with the process, however it ends.
+        fLockPath = QFile::encodeName(fPath + QStringLiteral(".lock"));
+        fLock = ::open(fLockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fLock < 0 || ::flock(fLock, LOCK_EX | LOCK_NB) != 0) {
+            if (fLock >= 0)
+                ::close(fLock);
+            fLock = -1;
+            fPath += QStringLiteral("-%1").arg(::getpid());
+        }
+        QDir(fPath).removeRecursively();
+        if (!QDir().mkpath(fPath)) {
+            std::printf("cannot make the scratch folder %s\n", qPrintable(fPath));
+            return;
+        }
+        qputenv("TMPDIR", QFile::encodeName(fPath));
+    }
+    ~ScratchFolder()
+    {
+        QDir(fPath).removeRecursively();
+        // Only the holder removes the lock, while it still holds it.
+        if (fLock >= 0) {
+            ::unlink(fLockPath.constData());
+            ::close(fLock);
+        }
+    }
+
+private:
+    QString fPath;
+    QByteArray fLockPath;
+    int fLock = -1;
+};
+
 } // namespace
 
 // A benchmark of widgets defines this (ZYQ_BENCH_GUI) to get an application object with a GUI.
@@ -130,6 +182,8 @@ __attribute__((weak)) QCoreApplication* ZyqBenchMakeApplication(int& argc, char*
 
 int main(int argc, char** argv)
 {
+    // Outlives the application object, and is cleared before the statics (which may hold files in it) go.
+    ScratchFolder scratch;
     std::unique_ptr<QCoreApplication> app(ZyqBenchMakeApplication(argc, argv));
     if (!app && ZyqBenchNeedsGui()) {
         // Runs without a display as well; a set platform (xcb under a display) is kept.

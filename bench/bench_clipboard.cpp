@@ -123,9 +123,13 @@ void BM_CloseCopiedGiB(benchmark::State& state)
         document.reset();
         state.PauseTiming();
         peak = std::max(peak, sampler.Stop());
-        if (files.clipboard->GetSlotFile(1)->GetSize() != total)
-            state.SkipWithError("the slot lost bytes");
+        const bool whole = files.clipboard->GetSlotFile(1)->GetSize() == total;
         files.clipboard->ClearAllClipboards();
+        // A skipped run must not pause or resume its timer again.
+        if (!whole) {
+            state.SkipWithError("the slot lost bytes (could its swap file be written?)");
+            break;
+        }
         state.ResumeTiming();
     }
     gCache->SetMemLimit(oldLimit);

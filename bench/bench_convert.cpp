@@ -9,14 +9,17 @@
 #include "RFileFactory.h"
 #include "RSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -110,6 +113,29 @@ std::unique_ptr<RFile> ConvertToUtf16(RFile* source, Rint64 size)
                                RCharSet::LocateCharSet(4, 1), 0, 0, 32, -1, 0);
 }
 
+// With the cache limited, the converted bytes go to the swap file; when it cannot be written (most often a full
+// disk) the program says so and keeps them in memory, which the figures would take for the conversion's.
+constexpr Rint64 kSwapRoom = 2048 * kMiB;
+
+bool RoomForSwap(benchmark::State& state)
+{
+    const QString folder = gSettings->GetSwapDirectory(1);
+    const Rint64 room = QStorageInfo(Files().dir.path()).bytesAvailable();
+    if (room >= kSwapRoom && QDir().mkpath(folder))
+        return true;
+    const std::string message = "no room for the swap files in " + folder.toStdString() + ": " +
+                                std::to_string(room / kMiB) + " MiB free, " + std::to_string(kSwapRoom / kMiB) +
+                                " MiB needed";
+    state.SkipWithError(message.c_str());
+    return false;
+}
+
+std::string FailedConversion(const char* what)
+{
+    return std::string(what) + " (could the swap file in " + gSettings->GetSwapDirectory(1).toStdString() +
+           " be written?)";
+}
+
 Rint64 PeakResidentKiB()
 {
     Rint64 peak = -1;
@@ -165,6 +191,8 @@ void BM_ConvertPeakRSS(benchmark::State& state)
         state.SkipWithError("cannot create the files");
         return;
     }
+    if (!RoomForSwap(state))
+        return;
     Rint64 small = -1;
     Rint64 large = -1;
     for (auto _ : state) {
@@ -176,7 +204,7 @@ void BM_ConvertPeakRSS(benchmark::State& state)
     const double ratio = small > 0 ? double(large) / double(small) : 0;
     state.counters["ratio"] = ratio;
     if (small <= 0 || large <= 0)
-        state.SkipWithError("a conversion failed");
+        state.SkipWithError(FailedConversion("a conversion failed").c_str());
     else if (ratio > 1.5)
         state.SkipWithError("peak resident memory for 1 GiB above 1.5 times that for 64 MiB");
 }
@@ -192,7 +220,7 @@ void BM_IconvProgram(benchmark::State& state)
         iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
                                               QStringLiteral("UTF-16LE"), files.text});
         if (!iconv.waitForFinished(-1) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode() != 0)
-            state.SkipWithError("iconv failed");
+            state.SkipWithError("iconv failed (is the disk full?)");
     }
     state.SetBytesProcessed(state.iterations() * files.textSize);
 }
@@ -222,19 +250,25 @@ void BM_ConvertToUtf16(benchmark::State& state)
         state.SkipWithError("no source or no reference");
         return;
     }
+    if (!RoomForSwap(state))
+        return;
     gCache->SetMemLimit(kCacheLimit);
     bool checked = false;
     for (auto _ : state) {
         std::unique_ptr<RFile> out = ConvertToUtf16(source.get(), source->GetSize());
-        state.PauseTiming();
+        // A skipped run must not pause or resume its timer again.
         if (!out) {
-            state.SkipWithError("the conversion failed");
-        } else if (!checked) {
-            checked = true;
-            if (!SameAsReference(out.get()))
-                state.SkipWithError("the output differs from iconv's");
+            state.SkipWithError(FailedConversion("the conversion failed").c_str());
+            break;
         }
+        state.PauseTiming();
+        const bool same = checked || SameAsReference(out.get());
+        checked = true;
         out.reset();
+        if (!same) {
+            state.SkipWithError("the output differs from iconv's");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * files.textSize);

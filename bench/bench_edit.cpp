@@ -87,22 +87,27 @@ void BM_ChangeGiBUnderLimit(benchmark::State& state)
         ::malloc_trim(0);
         state.counters["startRSS_MiB"] = double(ResidentBytes()) / double(kMiB);
         state.ResumeTiming();
-        for (Rint64 at = 0; at < total; at += step) {
+        bool changed = true;
+        for (Rint64 at = 0; at < total && changed; at += step) {
             bytes[0] = static_cast<unsigned char>(at / step); // no two edits alike
-            if (file->ChangeBytes(at, step, bytes.data(), -1, 1) != step) {
-                state.SkipWithError("a change failed");
-                break;
-            }
+            changed = file->ChangeBytes(at, step, bytes.data(), -1, 1) == step;
             if ((at & (64 * kMiB - 1)) == 0)
                 peak = std::max(peak, ResidentBytes());
         }
         peak = std::max(peak, ResidentBytes());
+        // A skipped run must not pause or resume its timer again.
+        if (!changed) {
+            state.SkipWithError("a change failed (could the swap file be written?)");
+            break;
+        }
         state.PauseTiming();
         file.reset();
         state.ResumeTiming();
     }
     gCache->SetMemLimit(oldLimit);
     state.counters["peakRSS_MiB"] = double(peak) / double(kMiB);
+    std::printf("1 GiB changed under a %lld MiB cache limit: resident memory at most %.1f MiB\n",
+                static_cast<long long>(limit / kMiB), double(peak) / double(kMiB));
     if (peak > limit + 64 * kMiB)
         state.SkipWithError("resident memory above the limit + 64 MiB");
 }

@@ -118,9 +118,11 @@ void BM_MoveAndPaint(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MoveAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// One pass of 10,000 moves per round: a pass takes tens of seconds, nearly all of it painting, and the rounds already
+// take turns between the sizes; three passes a round made the program run a quarter of an hour.
+BENCHMARK(BM_MoveAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-ZYQ_BENCH_BARS({"BM_MoveAndPaint/1/iterations:3/manual_time", 1.5, "BM_MoveAndPaint/0/iterations:3/manual_time"});
+ZYQ_BENCH_BARS({"BM_MoveAndPaint/1/iterations:1/manual_time", 1.5, "BM_MoveAndPaint/0/iterations:1/manual_time"});
 
 int ZyqBenchMisses()
 {

@@ -132,8 +132,11 @@ void BM_DdWithFsync2G(benchmark::State& state)
                                QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"), QStringLiteral("status=none")});
         state.PauseTiming();
         QFile::remove(files.copy);
-        if (code != 0)
+        // A skipped run must not pause or resume its timer again.
+        if (code != 0) {
             state.SkipWithError("dd failed");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -174,8 +177,10 @@ void BM_SaveAsAfterInsert2G(benchmark::State& state)
         state.PauseTiming();
         file.reset();
         QFile::remove(files.copy);
-        if (result != 0)
+        if (result != 0) {
             state.SkipWithError("save failed");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -198,8 +203,10 @@ void BM_CpSync1G(benchmark::State& state)
         QFile::remove(files.copy);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ::sync();
-        if (code != 0)
+        if (code != 0) {
             state.SkipWithError("cp or sync failed");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -315,8 +322,11 @@ void ScatteredSave(benchmark::State& state, Rint64 size, bool allowance)
         R_SetFileIO(&io);
         io.written = 0;
         state.ResumeTiming();
-        if (file->QuickSave(QString(), nullptr) != 0)
+        if (file->QuickSave(QString(), nullptr) != 0) {
+            R_SetFileIO(nullptr);
             state.SkipWithError("save failed");
+            break;
+        }
         if (allowance)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         state.PauseTiming();

@@ -110,17 +110,26 @@ QString R_ShortenString(const QString& text, const QFont& font, int width)
     const int remaining = width - metrics.horizontalAdvance(ellipsis);
     if (remaining <= 0 || text.isEmpty())
         return ellipsis;
-    // Prefixes are measured whole: summed per-character advances are rounded each and drift from the real width.
-    int kept = 0;
+    // Where a character may end: a surrogate pair is one character.
+    std::vector<int> ends;
     const int size = int(text.size());
-    while (true) {
-        // A surrogate pair is one character.
-        const int step = text.at(kept).isHighSurrogate() && kept + 1 < size ? 2 : 1;
-        if (kept + step >= size || metrics.horizontalAdvance(text.left(kept + step) + ellipsis) >= width)
-            break;
-        kept += step;
+    for (int at = 0; at < size;) {
+        at += text.at(at).isHighSurrogate() && at + 1 < size ? 2 : 1;
+        ends.push_back(at);
     }
-    return text.left(kept) + ellipsis;
+    // The longest prefix, short of the whole text, that fits beside the ellipsis. Prefixes are measured whole
+    // (summed per-character advances are rounded each and drift from the real width), and a longer prefix is never
+    // narrower, so a binary search finds it in a few measures where a character at a time took one per character.
+    int fits = 0;
+    int tooWide = int(ends.size()) - 1;
+    while (fits < tooWide) {
+        const int middle = (fits + tooWide) / 2;
+        if (metrics.horizontalAdvance(text.left(ends[middle]) + ellipsis) >= width)
+            tooWide = middle;
+        else
+            fits = middle + 1;
+    }
+    return text.left(fits > 0 ? ends[fits - 1] : 0) + ellipsis;
 }
 
 QString R_CheckLongString(const QString& text, int count)

@@ -168,14 +168,21 @@ TEST(InterfaceHelpersShorten, TextKeepsTheLongestPrefixThatFits)
     for (int w : {-5, 0, 1, dots - 1, dots})
         EXPECT_EQ(R_ShortenString(text, font, w), ellipsis) << w;
 
-    for (int w = dots + 1; w < full; ++w) {
-        const QString shortened = R_ShortenString(text, font, w);
-        ASSERT_TRUE(shortened.endsWith(ellipsis)) << w;
-        const int kept = int(shortened.size() - ellipsis.size());
-        ASSERT_TRUE(text.startsWith(shortened.left(kept))) << w;
-        // The kept characters fit beside the ellipsis; one more would reach the width.
-        EXPECT_LT(metrics.horizontalAdvance(shortened), w) << w;
-        EXPECT_GE(metrics.horizontalAdvance(text.left(kept + 1) + ellipsis), w) << w;
+    // Every width, on plain text and on text of surrogate pairs, which are never cut in two.
+    const QString pairs = QStringLiteral("a\U0001F600b\U0001F600\U0001F600cd\U0001F600e");
+    for (const QString& sample : {text, pairs}) {
+        const int sampleFull = metrics.horizontalAdvance(sample);
+        for (int w = dots + 1; w < sampleFull; ++w) {
+            const QString shortened = R_ShortenString(sample, font, w);
+            ASSERT_TRUE(shortened.endsWith(ellipsis)) << w;
+            const int kept = int(shortened.size() - ellipsis.size());
+            ASSERT_TRUE(sample.startsWith(shortened.left(kept))) << w;
+            ASSERT_FALSE(kept > 0 && sample.at(kept - 1).isHighSurrogate()) << w;
+            // The kept characters fit beside the ellipsis; one more would reach the width.
+            EXPECT_LT(metrics.horizontalAdvance(shortened), w) << w;
+            const int next = kept + (sample.at(kept).isHighSurrogate() ? 2 : 1);
+            EXPECT_GE(metrics.horizontalAdvance(sample.left(next) + ellipsis), w) << w;
+        }
     }
 
     struct Case
