@@ -156,8 +156,9 @@ protected:
 
     // Waits until the program's options dialog has the keyboard and its OK button (at ok, see OkPlace) the focus.
     // The X server hands the keyboard to the dialog before the program has taken it in: Tab presses sent in between
-    // are lost, and a count from OK ends elsewhere. The focus frame on OK is drawn only once the program moved its
-    // focus there. False, with a failure, when it never is.
+    // are lost, and a count from OK ends elsewhere. The frame on OK is drawn only once the program activated the
+    // dialog, and it marks the default button: OK with the focus, or the focus in a field that is no push button
+    // (another push button with the focus takes the default). False, with a failure, when it never shows.
     bool WaitForOkFocus(const QString& dialog, const QRect& ok, const QString& grab)
     {
         // The dialog builds its pages before it takes the keyboard: on a loaded machine that takes a start's time.
