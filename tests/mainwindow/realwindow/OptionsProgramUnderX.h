@@ -185,8 +185,13 @@ protected:
             return false;
         }
         if (!ShowsFocusFrame(window, field, grab)) {
+            // Which window has the keyboard and which are shown tell a click taken by another window (a popup
+            // left open) from one the program never handled.
             ADD_FAILURE() << "the field clicked at " << at.x() << "," << at.y() << " never showed the focus (see "
-                          << grab.toStdString() << ")";
+                          << grab.toStdString() << "); the keyboard is with "
+                          << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, fDisplay).toStdString()
+                          << " (the window clicked is " << window.toStdString()
+                          << "), shown: " << ShownTitles(fDisplay).toStdString();
             return false;
         }
         return true;
