@@ -107,8 +107,10 @@ protected:
     }
 
     // Once the entry list shows its current row, a click on the entry's name field gives the field the keyboard:
-    // where the keyboard sits in the dialog after a window over it closed is Qt's to restore. The keys go once
-    // the field shows the focus: the dialog's activation, taken in after the click, would move the focus again.
+    // where the keyboard sits in the dialog after a window over it closed is Qt's to restore. The field is clicked
+    // where the dialog built here has it, not where a picture shows a highlight: until the dialog repainted, the
+    // screen still holds the closed window's pixels. The keys go once the field shows the focus, so that they
+    // count from there and not from wherever the focus sat before the program took in the click.
     void FocusEntryName()
     {
         const QRect placed = Geometry(fDisplay, fDialog);
@@ -273,7 +275,7 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     PressTabs(fNameToOk);
     // The tabs are the program's to take in: the key goes once OK has the focus.
     ASSERT_TRUE(WaitForOkFocus(dialog, fOkPlace, QStringLiteral("options-templates-ok.png")))
-        << "the tabs from the list did not reach OK";
+        << "the tabs from the name field did not reach OK";
     Keys(fDisplay, {QStringLiteral("space")});
     // OK writes the configuration and rebuilds the menus before the dialog goes: on a loaded machine, a start's work.
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStartMs))
