@@ -81,8 +81,9 @@ inline QPoint CurrentRow(const QImage& shot, const QRect& r)
     return QPoint(-1, -1);
 }
 
-// Whether the button at r is drawn with the keyboard's frame: a line of the selection's blue along its top or
-// bottom edge. A program draws it only once the button has the focus in its active window.
+// Whether the widget at r is drawn with the keyboard's frame: a line of the selection's blue along its top or
+// bottom edge. A program draws it only in its active window: on a text field once the field has the focus, on a
+// dialog's push button while it is the default one (the focused push button, else the dialog's default).
 inline bool FocusFrame(const QImage& shot, const QRect& r)
 {
     const auto marked = [](QRgb p) { return qBlue(p) > 120 && qBlue(p) - qRed(p) > 60; };

@@ -41,7 +41,7 @@ struct Places
     QPoint firstRow;  // in the options dialog
     QPoint picker;    // in the options dialog, once "Editor" was typed into the tree
     QPoint more;      // in the popup
-    QPoint html;      // in the colour dialog
+    QRect html;       // the HTML field in the colour dialog
     QPoint ok;        // in the options dialog
     QPoint exportAt;  // "Export..." in the options dialog
     QSize dialogSize; // of the options dialog
@@ -93,7 +93,7 @@ protected:
         (void)QTest::qWaitForWindowExposed(colours.get());
         for (QLineEdit* edit : colours->findChildren<QLineEdit*>()) {
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
-                places.html = edit->mapTo(colours.get(), edit->rect().center());
+                places.html = PlaceIn(colours.get(), edit);
         }
         return places;
     }
@@ -173,8 +173,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !FindNamed(fDisplay, QStringLiteral("Select Color")).isEmpty(); }, kStepMs))
             << ProgramReport();
         const QString colours = FindNamed(fDisplay, QStringLiteral("Select Color"));
-        const QRect at = Geometry(fDisplay, colours);
-        ASSERT_TRUE(ClickAt(fDisplay, at.topLeft() + places.html));
+        ASSERT_TRUE(ClickToFocus(colours, places.html, QStringLiteral("options-colors-html.png")));
         Keys(fDisplay, {QStringLiteral("ctrl+a")});
         Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("#102030")}, fDisplay);
         Keys(fDisplay, {QStringLiteral("Return")});
@@ -204,7 +203,7 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
     // Measured once the twin gave this process the program's fonts and style, so that its rows lie as the program's.
     places = Measure();
     ASSERT_FALSE(places.picker.isNull()) << "the tree did not go to the Editor row";
-    ASSERT_FALSE(places.html.isNull());
+    ASSERT_FALSE(places.html.isEmpty());
     fWindowRect = Geometry(fDisplay);
     const REditZyq* editor = gEdit->GetMainEditor();
     ASSERT_NE(editor, nullptr);

@@ -123,7 +123,7 @@ protected:
         ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
         // The chooser keeps the field that had the focus from one run to the next: the code field is clicked.
         const QRect chooserPlace = Geometry(fDisplay, chooser);
-        ASSERT_TRUE(ClickAt(fDisplay, chooserPlace.topLeft() + CodeField(chooserPlace.size())));
+        ASSERT_TRUE(ClickToFocus(chooser, CodeField(chooserPlace.size()), QStringLiteral("options-pages-code.png")));
         Keys(fDisplay, {QStringLiteral("ctrl+a")});
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),
                        {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("2022")}, fDisplay),
@@ -165,21 +165,21 @@ protected:
         return point;
     }
 
-    QPoint CodeField(const QSize& size)
+    QRect CodeField(const QSize& size)
     {
         // The character sets as the twin's start left them.
         fChooser->Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
         fChooser->resize(size);
         fChooser->show();
         QCoreApplication::sendPostedEvents();
-        const QPoint point = fChooser->EditCode->mapTo(fChooser.get(), fChooser->EditCode->rect().center());
+        const QRect place = PlaceIn(fChooser.get(), fChooser->EditCode);
         fChooser->hide();
-        return point;
+        return place;
     }
 
     // The point size field of a font dialog of the size given (the rightmost field of its top row), in the
-    // dialog's coordinates; font receives what the dialog makes of the hex font there.
-    static QPoint FontSizeField(const QSize& size, QFont* font)
+    // dialog's coordinates, empty when there is none; font receives what the dialog makes of the hex font there.
+    static QRect FontSizeField(const QSize& size, QFont* font)
     {
         // The program's dialog opens on the family that draws the font (RFontDialog), the one it preselects.
         QFontDialog fonts(RFontDialog::Installed(gConfig->fHexFont));
@@ -188,13 +188,16 @@ protected:
         QCoreApplication::sendPostedEvents();
         *font = fonts.currentFont();
         QPoint best(-1, INT_MAX);
+        QRect place;
         for (QLineEdit* edit : fonts.findChildren<QLineEdit*>()) {
             const QPoint centre = edit->mapTo(&fonts, edit->rect().center());
-            if (centre.y() < best.y() - 4 || (std::abs(centre.y() - best.y()) <= 4 && centre.x() > best.x()))
+            if (centre.y() < best.y() - 4 || (std::abs(centre.y() - best.y()) <= 4 && centre.x() > best.x())) {
                 best = centre;
+                place = PlaceIn(&fonts, edit);
+            }
         }
         fonts.hide();
-        return best.x() < 0 ? QPoint() : best;
+        return place;
     }
 
     std::unique_ptr<TFormOptionsWhitespace> fSymbols;
@@ -312,9 +315,9 @@ TEST_F(OptionsPagesXvfb, AHexFontOfFourteenPointsChangesTheOpenDocumentsRowHeigh
     ASSERT_TRUE(WaitForKeyboard(fDisplay, fonts));
     const QRect placed = Geometry(fDisplay, fonts);
     QFont chosen;
-    const QPoint sizeField = FontSizeField(placed.size(), &chosen);
-    ASSERT_FALSE(sizeField.isNull());
-    ASSERT_TRUE(ClickAt(fDisplay, placed.topLeft() + sizeField));
+    const QRect sizeField = FontSizeField(placed.size(), &chosen);
+    ASSERT_FALSE(sizeField.isEmpty());
+    ASSERT_TRUE(ClickToFocus(fonts, sizeField, QStringLiteral("options-pages-font-size.png")));
     Keys(fDisplay, {QStringLiteral("ctrl+a")});
     ASSERT_EQ(
         Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("14")}, fDisplay),

@@ -152,15 +152,13 @@ protected:
     QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 
     // The OK button's place in a dialog built in this process.
-    static QRect OkPlace(TFormOptions& dialog)
-    {
-        return QRect(dialog.ButtonOK->mapTo(&dialog, QPoint(0, 0)), dialog.ButtonOK->size());
-    }
+    static QRect OkPlace(TFormOptions& dialog) { return PlaceIn(&dialog, dialog.ButtonOK); }
 
     // Waits until the program's options dialog has the keyboard and its OK button (at ok, see OkPlace) the focus.
     // The X server hands the keyboard to the dialog before the program has taken it in: Tab presses sent in between
-    // are lost, and a count from OK ends elsewhere. The focus frame on OK is drawn only once the program moved its
-    // focus there. False, with a failure, when it never is.
+    // are lost, and a count from OK ends elsewhere. The frame on OK is drawn only once the program activated the
+    // dialog, and it marks the default button: OK with the focus, or the focus in a field that is no push button
+    // (another push button with the focus takes the default). False, with a failure, when it never shows.
     bool WaitForOkFocus(const QString& dialog, const QRect& ok, const QString& grab)
     {
         // The dialog builds its pages before it takes the keyboard: on a loaded machine that takes a start's time.
@@ -168,14 +166,51 @@ protected:
             ADD_FAILURE() << "the options dialog never had the keyboard";
             return false;
         }
-        const QRect place = ok.translated(Geometry(fDisplay, dialog).topLeft());
-        const QImage shot = ShotUntil([&] { return Grab(grab); },
-                                      [&](const QImage& image) { return GrabProbe::FocusFrame(image, place); });
-        if (shot.isNull() || !GrabProbe::FocusFrame(shot, place)) {
+        if (!ShowsFocusFrame(dialog, ok, grab)) {
             ADD_FAILURE() << "the options dialog's OK button never showed the focus";
             return false;
         }
         return true;
+    }
+
+    // Clicks a text field of the window (field: its place there, as a dialog built in this process has it) and
+    // waits until the program drew the field with the focus frame, so that the keys after the click start there.
+    // The click is the program's to take in after the window's activation, whose restored focus widget would
+    // otherwise take the keys. False, with a failure, when the field never shows the focus.
+    bool ClickToFocus(const QString& window, const QRect& field, const QString& grab)
+    {
+        const QPoint at = Geometry(fDisplay, window).topLeft() + field.center();
+        if (!ClickAt(fDisplay, at)) {
+            ADD_FAILURE() << "xdotool could not click at " << at.x() << "," << at.y();
+            return false;
+        }
+        if (!ShowsFocusFrame(window, field, grab)) {
+            // Which window has the keyboard and which are shown tell a click taken by another window (a popup
+            // left open) from one the program never handled.
+            ADD_FAILURE() << "the field clicked at " << at.x() << "," << at.y() << " never showed the focus (see "
+                          << grab.toStdString() << "); the keyboard is with "
+                          << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, fDisplay).toStdString()
+                          << " (the window clicked is " << window.toStdString()
+                          << "), shown: " << ShownTitles(fDisplay).toStdString();
+            return false;
+        }
+        return true;
+    }
+
+    // Whether pictures of the display come to show the focus frame at place in the window before the step's
+    // deadline; the last one is kept as grab.
+    bool ShowsFocusFrame(const QString& window, const QRect& place, const QString& grab)
+    {
+        const QRect placed = place.translated(Geometry(fDisplay, window).topLeft());
+        const QImage shot = ShotUntil([&] { return Grab(grab); },
+                                      [&](const QImage& image) { return GrabProbe::FocusFrame(image, placed); });
+        return !shot.isNull() && GrabProbe::FocusFrame(shot, placed);
+    }
+
+    // A widget's place in the window it lies in.
+    static QRect PlaceIn(QWidget* window, QWidget* widget)
+    {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
     }
 
     QString fDisplay;

@@ -51,17 +51,18 @@ protected:
         record->fName = QStringLiteral("ZIP");
         gConfig->fTemplates.Add(record);
         {
-            const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
-            dialog->ShowGroup(TFormOptions::kPageTemplates);
-            fListToOk = TabsBetween(dialog.get(), dialog->ListTemplates, dialog->ButtonOK);
+            // Shown on the page, so that the page's fields are laid out where the program's are.
+            const std::unique_ptr<TFormOptions> dialog = MeasuringDialog(QSize(), TFormOptions::kPageTemplates);
+            fNamePlace = PlaceIn(dialog.get(), dialog->EditTemplateName);
+            fNameToOk = TabsBetween(dialog.get(), dialog->EditTemplateName, dialog->ButtonOK);
             fOkToExport = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ButtonExport);
-            fListToEdit = TabsBetween(dialog.get(), dialog->ListTemplates, dialog->ButtonTemplateEdit);
+            fNameToEdit = TabsBetween(dialog.get(), dialog->EditTemplateName, dialog->ButtonTemplateEdit);
             fOkToDelete = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ButtonTemplateDelete);
             fImportToExport = TabsBetween(dialog.get(), dialog->ButtonImport, dialog->ButtonExport);
             dialog->hide();
         }
         RConfig::ClearTemplates(gConfig->fTemplates);
-        for (int count : {fOkToAdd, fDeleteToImport, fListToOk, fOkToExport, fListToEdit, fOkToDelete, fImportToExport})
+        for (int count : {fOkToAdd, fDeleteToImport, fNameToOk, fOkToExport, fNameToEdit, fOkToDelete, fImportToExport})
             ASSERT_GT(count, 0);
     }
 
@@ -105,18 +106,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(RefocusDialog());
     }
 
-    // A click on the entry list's current row gives the list the keyboard: where the keyboard sits in the dialog
-    // after a file dialog over it closed is Qt's to restore, which it does not always do by the time the next keys
-    // arrive.
-    void FocusEntryList()
+    // Once the entry list shows its current row, a click on the entry's name field gives the field the keyboard:
+    // where the keyboard sits in the dialog after a window over it closed is Qt's to restore. The field is clicked
+    // where the dialog built here has it, not where a picture shows a highlight: until the dialog repainted, the
+    // screen still holds the closed window's pixels. The keys go once the field shows the focus, so that they
+    // count from there and not from wherever the focus sat before the program took in the click.
+    void FocusEntryName()
     {
         const QRect placed = Geometry(fDisplay, fDialog);
         const QImage shot =
             ShotUntil([&] { return Grab(QStringLiteral("options-templates-list.png")); },
                       [&](const QImage& image) { return GrabProbe::CurrentRow(image, placed).x() >= 0; });
-        const QPoint row = GrabProbe::CurrentRow(shot, placed);
-        ASSERT_GE(row.x(), 0) << "no current row in the Templates page's list";
-        ASSERT_TRUE(ClickAt(fDisplay, row));
+        ASSERT_GE(GrabProbe::CurrentRow(shot, placed).x(), 0) << "no current row in the Templates page's list";
+        ASSERT_TRUE(ClickToFocus(fDialog, fNamePlace, QStringLiteral("options-templates-name.png")));
     }
 
     // The list file once the export wrote it, read by this process.
@@ -224,13 +226,14 @@ protected:
         return place;
     }
 
-    QString fDialog; // the options dialog's window
-    QRect fOkPlace;  // the OK button in the dialog
+    QString fDialog;  // the options dialog's window
+    QRect fOkPlace;   // the OK button in the dialog
+    QRect fNamePlace; // the entry's name field in the dialog
     int fOkToAdd = -1;
     int fDeleteToImport = -1;
-    int fListToOk = -1;
+    int fNameToOk = -1;
     int fOkToExport = -1;
-    int fListToEdit = -1;
+    int fNameToEdit = -1;
     int fOkToDelete = -1;
     int fImportToExport = -1;
 };
@@ -268,11 +271,11 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     ChooseFile(templateFile, "Add...");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(Grab(QStringLiteral("options-templates-added.png")).isNull());
-    ASSERT_NO_FATAL_FAILURE(FocusEntryList());
-    PressTabs(fListToOk);
-    // The click on the list and the tabs after it are the program's to take in: the key goes once OK has the focus.
+    ASSERT_NO_FATAL_FAILURE(FocusEntryName());
+    PressTabs(fNameToOk);
+    // The tabs are the program's to take in: the key goes once OK has the focus.
     ASSERT_TRUE(WaitForOkFocus(dialog, fOkPlace, QStringLiteral("options-templates-ok.png")))
-        << "the tabs from the list did not reach OK";
+        << "the tabs from the name field did not reach OK";
     Keys(fDisplay, {QStringLiteral("space")});
     // OK writes the configuration and rebuilds the menus before the dialog goes: on a loaded machine, a start's work.
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStartMs))
@@ -299,8 +302,8 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     ExpectZipList(exported, source);
 
     // Edit asks first; C&ontinue keeps the changes and opens the template.
-    ASSERT_NO_FATAL_FAILURE(FocusEntryList());
-    PressTabs(fListToEdit);
+    ASSERT_NO_FATAL_FAILURE(FocusEntryName());
+    PressTabs(fNameToEdit);
     AnswerWindow({QStringLiteral("alt+o")}, "Edit...");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WindowClosed(dialog)) << "Continue did not close the options dialog";
