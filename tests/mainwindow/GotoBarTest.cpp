@@ -1,14 +1,17 @@
 #include "FormFloatingList.h"
 #include "FormGotoBar.h"
 #include "FormGotoBarOptions.h"
+#include "RLinefeeds.h"
 #include "RSettingsStream.h"
 #include "RToolButton.h"
 #include "StatusWindowFixture.h"
 
 #include <QAction>
 #include <QTest>
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -221,6 +224,39 @@ TEST_F(GotoBar, ConfirmingMovesAndHidesOrKeepsTheBarWithItsText)
     QTest::keyClick(bar->EditGoto, Qt::Key_Return);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(edit->GetCursorPos(), 0xF0);
+}
+
+// A line number is checked against the whole count of a big file, not against the lines counted so far.
+TEST_F(GotoBar, ALineNumberWaitsForTheCountOfABigFilesLines)
+{
+    constexpr int kLines = 1 << 20;
+    QByteArray bytes;
+    bytes.reserve(kLines * 5);
+    for (int i = 0; i < kLines; ++i)
+        bytes += "line\n";
+    TFormEdit* edit = Open(QStringLiteral("big.txt"), bytes, QStringLiteral("&Text"));
+    ASSERT_TRUE(edit);
+    // The count started again and held after its first piece: the lines past it are one last line until it goes on.
+    auto* held = new RLinefeeds(edit->GetFile(), edit->GetCharSetID(), 0, 0);
+    held->HoldScanAt(0);
+    held->ScanInBackground([] {}, 0);
+    edit->SetLinefeeds(held);
+    ASSERT_LT(edit->GetNumLines(), kLines);
+
+    std::atomic<bool> returned{false};
+    std::thread release([&] {
+        while (!held->IsWaitedFor() && !returned.load())
+            std::this_thread::yield();
+        held->HoldScanAt(-1);
+    });
+    TFormGotoBar* bar = ShowBar();
+    ASSERT_TRUE(bar);
+    const int result = bar->GotoAddress(QString::number(kLines - 8), TFormGotoBar::kLine, true);
+    returned = true;
+    release.join();
+    held->WaitForScan();
+    EXPECT_EQ(result, 0) << Status().toStdString();
+    EXPECT_EQ(edit->GetCursorLine(), kLines - 9);
 }
 
 TEST_F(GotoBar, EscapeHidesAndAltNLivesOnlyWhileTheBarShows)
