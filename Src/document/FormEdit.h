@@ -272,6 +272,9 @@ public:
     bool IsEditorFocused() const override;
     int ExportTemplateResults(const QString& fileName, int xml) override;
     bool HasLineIndex() const override;
+    // Main thread. While a big file's lines are still counted, the index's last line stands for the bytes not yet
+    // counted, and an edit starts the count over: a caller that needs every line's place waits for the count here.
+    void WaitForLineCount() const;
     Rint64 GetTextNumLines() const override;
     Rint64 GetTextLineAddress(Rint64 line) const override;
     Rint64 GetTextLineWidth(Rint64 line, int* linefeedWidth) const override;

@@ -190,14 +190,6 @@ private:
     std::map<std::pair<int, int>, Known> fCuts;
 };
 
-// A column edit changes many rows, and its first change starts a running line count over: the rows after it would
-// be one line again until the count came back to them.
-void WaitForTheLineCount(TFormEdit* document)
-{
-    if (RLinefeeds* linefeeds = document->IsTextMode() ? document->GetLinefeeds() : nullptr)
-        linefeeds->WaitForScan();
-}
-
 // The next row of a text rectangle and its part in it, as the editor's iterator gives them.
 int NextTextRow(REditZyq* editor, RLinefeeds* linefeeds, ColumnWindow& window, UniformRowCuts* uniform,
                 RColumnIterator* it, qint64* position, int* length)
@@ -344,7 +336,9 @@ int TFormEdit::EditorDeleteColumns(double startColumn, double width, int markUnd
 {
     if (!fFile || !fCurrentEditor)
         return 0;
-    WaitForTheLineCount(this);
+    // A column edit changes many rows, and its first change starts a running line count over: the rows after it
+    // would be one line again until the count came back to them.
+    WaitForLineCount();
     const bool text = IsTextMode();
     const std::vector<uchar> space = text ? ColumnCharBytes(' ') : std::vector<uchar>();
     const int unit = std::max(1, GetBytesPerChar());
@@ -481,7 +475,7 @@ int TFormEdit::PasteTextColumns(Rint64 position, Rint64 size, const uchar* bytes
     RLinefeeds* linefeeds = GetLinefeeds();
     if (!linefeeds)
         return -1;
-    WaitForTheLineCount(this);
+    WaitForLineCount();
     // The source's lines, without their line breaks (a CR before an LF goes with it).
     const int unit = std::max(1, GetBytesPerChar());
     const bool big = GetEndian() != 0;

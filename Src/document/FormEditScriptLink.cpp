@@ -62,9 +62,15 @@ bool TFormEdit::HasLineIndex() const
     return AskMainThread(this, false, [this] {
         if (!IsTextMode() || !fLinefeeds)
             return false;
-        fLinefeeds->WaitForScan();
+        WaitForLineCount();
         return true;
     });
+}
+
+void TFormEdit::WaitForLineCount() const
+{
+    if (IsTextMode() && fLinefeeds)
+        fLinefeeds->WaitForScan();
 }
 
 Rint64 TFormEdit::GetTextNumLines() const

@@ -8,7 +8,6 @@
 #include "RConfigBlocks.h"
 #include "RConfigSections.h"
 #include "RHelp.h"
-#include "RLinefeeds.h"
 #include "RMessages.h"
 #include "RSettingsStream.h"
 #include "RTheme.h"
@@ -250,8 +249,7 @@ int TFormGotoBar::GotoAddress(const QString& text, int type, bool noHistory)
     case kLine:
         // While a big file's lines are still counted, the count's last line stands for the bytes not yet counted: a
         // line past it would be refused as out of range, and one counted from the end would land short.
-        if (RLinefeeds* linefeeds = edit->IsTextMode() ? edit->GetLinefeeds() : nullptr)
-            linefeeds->WaitForScan();
+        edit->WaitForLineCount();
         current = edit->GetCursorLine() + 1;
         largest = edit->GetNumLines();
         smallest = 1;
