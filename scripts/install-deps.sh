@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   clang-16 libclang-rt-16-dev # the sanitizer build's compiler (make test)
+  llvm-16 # its runtime symbolizes reports with llvm-symbolizer-16, without which no leak suppression matches
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   poppler-utils
   qt6-svg-dev breeze-icon-theme
