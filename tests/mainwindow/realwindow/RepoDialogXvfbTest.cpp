@@ -122,6 +122,21 @@ protected:
             ms);
         return found;
     }
+    // The dialog titled title that a menu entry opens by keys. When another entry of the menu shares the letter, the
+    // letter only moves to it and Return runs it; the menu still open tells that from a dialog slow to come.
+    QString FromMenu(const QStringList& keys, const QString& title)
+    {
+        const QStringList before = VisibleWindows(fDisplay);
+        Keys(fDisplay, keys);
+        QString dialog = Shown(title, 3000);
+        if (dialog.isEmpty()) {
+            const QStringList now = VisibleWindows(fDisplay);
+            if (std::any_of(now.begin(), now.end(), [&](const QString& id) { return !before.contains(id); }))
+                Keys(fDisplay, {QStringLiteral("Return")});
+            dialog = Shown(title);
+        }
+        return dialog;
+    }
     void To(const QString& id, const QStringList& keys)
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, fDisplay);
@@ -159,18 +174,23 @@ protected:
         QTest::qWait(100);
     }
     // The program card's line that holds text on the twin's card, selected by a triple click and read from the X
-    // selection.
+    // selection, or the last selection read.
     QString CardLine(const QString& text)
     {
         QTextBrowser* card = fLocal->LabelTemplate;
         const QTextBlock block = card->document()->find(text).block();
         if (!block.isValid())
             return QStringLiteral("(the twin's card has no line \"") + text + QStringLiteral("\")");
-        const QRect line = card->cursorRect(QTextCursor(block));
-        if (!ClickAt(fDisplay, OnScreen(card->viewport(), line.center() + QPoint(20, 0)), 1, 3))
-            return QString();
-        QThread::msleep(100);
-        return Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
+        const QPoint at = OnScreen(card->viewport(), card->cursorRect(QTextCursor(block)).center() + QPoint(20, 0));
+        QString selected;
+        const auto holdsText = [&] {
+            selected = Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
+            return selected.contains(text);
+        };
+        // Until the loaded program has taken the selection, X answers for the one before (or none); the clicks
+        // again after a second, past the double-click interval, in case they came too slowly to count as three.
+        WaitFor([&] { return ClickAt(fDisplay, at, 1, 3) && WaitFor(holdsText, 1000); }, kStepMs);
+        return selected;
     }
     // The program draws TGA.bt's row icon as the twin does.
     void ExpectRowIcon(const std::string& what)
@@ -290,12 +310,8 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/ZIP.v1.0.bt")), 0);
 
     // Templates > Template Repository...
-    Keys(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("t")});
-    QString dialog = Shown(QStringLiteral("Repository - Templates"), 3000);
-    if (dialog.isEmpty()) {
-        Keys(fDisplay, {QStringLiteral("Return")});
-        dialog = Shown(QStringLiteral("Repository - Templates"));
-    }
+    const QString dialog =
+        FromMenu({QStringLiteral("alt+l"), QStringLiteral("t")}, QStringLiteral("Repository - Templates"));
     ASSERT_FALSE(dialog.isEmpty()) << Screen();
 
     // The tree has the focus; the find field is three tabs on.
@@ -480,12 +496,8 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     To(dialog, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStepMs)) << Screen();
     Focus(fDisplay);
-    Keys(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("s")});
-    QString scripts = Shown(QStringLiteral("Repository - Scripts"), 3000);
-    if (scripts.isEmpty()) {
-        Keys(fDisplay, {QStringLiteral("Return")});
-        scripts = Shown(QStringLiteral("Repository - Scripts"));
-    }
+    const QString scripts =
+        FromMenu({QStringLiteral("alt+i"), QStringLiteral("s")}, QStringLiteral("Repository - Scripts"));
     EXPECT_FALSE(scripts.isEmpty()) << Screen();
 
     fOut += fProgram.readAllStandardOutput();
