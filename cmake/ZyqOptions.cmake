@@ -6,7 +6,8 @@ if(CCACHE_PROGRAM)
   # after the header and __DATE__ or __TIME__ (which no source uses); it hashes the hash written beside a header
   # (cmake/zyq-pch-launcher.sh) instead of the header. Given here, so that every way of building the tree shares
   # them with a fresh clone.
-  set(ZYQ_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=1 ${CCACHE_PROGRAM})
+  set(ZYQ_CCACHE_LAUNCHER sh ${CMAKE_SOURCE_DIR}/cmake/zyq-relative-xclang.sh env
+      CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=1 ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${ZYQ_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ZYQ_CCACHE_LAUNCHER})
 endif()

@@ -11,7 +11,9 @@
 # matches too (ZyqOptions.cmake gives ccache the settings that needs).
 #
 # Clang's headers are made without their build time (-fno-pch-timestamp), which would otherwise make every fresh
-# header differ and every unit that loads it miss ccache.
+# header differ and every unit that loads it miss ccache, and with the text of the files they were made from
+# (-fmodules-embed-all-files): clang refuses a header whose sources are gone, and one that ccache restores in a fresh
+# clone names the sources of the clone that made it, which may have been removed since.
 set(_zyq_precompile_default OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   set(_zyq_precompile_default ON)
@@ -67,7 +69,8 @@ function(zyq_precompiled_headers TARGET GROUP)
     string(REPLACE ">" "$<ANGLE-R>" _headers "${ZYQ_PCH_${GROUP}_HEADERS}")
     target_precompile_headers(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${_headers}>")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_compile_options(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+      target_compile_options(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>"
+                             "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fmodules-embed-all-files>")
     endif()
   endif()
   target_precompile_headers(${TARGET} REUSE_FROM ${_owner})
