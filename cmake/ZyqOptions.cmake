@@ -2,7 +2,7 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # ccache caches a precompiled header, and the units that use one, only when it may overlook the macros defined
+  # ccache caches the units that use a precompiled header only when it may overlook the macros defined
   # after the header and __DATE__ or __TIME__ (which no source uses); it hashes the hash written beside a header
   # (cmake/zyq-pch-launcher.sh) instead of the header. Given here, so that every way of building the tree shares
   # them with a fresh clone.

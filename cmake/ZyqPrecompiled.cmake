@@ -7,13 +7,12 @@
 # Each group has an owner that makes the header with the group's flags, and its members reuse it: GCC takes a
 # precompiled header only when the flags that shape it (optimisation, sanitizers, -fPIC, the macros it uses) are
 # those of the unit, and -Winvalid-pch under -Werror turns a mismatch into an error, never into a silent slow
-# build. ccache caches the header itself, so that a fresh clone restores the same bytes and every unit that uses it
-# matches too (ZyqOptions.cmake gives ccache the settings that needs).
+# build. ccache matches the units that use a header by a hash of what it was made from (ZyqOptions.cmake gives
+# ccache the settings that needs).
 #
-# Clang's headers are made without their build time (-fno-pch-timestamp), which would otherwise make every fresh
-# header differ and every unit that loads it miss ccache, and with the text of the files they were made from
-# (-fmodules-embed-all-files): clang refuses a header whose sources are gone, and one that ccache restores in a fresh
-# clone names the sources of the clone that made it, which may have been removed since.
+# Clang's headers are made without their build time (-fno-pch-timestamp). Each tree makes its own header, outside
+# ccache, and the hash ccache reads for it is of what it is made from (cmake/zyq-pch-launcher.sh), so that a fresh
+# clone's units match those another clone compiled.
 set(_zyq_precompile_default OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   set(_zyq_precompile_default ON)
@@ -58,7 +57,7 @@ function(zyq_precompiled_headers TARGET GROUP)
     file(GENERATE OUTPUT ${_source} CONTENT "// The owner of the ${_group} group's precompiled headers.\n")
     add_library(${_owner} OBJECT ${_source})
     set_target_properties(${_owner} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF CXX_COMPILER_LAUNCHER
-                          "sh;${CMAKE_SOURCE_DIR}/cmake/zyq-pch-launcher.sh;${ZYQ_CCACHE_LAUNCHER}")
+                          "sh;${CMAKE_SOURCE_DIR}/cmake/zyq-pch-launcher.sh;${CMAKE_SOURCE_DIR}")
     # The Qt modules every library links through the foundation library, whose macros the headers read.
     target_link_libraries(${_owner} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Core5Compat)
     if(GROUP STREQUAL "TEST")
@@ -69,8 +68,7 @@ function(zyq_precompiled_headers TARGET GROUP)
     string(REPLACE ">" "$<ANGLE-R>" _headers "${ZYQ_PCH_${GROUP}_HEADERS}")
     target_precompile_headers(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${_headers}>")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_compile_options(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>"
-                             "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fmodules-embed-all-files>")
+      target_compile_options(${_owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
     endif()
   endif()
   target_precompile_headers(${TARGET} REUSE_FROM ${_owner})
