@@ -100,14 +100,27 @@ TEST_F(OptionsXvfb, CtrlCommaOpensTheGeneralPageWhoseHistorySizeIsCheckedAndWrit
         return WaitFor([&] { return !(options = FindNamed(display, QStringLiteral("Options"))).isEmpty(); }, kStepMs) &&
                WaitForKeyboard(display, options);
     };
+    // On a loaded machine a key to a window that has just taken the keyboard was lost now and then (Escape left the
+    // dialog open, Ctrl+Comma opened none; the cause is not known). Pressed once more after a while, it does what
+    // the first press would have done; a first press that was only slow makes the second one land where it does
+    // nothing (the closed dialog's main window, the dialog it opened).
+    const auto pressUntil = [&](const QString& key, const QString& window, const std::function<bool()>& done) {
+        for (int press = 0; press < 2; ++press) {
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
+            Keys(display, {key});
+            if (WaitFor(done, press == 0 ? 3000 : kStepMs))
+                return true;
+        }
+        return false;
+    };
     // The menu entry opens it, and Escape cancels.
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_TRUE(opened()) << ProgramReport();
-    Keys(display, {QStringLiteral("Escape")});
-    ASSERT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs));
-    Focus(display);
+    ASSERT_TRUE(pressUntil(QStringLiteral("Escape"), options,
+                           [&] { return FindNamed(display, QStringLiteral("Options")).isEmpty(); }));
 
-    Keys(display, {QStringLiteral("ctrl+comma")});
+    ASSERT_TRUE(pressUntil(QStringLiteral("ctrl+comma"), fWindowId,
+                           [&] { return !FindNamed(display, QStringLiteral("Options")).isEmpty(); }));
     ASSERT_TRUE(opened()) << ProgramReport();
     EXPECT_FALSE(Shot(display, QStringLiteral("options-xvfb-general.png")).isNull());
     QStringList keys(tabs, QStringLiteral("Tab"));
