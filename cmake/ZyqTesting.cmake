@@ -175,10 +175,20 @@ function(zyq_add_xvfb_test NAME TARGET LABEL)
     message(STATUS "xvfb-run not found: ${NAME} left out")
     return()
   endif()
+  # xvfb-run -a takes the first display number from its start on that has no lock file, and two started at once
+  # can take the same one (the second test then fails: "Authorization required"): each test starts its search at a
+  # number of its own, above those the tests' own servers take (Xvfb -displayfd counts from 0).
+  get_property(_count GLOBAL PROPERTY ZYQ_XVFB_TEST_COUNT)
+  if(NOT _count)
+    set(_count 0)
+  endif()
+  math(EXPR _server "100 + 4 * ${_count}")
+  math(EXPR _count "${_count} + 1")
+  set_property(GLOBAL PROPERTY ZYQ_XVFB_TEST_COUNT ${_count})
   # The X keyboard library reads its strings past their terminator when strict string checks are on. Keys do not
   # repeat (-r): a key whose release comes late on a busy machine would be pressed again.
   add_test(NAME ${NAME}
-    COMMAND ${ZYQ_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -r" env QT_QPA_PLATFORM=xcb
+    COMMAND ${ZYQ_XVFB_RUN} -a -n ${_server} -s "-screen 0 1280x1024x24 -r" env QT_QPA_PLATFORM=xcb
       ASAN_OPTIONS=strict_string_checks=0 $<TARGET_FILE:${TARGET}> ${ARGN})
   set_tests_properties(${NAME} PROPERTIES LABELS ${LABEL} TIMEOUT 180
     ENVIRONMENT "ZYQ_GRAB_DIR=${CMAKE_CURRENT_BINARY_DIR}/grabs" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
