@@ -130,8 +130,7 @@ protected:
         Keys(fDisplay, keys);
         QString dialog = Shown(title, 3000);
         if (dialog.isEmpty()) {
-            const QStringList now = VisibleWindows(fDisplay);
-            if (std::any_of(now.begin(), now.end(), [&](const QString& id) { return !before.contains(id); }))
+            if (!NewWindowSince(fDisplay, before, 0).isEmpty())
                 Keys(fDisplay, {QStringLiteral("Return")});
             dialog = Shown(title);
         }
