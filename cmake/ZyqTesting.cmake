@@ -84,6 +84,10 @@ function(zyq_add_test_area AREA)
   zyq_test_compile_options(${_target})
   # Where the area's fixture files lie (__FILE__ may be relative under ccache).
   zyq_build_paths(${_target} AreaSources ${CMAKE_CURRENT_SOURCE_DIR})
+  # The same platform when the binary is run by hand (tests/common/TestMain.cpp).
+  if(ARG_PLATFORM)
+    zyq_build_paths(${_target} TestPlatform "${ARG_PLATFORM}")
+  endif()
   zyq_batch_sources(${_target} ${ZYQ_TEST_BATCH} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests SPREAD ${_sources})
   # Registered at ctest time from the binary's own list of cases (cmake/ZyqTestSuites.cmake): one process per
   # suite or group of short suites, one ctest test per suite and per case.

@@ -18,6 +18,8 @@ const char* EarlierRun();
 const char* MainWindowTests();
 // The source folder of the calling test program's area (tests/AREA), where its fixture files lie.
 const char* AreaSources();
+// The Qt platform ctest gives the area's cases, for an area that names one; the others leave it undefined.
+__attribute__((weak)) const char* TestPlatform();
 // The leak and thread sanitizers' options, which name their suppression files in tests/.
 const char* LeakSanitizerOptions();
 const char* ThreadSanitizerOptions();

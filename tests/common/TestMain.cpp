@@ -87,8 +87,10 @@ bool FailedOutsideCases()
 // ZYQ_TEST_CASE_TIMEOUT (seconds) stops the process when one case hangs.
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Run by hand, a binary gets the platform ctest gives it: some areas lay their windows out on a screen of a
+    // fixed size.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", buildpaths::TestPlatform ? buildpaths::TestPlatform() : "offscreen");
     // No test reaches an outside address: the network addresses lead to a closed loopback port unless a test
     // points them at its own server.
     for (const char* variable : {"ZYQ_REPOSITORY_URL", "ZYQ_UPDATE_URL", "ZYQ_WEB_URL"})
