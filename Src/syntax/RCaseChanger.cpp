@@ -171,15 +171,19 @@ void RCaseChanger::Feed(const unsigned char* data, Rint64 size, std::vector<unsi
             // A run of bytes each known to become one byte goes straight through.
             const size_t at = out.size();
             out.resize(at + size_t(size - i));
+            // Locals: a byte store may alias the members, which would then be stored and reloaded every byte.
             unsigned char* to = out.data() + at;
+            const short* forms = fOneByte.data();
+            Rint64 modified = 0;
             Rint64 j = i;
             for (; j < size; ++j) {
-                const short form = fOneByte[data[j]];
+                const short form = forms[data[j]];
                 if (form < 0)
                     break;
                 *to++ = static_cast<unsigned char>(form);
-                fModified += form != data[j] ? 1 : 0;
+                modified += form != data[j] ? 1 : 0;
             }
+            fModified += modified;
             out.resize(at + size_t(j - i));
             i = j;
             if (i >= size)

@@ -1065,6 +1065,8 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
     constexpr size_t kWriteSize = size_t(1) << 20;
     output.reserve(kWriteSize + 4 * kCaseChunk);
     Rint64 written = 0;
+    // Where the scratch's bytes still in memory begin; negative once the swap failed (they then stay there).
+    Rint64 swapped = 0;
     auto write = [&](bool all) {
         if (!all && output.size() < kWriteSize)
             return true;
@@ -1075,6 +1077,10 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
         }
         written += Rint64(output.size());
         output.clear();
+        // Finished pieces go to the swap as they are written, so the memory of one is used again by the next:
+        // the new text of a whole file would otherwise be held in memory until the cache limit.
+        if (swapped >= 0)
+            swapped = scratch->SwapOutBytes(swapped, written - swapped);
         return true;
     };
     {
