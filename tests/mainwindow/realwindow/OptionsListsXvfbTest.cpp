@@ -92,15 +92,6 @@ protected:
             Keys(fDisplay, QStringList(count, QStringLiteral("Tab")));
     }
 
-    void Type(const QString& text)
-    {
-        ASSERT_EQ(
-            Tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
-                 fDisplay),
-            QString());
-    }
-
     // Opens the options dialog by the keys and waits until it has the keyboard.
     QString OpenOptions(const QStringList& keys)
     {
@@ -111,10 +102,7 @@ protected:
         return dialog;
     }
 
-    bool Closed(const QString& dialog)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStepMs);
-    }
+    bool Closed(const QString& dialog) { return WindowGone(fDisplay, dialog); }
 
     // The new rule: New, the ranges, then the closing key (Return for OK, Escape for Cancel).
     void AddRule(const QString& closeKey)
@@ -125,7 +113,7 @@ protected:
         Keys(fDisplay, {QStringLiteral("space")});
         Tabs(fToRanges);
         Keys(fDisplay, {QStringLiteral("ctrl+a")});
-        Type(QStringLiteral("0x41"));
+        TypeText(fDisplay, QStringLiteral("0x41"));
         Keys(fDisplay, {closeKey});
         ASSERT_TRUE(Closed(dialog));
     }
@@ -181,11 +169,11 @@ TEST_F(OptionsListsXvfb, ProgramsRunFromTheToolsMenuAndRulesColourAfterOkOnly)
     EXPECT_FALSE(Grab(QStringLiteral("options-lists-program-new.png")).isNull());
     Tabs(fToName);
     Keys(fDisplay, {QStringLiteral("ctrl+a")});
-    Type(QStringLiteral("Count Lines"));
+    TypeText(fDisplay, QStringLiteral("Count Lines"));
     Tabs(fToProgram);
-    Type(wrapper);
+    TypeText(fDisplay, wrapper);
     Tabs(fToArguments);
-    Type(QStringLiteral("-l "));
+    TypeText(fDisplay, QStringLiteral("-l "));
     Tabs(fToInsert);
     const QStringList beforeMenu = VisibleWindows(fDisplay);
     Keys(fDisplay, {QStringLiteral("space")});
