@@ -69,6 +69,7 @@ protected:
     {
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
         TFormOptions& dialog = *measured;
+        fOkPlace = OkPlace(dialog);
         const auto tabs = [&](QWidget* from, QWidget* to) { return TabsBetween(&dialog, from, to); };
         fToGroups = tabs(dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPagePrograms);
@@ -92,12 +93,13 @@ protected:
             Keys(fDisplay, QStringList(count, QStringLiteral("Tab")));
     }
 
-    // Opens the options dialog by the keys and waits until it has the keyboard.
+    // Opens the options dialog by a menu's keys (the menu's popup is no dialog) and waits until the program took
+    // the keyboard in (its OK shows the focus): Tab presses sent before are lost.
     QString OpenOptions(const QStringList& keys)
     {
         Focus(fDisplay);
-        const QString dialog = NewWindowAfter(fDisplay, keys);
-        if (dialog.isEmpty() || !WaitForKeyboard(fDisplay, dialog))
+        const QString dialog = NewWindowAfterMenu(fDisplay, keys);
+        if (dialog.isEmpty() || !WaitForOkFocus(dialog, fOkPlace, QStringLiteral("options-lists-opened.png")))
             return QString();
         return dialog;
     }
@@ -118,6 +120,7 @@ protected:
         ASSERT_TRUE(Closed(dialog));
     }
 
+    QRect fOkPlace; // the OK button in the dialog
     QRgb fRuleBack = 0;
     int fToGroups = -1;
     int fToProgramNew = -1;
