@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 // The standard-library HTTP server of tests/common/http_fixture.py, on 127.0.0.1 and a port of its own, over a
 // fresh root folder. A test writes what it serves (Serve, Answer, Behave), points the program at Url() and reads
@@ -96,6 +97,15 @@ public:
         return count;
     }
     void ClearLog() const { QFile::remove(fRoot.filePath(QStringLiteral("log.jsonl"))); }
+    // Every request so far as " GET /files/X.bt" each, for a failure's message.
+    std::string Requests() const
+    {
+        std::string text;
+        for (const QJsonObject& entry : Log())
+            text += " " + entry.value(QStringLiteral("method")).toString().toStdString() + " " +
+                    entry.value(QStringLiteral("path")).toString().toStdString();
+        return text;
+    }
 
 private:
     void Write(const QString& relative, const QByteArray& bytes) const

@@ -38,11 +38,6 @@ protected:
         return PanelsProgramFixture::Start(display, {name}, name);
     }
 
-    QString WindowName(const QString& display, const QString& id)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
-    }
-
     // The bookmark file the program wrote into the sandbox, or empty.
     QString BookmarkFile() const
     {

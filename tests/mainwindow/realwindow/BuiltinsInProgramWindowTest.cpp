@@ -46,10 +46,7 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, fDisplay);
     }
 
-    QString WindowName(const QString& window)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}, fDisplay);
-    }
+    QString WindowName(const QString& window) { return realwindow::WindowName(fDisplay, window); }
 
     // Kept as builtins-<case>-<name>.png.
     void Shot(const QString& name)
@@ -80,11 +77,6 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs))
             << picture.toStdString() << " stayed open";
         return shown;
-    }
-
-    bool WaitTitle(const QString& title)
-    {
-        return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
     }
 
     QString fDisplay;
@@ -148,7 +140,7 @@ TEST_P(BuiltinsInProgramWindow, TheScriptsDialogsAreAnsweredByKeysAndItsClipboar
     // The new document holds the answers, saved under the name the script gave.
     const QByteArray report = QString::fromLatin1(c.report).arg(picked).toUtf8();
     EXPECT_TRUE(WaitFor([&] { return ReadFile(out) == report; }, kStepMs)) << ReadFile(out).toStdString();
-    EXPECT_TRUE(WaitTitle(QStringLiteral("Zyq Editor - ") + out)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, QStringLiteral("Zyq Editor - ") + out)) << Title(fDisplay).toStdString();
     Focus(fWindowId);
     Shot(QStringLiteral("after-run.png"));
 

@@ -35,20 +35,10 @@ TEST_F(DisasmXvfb, ToolsDisassemblerListsTheInstructions)
 {
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    const QString data = Work(QStringLiteral("f.bin"));
-    {
-        QFile file(data);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromHex(kFunction));
-    }
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("f.bin")), QByteArray::fromHex(kFunction)));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("f.bin")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
-        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-    const QString title = QStringLiteral("Zyq Editor - ") + data;
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs)) << title.toStdString();
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("f.bin")}));
 
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("d")});
     ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Disassembler")).isEmpty(); }, kStepMs));
@@ -60,16 +50,12 @@ TEST_F(DisasmXvfb, ToolsDisassemblerListsTheInstructions)
     EXPECT_FALSE(Shot(display, QStringLiteral("disasm-xvfb-panel.png")).isNull());
 
     // No window manager gives the main window back its activation; the grid has the keyboard, on the Opcode row.
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    Focus(display);
     Keys(display, {QStringLiteral("Down"), QStringLiteral("ctrl+c")});
     const QString expected = ToolText(QString::fromLatin1(kFunction));
     QString copied;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            copied = Tool(buildpaths::ClipboardText(), {}, display);
-            return copied.contains(expected);
-        },
-        kStepMs))
+    EXPECT_TRUE(ClipboardComes(
+        display, [&](const QString& text) { return text.contains(expected); }, copied))
         << copied.toStdString() << " wanted " << expected.toStdString();
 
     fProgram.terminate();
@@ -82,10 +68,7 @@ TEST_F(DisasmXvfb, WithoutDocumentTheCommandOpensNothing)
     ChildGuard programGuard{fProgram};
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty());
-    StartProgram(display, {QStringLiteral("-debug")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs));
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor")); }, kStartMs));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    ASSERT_TRUE(StartEmpty(display));
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("d"), QStringLiteral("Escape")});
     QThread::msleep(1500);
     EXPECT_TRUE(FindNamed(display, QStringLiteral("Disassembler")).isEmpty());

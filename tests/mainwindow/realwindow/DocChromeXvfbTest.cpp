@@ -26,12 +26,7 @@ protected:
     // to it and written, and the program started afterwards reads them.
     void WriteConfigurationThroughTheTwin(const QStringList& arguments)
     {
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        UseSandboxFolders();
         fTwin.Start(fTwinFolder, arguments);
         ASSERT_FALSE(HasFatalFailure());
         for (int i = 0; i < gConfig->fTemplates.GetCount(); ++i)
@@ -59,20 +54,12 @@ protected:
         fTwin.Window()->ApplyAllInterfaces();
     }
 
-    void Focus()
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
-    }
+    void Focus() { ProgramUnderX::Focus(fDisplay); }
 
     // The id of the visible window of that exact title, once one shows; empty after the time-out.
     QString WindowTitled(const QString& title) { return ProgramUnderX::WindowTitled(fDisplay, title); }
 
     bool Gone(const QString& window) { return WindowGone(fDisplay, window); }
-
-    bool WaitTitle(const QString& title)
-    {
-        return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
-    }
 
     QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 
@@ -199,7 +186,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     ASSERT_TRUE(WaitForKeyboard(fDisplay, list));
     Keys(fDisplay, {QStringLiteral("Return")});
     ASSERT_TRUE(Gone(list));
-    ASSERT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
+    ASSERT_TRUE(WaitForTitle(fDisplay, titleA)) << Title(fDisplay).toStdString();
     Focus();
     Keys(fDisplay, {QStringLiteral("ctrl+shift+w")});
     list = WindowTitled(QStringLiteral("Window List"));
@@ -211,7 +198,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     EXPECT_TRUE(VisibleWindows(fDisplay).contains(list)) << "the window list stays after closing";
     Keys(fDisplay, {QStringLiteral("Escape")});
     ASSERT_TRUE(Gone(list));
-    ASSERT_TRUE(WaitTitle(titleA));
+    ASSERT_TRUE(WaitForTitle(fDisplay, titleA));
 
     // a.bin's file bar: Edit As opens the list pop-up under it, the Text entry switches the profile.
     TFormEdit* twinA = nullptr;

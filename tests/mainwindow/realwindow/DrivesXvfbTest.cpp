@@ -98,11 +98,6 @@ protected:
     {
         return WaitFor([&] { return WindowTitled(display, prefix).isEmpty(); }, kStepMs);
     }
-    void Type(const QString& display, const QString& text)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text},
-             display);
-    }
     // Without a window manager the keyboard stays with a closed dialog's window: back to the main window, which
     // shows a title beginning with prefix.
     void FocusMain(const QString& display, const QString& prefix)
@@ -264,7 +259,7 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     EXPECT_FALSE(FormOpenDrive->ButtonRestart->isEnabled());
 
     // The disk, found by typing its row's beginning, opened read-only.
-    Type(display, QStringLiteral("Physical Drive %1 (").arg(number));
+    TypeText(display, QStringLiteral("Physical Drive %1 (").arg(number), 30);
     Keys(display, {QStringLiteral("alt+r")});
     Shot(display, QStringLiteral("drives-disk-chosen.png"));
     Keys(display, {QStringLiteral("Return")});
@@ -293,14 +288,7 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     QString copied;
     EXPECT_TRUE(WaitFor(
         [&] {
-            QProcess reader;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DISPLAY"), display);
-            reader.setProcessEnvironment(env);
-            reader.start(QString::fromUtf8(buildpaths::ClipboardText()), QStringList());
-            if (!reader.waitForFinished(kStepMs))
-                return false;
-            copied = QString::fromLatin1(codec->fromUnicode(QString::fromUtf8(reader.readAllStandardOutput())).toHex());
+            copied = QString::fromLatin1(codec->fromUnicode(QString::fromUtf8(ClipboardBytes(display))).toHex());
             return copied == xxd;
         },
         kStepMs))
@@ -346,7 +334,7 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     EXPECT_TRUE(FormOpenDrive->CheckOpenReadOnly->isChecked());
 
     // The mounted drive: its file system, block figures as stat reports them, the used share and its slice.
-    Type(display, folder + QStringLiteral(" ("));
+    TypeText(display, folder + QStringLiteral(" ("), 30);
     Keys(display, {QStringLiteral("Return")});
     FocusMain(display, QStringLiteral("Zyq Editor - ") + driveName);
     ASSERT_FALSE(HasFatalFailure());
@@ -406,11 +394,11 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     ASSERT_FALSE(HasFatalFailure());
     ClickOnTwins(display, FormExplorer->ComboDir);
     Keys(display, {QStringLiteral("ctrl+a")});
-    Type(display, tree);
+    TypeText(display, tree, 30);
     Keys(display, {QStringLiteral("Return")});
     ClickOnTwins(display, FormExplorer->ComboFilter);
     Keys(display, {QStringLiteral("ctrl+a")});
-    Type(display, QStringLiteral("*.bin"));
+    TypeText(display, QStringLiteral("*.bin"), 30);
     Keys(display, {QStringLiteral("Return")});
     // The program's panel shows the folder on top and below it its three .bin files, as the twin's does.
     FormExplorer->LoadDirectory(tree, true, true);

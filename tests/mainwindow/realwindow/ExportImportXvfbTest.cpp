@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QRegularExpression>
-#include <random>
 
 namespace {
 
@@ -15,48 +14,15 @@ using namespace realwindow;
 
 using ExportImportXvfb = ProgramUnderX;
 
-QByteArray RandomBytes(int size)
-{
-    QByteArray bytes(size, '\0');
-    std::mt19937 random(87);
-    for (char& c : bytes)
-        c = char(random() >> 5);
-    return bytes;
-}
-
-// The X clipboard's text as the helper prints it, line ends included.
-QByteArray ClipboardText(const QString& display)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(env);
-    process.start(buildpaths::ClipboardText(), {});
-    process.waitForFinished(kStepMs);
-    return process.readAllStandardOutput();
-}
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 TEST_F(ExportImportXvfb, ExportHexThenImportItBack)
 {
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    const QByteArray bytes = RandomBytes(40 * 1024);
-    const QString data = Work(QStringLiteral("d.bin"));
-    WriteFile(data, bytes);
+    const QByteArray bytes = RandomBytes(40 * 1024, 87);
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("d.bin")), bytes));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("d.bin")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
-        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + data); }, kStartMs));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("d.bin")}));
 
     // File > Export Hex (its mnemonic is shared with Open Process above it: the second press reaches it), then the
     // type list (its label's mnemonic) and the first type that begins with "I".
@@ -96,7 +62,7 @@ TEST_F(ExportImportXvfb, ExportHexThenImportItBack)
         << Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")},
                 display)
                .toStdString();
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    Focus(display);
     Keys(display, {QStringLiteral("ctrl+s")});
     if (!WaitFor([&] { return QFile::exists(imported); }, 3000))
         Keys(display, {QStringLiteral("Return")}); // a Save As dialog proposing the name
@@ -111,20 +77,16 @@ TEST_F(ExportImportXvfb, CopyAsHexTextHasNoLineEnd)
 {
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    WriteFile(Work(QStringLiteral("four.bin")), QByteArray::fromHex("DEADBEEF00112233"));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("four.bin")), QByteArray::fromHex("DEADBEEF00112233")));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty());
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("four.bin")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs));
-    ASSERT_TRUE(
-        WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + Work("four.bin")); }, kStartMs));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("four.bin")}));
     Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("shift+Right"), QStringLiteral("shift+Right"),
                    QStringLiteral("shift+Right"), QStringLiteral("shift+Right"), QStringLiteral("ctrl+shift+c")});
     QByteArray copied;
     EXPECT_TRUE(WaitFor(
         [&] {
-            copied = ClipboardText(display);
+            copied = ClipboardBytes(display);
             return copied.startsWith("DE AD BE EF");
         },
         kStepMs))

@@ -7,6 +7,7 @@
 #include "FindPanelsFixture.h"
 #include "FormFindBar.h"
 #include "GrabProbe.h"
+#include "OnXServer.h"
 #include "RFindEngine.h"
 #include "RFindRecord.h"
 #include "RProgress.h"
@@ -23,26 +24,17 @@ namespace {
 
 using namespace RealWindow;
 
-class FindBarXvfb : public FindPanelsFixture
+class FindBarXvfb : public OnXServer<FindPanelsFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        FindPanelsFixture::SetUp();
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         R_InstallFindEngine();
-        fProgress.emplace();
         ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
     }
-
-    void TearDown() override
-    {
-        FindPanelsFixture::TearDown();
-        fProgress.reset();
-    }
-
-    std::optional<StartUpProgress> fProgress;
 };
 
 TEST_F(FindBarXvfb, FindReplaceAndFindInFilesFromTheKeyboard)

@@ -8,6 +8,7 @@
 #include "FormFindBar.h"
 #include "FormFindBarOptions.h"
 #include "GrabProbe.h"
+#include "OnXServer.h"
 #include "RFindEngine.h"
 #include "RProgress.h"
 #include "RToolButton.h"
@@ -24,16 +25,15 @@ namespace {
 
 using namespace RealWindow;
 
-class FindOptionsXvfb : public FindPanelsFixture
+class FindOptionsXvfb : public OnXServer<FindPanelsFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        FindPanelsFixture::SetUp();
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         R_InstallFindEngine();
-        fProgress.emplace();
         fSavedOptions = TFormFindBar::fOptions;
         TFormFindBar::fOptions.fMatchCase = 0;
         ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
@@ -42,8 +42,7 @@ protected:
     void TearDown() override
     {
         TFormFindBar::fOptions = fSavedOptions;
-        FindPanelsFixture::TearDown();
-        fProgress.reset();
+        OnXServer::TearDown();
     }
 
     // The last column with ink inside the button: the text's right end.

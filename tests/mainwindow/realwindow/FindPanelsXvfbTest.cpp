@@ -7,6 +7,7 @@
 #include "FindPanelsFixture.h"
 #include "FormFindStrings.h"
 #include "GrabProbe.h"
+#include "OnXServer.h"
 #include "REditZyq.h"
 #include "RFindItemDelegate.h"
 #include "RProgress.h"
@@ -25,15 +26,14 @@ namespace {
 
 using namespace RealWindow;
 
-class FindPanelsXvfb : public FindPanelsFixture
+class FindPanelsXvfb : public OnXServer<FindPanelsFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        FindPanelsFixture::SetUp();
-        fProgress.emplace();
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
         fWindow->UpdateMenuSearch();
         TFormFindStrings::fRange = 0;
@@ -42,14 +42,6 @@ protected:
         TFormFindStrings::fRequireNull = 0;
         TFormFindStrings::fMatchingChars = 117;
     }
-
-    void TearDown() override
-    {
-        FindPanelsFixture::TearDown();
-        fProgress.reset();
-    }
-
-    std::optional<StartUpProgress> fProgress;
 };
 
 TEST_F(FindPanelsXvfb, FindStringsFillsThePanelAndItsRowsSelectTheHits)

@@ -39,14 +39,6 @@ protected:
             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys, fDisplay));
     }
 
-    void Type(const QString& text)
-    {
-        ASSERT_TRUE(realwindow::RunTool(
-            QStringLiteral("xdotool"),
-            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
-            fDisplay));
-    }
-
     // Types the text into the field unless it holds it already: typed again, a text of the field's history would
     // open the history's list over the bar, which then takes the keys meant for the bar.
     void Fill(QLineEdit* field, const QString& text)
@@ -56,7 +48,7 @@ protected:
         field->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
         Keys({QStringLiteral("ctrl+a")});
-        Type(text);
+        TypeText(fDisplay, text);
         ASSERT_TRUE(QTest::qWaitFor([&] { return field->text() == text; }, 5000))
             << field->objectName().toStdString() << " holds " << field->text().toStdString();
     }

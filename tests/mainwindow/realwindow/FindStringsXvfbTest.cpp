@@ -6,6 +6,7 @@
 #include "FormEdit.h"
 #include "FormFindStrings.h"
 #include "GrabProbe.h"
+#include "OnXServer.h"
 #include "REditZyq.h"
 #include "RFindRanges.h"
 #include "RProgress.h"
@@ -52,16 +53,15 @@ Ruint64 HoldingClock()
     return now;
 }
 
-class FindStringsXvfb : public StatusWindowFixture
+class FindStringsXvfb : public OnXServer<StatusWindowFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        StatusWindowFixture::SetUp();
-        // The application makes these at start-up; the scan and its Esc go through them.
-        fProgress.emplace();
+        // The application makes the progress objects at start-up; the scan and its Esc go through them.
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
         // The menus as start-up leaves them.
         fWindow->UpdateMenuSearch();
@@ -77,11 +77,8 @@ protected:
     {
         gHoldScanAt = -1;
         R_SetProgressClock(nullptr);
-        StatusWindowFixture::TearDown();
-        fProgress.reset();
+        OnXServer::TearDown();
     }
-
-    std::optional<StartUpProgress> fProgress;
 
     // Alt+D, then the entry, then Return in the dialog; waits until the command has finished.
     void RunFromTheMenu(bool escapeDuringScan)

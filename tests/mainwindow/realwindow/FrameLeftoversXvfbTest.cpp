@@ -70,12 +70,7 @@ protected:
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                     return false;
             }
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        UseSandboxFolders();
         fTwin.Start(fTwinFolder, names);
         if (HasFatalFailure())
             return false;
@@ -109,13 +104,6 @@ protected:
             return false;
         }
         return true;
-    }
-
-    QString Clipboard() { return Tool(buildpaths::ClipboardText(), {}, fDisplay); }
-
-    bool WaitTitle(const QString& title)
-    {
-        return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
     }
 
     QSet<QRgb> Colours(const QString& shot, const QRect& band)
@@ -258,7 +246,7 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), menu}, fDisplay);
         Keys(fDisplay, {QStringLiteral("l"), QStringLiteral("Return")});
         WaitFor([&] { return !VisibleWindows(fDisplay).contains(menu); }, kStepMs);
-        return Clipboard();
+        return ClipboardText(fDisplay);
     }
 
     // The time the run printed.
@@ -325,7 +313,7 @@ TEST_F(FrameLeftoversXvfb, AltCConvertsTheSelectionAndCopiesColumns)
     QString copied;
     const auto copy = [&] {
         Keys(fDisplay, {QStringLiteral("ctrl+c")});
-        copied = Clipboard();
+        copied = ClipboardText(fDisplay);
         const QStringList tokens = copied.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         const bool hex = !tokens.isEmpty() && std::all_of(tokens.begin(), tokens.end(),
                                                           [](const QString& token) { return token.size() == 2; });
@@ -395,18 +383,18 @@ TEST_F(FrameLeftoversXvfb, MenuEntryPopupsOpenTheEntriesFiles)
     const QString script = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("poke.zsc"));
 
     EditFromMenu(QStringLiteral("alt+l"), fTwin.Window()->MenuTemplates, QStringLiteral("Hdr"));
-    EXPECT_TRUE(WaitTitle(source)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, source)) << Title(fDisplay).toStdString();
 
     // A second time the open document is only brought forward.
     Keys(fDisplay, {QStringLiteral("ctrl+Tab")});
-    ASSERT_TRUE(WaitTitle(data)) << Title(fDisplay).toStdString();
+    ASSERT_TRUE(WaitForTitle(fDisplay, data)) << Title(fDisplay).toStdString();
     EditFromMenu(QStringLiteral("alt+l"), fTwin.Window()->MenuTemplates, QStringLiteral("Hdr"));
-    EXPECT_TRUE(WaitTitle(source)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, source)) << Title(fDisplay).toStdString();
     Keys(fDisplay, {QStringLiteral("ctrl+Tab")});
-    EXPECT_TRUE(WaitTitle(data)) << "still two documents: " << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, data)) << "still two documents: " << Title(fDisplay).toStdString();
 
     EditFromMenu(QStringLiteral("alt+i"), fTwin.Window()->MenuScripts, QStringLiteral("Poke"));
-    EXPECT_TRUE(WaitTitle(script)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, script)) << Title(fDisplay).toStdString();
 
     // A place on no entry (a separator) offers nothing.
     QMenu* templates = fTwin.Window()->MenuTemplates;
@@ -574,7 +562,7 @@ TEST_F(FrameLeftoversXvfb, DocumentEntriesGreyWithoutADocument)
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return gEditList.isEmpty(); }));
     Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("ctrl+w")});
-    ASSERT_TRUE(WaitTitle(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
+    ASSERT_TRUE(WaitForTitle(fDisplay, QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
     for (int i = 0; i < 2; ++i) {
         const Entry& entry = entries[i];
         const QImage without = EntryOf(entry.keys, entry.menu, entry.action,
@@ -611,7 +599,7 @@ TEST_F(FrameLeftoversXvfb, ClearIsGreyedInTheGridMenuWhileTheDebuggerHoldsARun)
     const auto toggleDocument = [&](const QString& title) {
         Focus(fDisplay);
         Keys(fDisplay, {QStringLiteral("ctrl+Tab")});
-        return WaitTitle(title);
+        return WaitForTitle(fDisplay, title);
     };
 
     ASSERT_TRUE(toggleDocument(dataTitle)) << Title(fDisplay).toStdString();

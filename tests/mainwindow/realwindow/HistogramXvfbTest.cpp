@@ -5,6 +5,7 @@
 
 #include "FormHistogram.h"
 #include "FormOutputHistogram.h"
+#include "OnXServer.h"
 #include "RHistogram.h"
 #include "RProgress.h"
 #include "RStatusBar.h"
@@ -22,15 +23,14 @@ namespace {
 
 using namespace RealWindow;
 
-class HistogramXvfb : public StatusWindowFixture
+class HistogramXvfb : public OnXServer<StatusWindowFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        StatusWindowFixture::SetUp();
-        fProgress.emplace();
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(ShowActive(fFrame, QSize(1270, 860), QPoint(0, 0)));
         TFormHistogram::fRange = 0;
         TFormHistogram::fType = 1;
@@ -43,11 +43,8 @@ protected:
     void TearDown() override
     {
         delete FormHistogram;
-        StatusWindowFixture::TearDown();
-        fProgress.reset();
+        OnXServer::TearDown();
     }
-
-    std::optional<StartUpProgress> fProgress;
 };
 
 } // namespace

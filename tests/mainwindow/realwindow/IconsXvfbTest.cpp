@@ -24,16 +24,6 @@ namespace {
 
 using namespace realwindow;
 
-// The twin made afterwards reads and writes the configuration in the program's folders.
-void UseTheProgramsConfiguration(const QTemporaryDir& sandbox)
-{
-    for (const auto& [variable, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
-                                           std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"}})
-        qputenv(variable, QFile::encodeName(sandbox.filePath(QLatin1String(folder))));
-    QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
-}
-
 class IconsXvfb : public PanelsProgramFixture, public ::testing::WithParamInterface<int>
 {
 protected:
@@ -84,7 +74,7 @@ TEST_P(IconsXvfb, ToolbarsEditorMenuAndFileBarShowTheirImages)
     ChildGuard programGuard{fProgram};
     ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("a.bin"), Counting(256)));
     // The file bar shown.
-    UseTheProgramsConfiguration(fSandbox);
+    UseSandboxFolders();
     ASSERT_NO_FATAL_FAILURE(StartTwin({QStringLiteral("a.bin")}));
     gConfig->fOldFileBar = 1;
     gConfig->fFirstRun = 0;
@@ -195,7 +185,7 @@ protected:
     void StartTwinAndServer()
     {
         ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("a.bin"), Counting(256)));
-        UseTheProgramsConfiguration(fSandbox);
+        UseSandboxFolders();
         ASSERT_NO_FATAL_FAILURE(StartTwin({QStringLiteral("a.bin")}));
         fDisplay = StartServer();
         ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";

@@ -4,6 +4,7 @@
 // cancelled, so that it runs through the checks however fast it is.
 
 #include "FormSort.h"
+#include "OnXServer.h"
 #include "RDocumentWorker.h"
 #include "RFile.h"
 #include "RProgress.h"
@@ -62,15 +63,14 @@ QByteArray Lines(qint64 size)
     return bytes;
 }
 
-class HexOpsSortXvfbLongSort : public StatusWindowFixture
+class HexOpsSortXvfbLongSort : public OnXServer<StatusWindowFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        StatusWindowFixture::SetUp();
-        fProgress.emplace();
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(ShowActive(fFrame, QSize(1200, 800), QPoint(0, 0)));
         TFormSort::fOptions = TSortOptions();
         R_SetProgressClock(&SortClock);
@@ -80,8 +80,7 @@ protected:
     {
         R_SetProgressClock(nullptr);
         delete FormSort;
-        StatusWindowFixture::TearDown();
-        fProgress.reset();
+        OnXServer::TearDown();
     }
 
     // Read under the workers' lock, as the window reads them: the worker takes itself out of the list as it ends.
@@ -96,8 +95,6 @@ protected:
         int operation = -1;
         return file->AreEditsLockedForOperation(&operation) && operation == RFile::kOperationSort;
     }
-
-    std::optional<StartUpProgress> fProgress;
 };
 
 } // namespace

@@ -75,11 +75,6 @@ protected:
         return RealWindow::XWinInfoRect(info);
     }
 
-    bool WaitTitle(const QString& title)
-    {
-        return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
-    }
-
     QString fConfigName;
 };
 
@@ -157,7 +152,7 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
     const QString titleA = QStringLiteral("Zyq Editor - ") + a;
     const QString titleB = QStringLiteral("Zyq Editor - ") + b;
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, titleB); }, kStartMs)) << "no window titled b.txt";
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
     ASSERT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
     EXPECT_TRUE(holdsPoke()) << "the program's configuration lacks the script: " << fOut.toStdString()
@@ -170,14 +165,14 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
         << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, titleB); }, kStartMs)) << "b.txt did not come back";
     // Closed again, so that the recent entries open them rather than ask about open files.
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("ctrl+alt+w")});
-    ASSERT_TRUE(WaitTitle(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    ASSERT_TRUE(WaitForTitle(fDisplay, QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
+    Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
-    EXPECT_TRUE(WaitTitle(titleB)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, titleB)) << Title(fDisplay).toStdString();
     Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("2")});
-    EXPECT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, titleA)) << Title(fDisplay).toStdString();
 
     // The configured script from the Scripts menu; Ctrl+S is no longer Save, the user's key is.
     ASSERT_TRUE(OpenPopup({QStringLiteral("alt+i")}).isValid()) << "no Scripts menu pop-up seen";
@@ -195,12 +190,12 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
 
     // The Window list, most recent first: its second entry swaps the two documents.
     Keys(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("2")});
-    EXPECT_TRUE(WaitTitle(titleB)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, titleB)) << Title(fDisplay).toStdString();
     const QRect viewText = OpenPopup({QStringLiteral("alt+v")});
     Grab(QStringLiteral("menus-view-text.png"));
     Keys(fDisplay, {QStringLiteral("Escape")});
     Keys(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("2")});
-    EXPECT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
+    EXPECT_TRUE(WaitForTitle(fDisplay, titleA)) << Title(fDisplay).toStdString();
     const QRect viewHex = OpenPopup({QStringLiteral("alt+v")});
     Grab(QStringLiteral("menus-view-hex.png"));
     Keys(fDisplay, {QStringLiteral("Escape")});
@@ -210,7 +205,7 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
     // Without documents the Edit menu's Cut, Copy, Paste and Delete show in the disabled ink.
     Keys(fDisplay, {QStringLiteral("ctrl+w")});
     Keys(fDisplay, {QStringLiteral("ctrl+w")});
-    ASSERT_TRUE(WaitTitle(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
+    ASSERT_TRUE(WaitForTitle(fDisplay, QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
     const QRect edit = OpenPopup({QStringLiteral("alt+e")});
     ASSERT_TRUE(edit.isValid()) << "no Edit menu pop-up seen";
     const QImage image(Grab(QStringLiteral("menus-edit-no-document.png")));

@@ -73,7 +73,10 @@ protected:
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         (void)QTest::qWaitForWindowActive(&dialog);
+        Settle(&dialog);
         ASSERT_TRUE(dialog.EditInterfaceLinefeeds->isEnabled());
+        fOkPlace = OkPlace(dialog);
+        fWidthPlace = PlaceIn(&dialog, dialog.EditInterfaceLinefeeds);
         dialog.ButtonOK->setFocus(Qt::OtherFocusReason);
         for (int n = 1; n < 200 && fToWidth < 0; ++n) {
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
@@ -152,6 +155,8 @@ protected:
         return point;
     }
 
+    QRect fOkPlace;    // the OK button in the options dialog
+    QRect fWidthPlace; // the line width field on the Edit As page
     int fToWidth = -1;
     int fToGroups = -1;
     int fToManage = -1;
@@ -190,8 +195,11 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     const QString dialog =
         NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("d"), QStringLiteral("v")});
     ASSERT_FALSE(dialog.isEmpty()) << "View > Edit As showed no dialog" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
+    ASSERT_TRUE(WaitForOkFocus(dialog, fOkPlace, QStringLiteral("options-editas-opened.png")));
     Keys(fDisplay, QStringList(fToWidth, QStringLiteral("Tab")));
+    // A Tab the program lost would put the width into another field, and the document would keep its 16 bytes.
+    ASSERT_TRUE(ShowsFocusFrame(dialog, fWidthPlace, QStringLiteral("options-editas-width-focus.png")))
+        << "the Tab presses did not reach the line width field";
     Keys(fDisplay, {QStringLiteral("ctrl+a")});
     ASSERT_EQ(
         Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("8")}, fDisplay),
@@ -217,7 +225,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     Focus(fDisplay);
     const QString sets = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(sets.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, sets));
+    ASSERT_TRUE(WaitForOkFocus(sets, fOkPlace, QStringLiteral("options-editas-sets-opened.png")));
     Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
     Keys(fDisplay, {QStringLiteral("Home")});
     Keys(fDisplay, QStringList(TFormOptions::kPageCharacterSets, QStringLiteral("Down")));
@@ -275,7 +283,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     Focus(fDisplay);
     const QString renumber = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(renumber.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, renumber));
+    ASSERT_TRUE(WaitForOkFocus(renumber, fOkPlace, QStringLiteral("options-editas-renumber-opened.png")));
     Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
     Keys(fDisplay, QStringList(fToCharSets, QStringLiteral("Tab")));
     Keys(fDisplay, {QStringLiteral("End")});
@@ -298,7 +306,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     Focus(fDisplay);
     const QString options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+    ASSERT_TRUE(WaitForOkFocus(options, fOkPlace, QStringLiteral("options-editas-options-opened.png")));
     Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
     Keys(fDisplay, {QStringLiteral("Home"), QStringLiteral("Down")});
     Keys(fDisplay, QStringList(fToManage, QStringLiteral("Tab")));

@@ -69,6 +69,7 @@ protected:
     {
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
         TFormOptions& dialog = *measured;
+        fOkPlace = OkPlace(dialog);
         const auto tabs = [&](QWidget* from, QWidget* to) { return TabsBetween(&dialog, from, to); };
         fToGroups = tabs(dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPagePrograms);
@@ -92,29 +93,18 @@ protected:
             Keys(fDisplay, QStringList(count, QStringLiteral("Tab")));
     }
 
-    void Type(const QString& text)
-    {
-        ASSERT_EQ(
-            Tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
-                 fDisplay),
-            QString());
-    }
-
-    // Opens the options dialog by the keys and waits until it has the keyboard.
+    // Opens the options dialog by a menu's keys (the menu's popup is no dialog) and waits until the program took
+    // the keyboard in (its OK shows the focus): Tab presses sent before are lost.
     QString OpenOptions(const QStringList& keys)
     {
         Focus(fDisplay);
-        const QString dialog = NewWindowAfter(fDisplay, keys);
-        if (dialog.isEmpty() || !WaitForKeyboard(fDisplay, dialog))
+        const QString dialog = NewWindowAfterMenu(fDisplay, keys);
+        if (dialog.isEmpty() || !WaitForOkFocus(dialog, fOkPlace, QStringLiteral("options-lists-opened.png")))
             return QString();
         return dialog;
     }
 
-    bool Closed(const QString& dialog)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStepMs);
-    }
+    bool Closed(const QString& dialog) { return WindowGone(fDisplay, dialog); }
 
     // The new rule: New, the ranges, then the closing key (Return for OK, Escape for Cancel).
     void AddRule(const QString& closeKey)
@@ -125,11 +115,12 @@ protected:
         Keys(fDisplay, {QStringLiteral("space")});
         Tabs(fToRanges);
         Keys(fDisplay, {QStringLiteral("ctrl+a")});
-        Type(QStringLiteral("0x41"));
+        TypeText(fDisplay, QStringLiteral("0x41"));
         Keys(fDisplay, {closeKey});
         ASSERT_TRUE(Closed(dialog));
     }
 
+    QRect fOkPlace; // the OK button in the dialog
     QRgb fRuleBack = 0;
     int fToGroups = -1;
     int fToProgramNew = -1;
@@ -181,11 +172,11 @@ TEST_F(OptionsListsXvfb, ProgramsRunFromTheToolsMenuAndRulesColourAfterOkOnly)
     EXPECT_FALSE(Grab(QStringLiteral("options-lists-program-new.png")).isNull());
     Tabs(fToName);
     Keys(fDisplay, {QStringLiteral("ctrl+a")});
-    Type(QStringLiteral("Count Lines"));
+    TypeText(fDisplay, QStringLiteral("Count Lines"));
     Tabs(fToProgram);
-    Type(wrapper);
+    TypeText(fDisplay, wrapper);
     Tabs(fToArguments);
-    Type(QStringLiteral("-l "));
+    TypeText(fDisplay, QStringLiteral("-l "));
     Tabs(fToInsert);
     const QStringList beforeMenu = VisibleWindows(fDisplay);
     Keys(fDisplay, {QStringLiteral("space")});

@@ -29,12 +29,7 @@ protected:
     // what it needs, writes it (gConfig->Write) and drops the window once it measured its dialogs.
     std::unique_ptr<TFormZyqEdWindow> UseSandboxConfiguration()
     {
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        UseSandboxFolders();
         R_InitializeCustomCodecs();
         R_InitializeCharSets();
         R_InitializeConverters();
@@ -144,10 +139,7 @@ protected:
             Keys(fDisplay, QStringList(count, QStringLiteral("Tab")));
     }
 
-    bool WindowClosed(const QString& window)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
-    }
+    bool WindowClosed(const QString& window) { return WindowGone(fDisplay, window); }
 
     QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 

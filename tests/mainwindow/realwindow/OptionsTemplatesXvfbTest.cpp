@@ -344,12 +344,9 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
         Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
         Grab(QStringLiteral("options-templates-import-copied.png"));
         QString copied;
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                copied = Tool(buildpaths::ClipboardText(), {}, fDisplay);
-                return copied.contains(QStringLiteral("Added template record 'ZIP'"));
-            },
-            kStepMs))
+        EXPECT_TRUE(ClipboardComes(
+            fDisplay, [](const QString& text) { return text.contains(QStringLiteral("Added template record 'ZIP'")); },
+            copied))
             << "the import's log reads: " << copied.toStdString();
         // "C&lose".
         Keys(fDisplay, {QStringLiteral("alt+l")});

@@ -77,11 +77,7 @@ TEST_F(OptionsXvfb, CtrlCommaOpensTheGeneralPageWhoseHistorySizeIsCheckedAndWrit
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     // The dialog built here has the program's configuration folders.
-    for (const auto& [variable, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
-                                           std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"}})
-        qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-    QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+    UseSandboxFolders();
     const int tabs = TabsFromOkTo("EditHistorySize");
     ASSERT_GT(tabs, 0);
 

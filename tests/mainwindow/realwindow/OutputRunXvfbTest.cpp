@@ -88,10 +88,7 @@ protected:
         return shown;
     }
 
-    bool Gone(const QString& window)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
-    }
+    bool Gone(const QString& window) { return WindowGone(fDisplay, window); }
 
     QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 
@@ -156,12 +153,8 @@ TEST_F(OutputXvfbRun, ScriptLinesShowInTheOutputPanel)
     // "C&lear" shares the letter: the first press only reaches "Copy A&ll", Return triggers it.
     Keys(fDisplay, {QStringLiteral("l"), QStringLiteral("Return")});
     QString copied;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            copied = Tool(buildpaths::ClipboardText(), {}, fDisplay);
-            return copied.contains(lines.trimmed());
-        },
-        kStepMs))
+    EXPECT_TRUE(ClipboardComes(
+        fDisplay, [&](const QString& text) { return text.contains(lines.trimmed()); }, copied))
         << copied.toStdString();
     EXPECT_FALSE(copied.contains(QStringLiteral("executed successfully"))) << "the run wrote lines of its own";
     fProgram.terminate();

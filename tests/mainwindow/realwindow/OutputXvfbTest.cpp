@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QImage>
-#include <random>
 
 namespace {
 
@@ -14,34 +13,15 @@ using namespace realwindow;
 
 using OutputXvfb = ProgramUnderX;
 
-QByteArray RandomBytes(int size)
-{
-    QByteArray bytes(size, '\0');
-    std::mt19937 random(67);
-    for (char& c : bytes)
-        c = char(random() >> 5);
-    return bytes;
-}
-
 TEST_F(OutputXvfb, CheckSumDialogFillsTheGridAndMd5RowCopies)
 {
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    const QByteArray bytes = RandomBytes(1 << 20);
-    const QString data = Work(QStringLiteral("r.bin"));
-    {
-        QFile file(data);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    const QByteArray bytes = RandomBytes(1 << 20, 67);
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("r.bin")), bytes));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("r.bin")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
-        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-    const QString title = QStringLiteral("Zyq Editor - ") + data;
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs)) << title.toStdString();
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("r.bin")}));
 
     Keys(display, {QStringLiteral("ctrl+k")});
     QString dialog;
@@ -55,7 +35,7 @@ TEST_F(OutputXvfb, CheckSumDialogFillsTheGridAndMd5RowCopies)
 
     // Without a window manager nobody gives the main window back its activation when the dialog goes, and the
     // window's shortcuts (Ctrl+C among them) wait for it.
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    Focus(display);
     // The grid has the focus on its first row; MD5 is the fourteenth.
     QStringList keys;
     for (int i = 0; i < 13; ++i)
@@ -64,12 +44,8 @@ TEST_F(OutputXvfb, CheckSumDialogFillsTheGridAndMd5RowCopies)
     Keys(display, keys);
     const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
     QString copied;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            copied = Tool(buildpaths::ClipboardText(), {}, display);
-            return copied.toLower().contains(QString::fromLatin1(md5));
-        },
-        kStepMs))
+    EXPECT_TRUE(ClipboardComes(
+        display, [&](const QString& text) { return text.toLower().contains(QString::fromLatin1(md5)); }, copied))
         << copied.toStdString() << " wanted " << md5.constData();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("MD5"))) << copied.toStdString();
 
@@ -83,10 +59,7 @@ TEST_F(OutputXvfb, WithoutDocumentCtrlKOpensNothing)
     ChildGuard programGuard{fProgram};
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty());
-    StartProgram(display, {QStringLiteral("-debug")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs));
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor")); }, kStartMs));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    ASSERT_TRUE(StartEmpty(display));
     Keys(display, {QStringLiteral("ctrl+k")});
     QThread::msleep(1500);
     EXPECT_TRUE(FindNamed(display, QStringLiteral("Check Sum")).isEmpty());

@@ -6,6 +6,7 @@
 #include "FormPageSetup.h"
 #include "FormPrintPreview.h"
 #include "GrabProbe.h"
+#include "OnXServer.h"
 #include "PdfText.h"
 #include "RealWindow.h"
 #include "StatusWindowFixture.h"
@@ -27,23 +28,16 @@ namespace {
 using RealWindow::ModalSteps;
 using RealWindow::XKeys;
 
-class PrintXvfb : public StatusWindowFixture
+class PrintXvfb : public RealWindow::OnXServer<StatusWindowFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        StatusWindowFixture::SetUp();
-        fProgress.emplace();
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(RealWindow::ShowActive(fFrame, QSize(1200, 860), QPoint(0, 0)));
     }
-    void TearDown() override
-    {
-        StatusWindowFixture::TearDown();
-        fProgress.reset();
-    }
-    std::optional<RealWindow::StartUpProgress> fProgress;
 };
 
 TEST_F(PrintXvfb, MenuStatesWithoutADocument)

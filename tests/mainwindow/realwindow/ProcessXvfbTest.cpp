@@ -5,6 +5,7 @@
 
 #include "FormOutputProcess.h"
 #include "InProcessSource.h"
+#include "OnXServer.h"
 #include "RProcess.h"
 #include "RProgress.h"
 #include "RTheme.h"
@@ -22,22 +23,20 @@ namespace {
 
 using namespace RealWindow;
 
-class ProcessXvfb : public StatusWindowFixture
+class ProcessXvfb : public OnXServer<StatusWindowFixture>
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        StatusWindowFixture::SetUp();
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         RProcess::InstallSource(std::make_unique<InProcessSource>());
-        fProgress.emplace();
         ASSERT_TRUE(ShowActive(fFrame, QSize(1270, 860), QPoint(0, 0)));
     }
     void TearDown() override
     {
-        StatusWindowFixture::TearDown();
-        fProgress.reset();
+        OnXServer::TearDown();
         RProcess::Deinitialize();
     }
 

@@ -372,12 +372,7 @@ protected:
         if (!QDir().mkpath(twinFolder) || !start.open(QIODevice::WriteOnly) || start.write("start\n") != 6)
             return false;
         start.close();
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        UseSandboxFolders();
         fTwin.Start(twinFolder, {QStringLiteral("start.txt")});
         if (::testing::Test::HasFatalFailure())
             return false;

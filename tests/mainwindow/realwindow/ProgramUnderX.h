@@ -9,6 +9,7 @@
 #include "RealWindow.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,9 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <utility>
 
 namespace realwindow {
 
@@ -42,6 +45,16 @@ inline QByteArray Counting(int size)
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
         bytes[i] = char(i);
+    return bytes;
+}
+
+// Bytes of every value, the same for a seed on every run.
+inline QByteArray RandomBytes(int size, unsigned seed)
+{
+    QByteArray bytes(size, '\0');
+    std::mt19937 random(seed);
+    for (char& c : bytes)
+        c = char(random() >> 5);
     return bytes;
 }
 
@@ -105,6 +118,44 @@ inline QString Tool(const QString& program, const QStringList& arguments, const 
     return RunTool(program, arguments, display, &out) ? out : QString();
 }
 
+// What the X clipboard holds, or with selection the X selection, as the helper prints it, line ends included; empty
+// when the helper failed.
+inline QByteArray ClipboardBytes(const QString& display, bool selection = false)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(env);
+    process.start(buildpaths::ClipboardText(), selection ? QStringList{QStringLiteral("selection")} : QStringList());
+    if (!process.waitForFinished(kStepMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QByteArray();
+    }
+    return process.readAllStandardOutput();
+}
+
+// The clipboard's (or the selection's) text without the white space around it.
+inline QString ClipboardText(const QString& display, bool selection = false)
+{
+    return Tool(buildpaths::ClipboardText(), selection ? QStringList{QStringLiteral("selection")} : QStringList(),
+                display);
+}
+
+// A copy reaches the clipboard a while after the keys that made it, and until then X answers with what was there
+// before: whether the clipboard's (or the selection's) text comes to be one that holds accepts before the time-out.
+// seen is the last text read, for a failure's message.
+inline bool ClipboardComes(const QString& display, const std::function<bool(const QString&)>& holds, QString& seen,
+                           bool selection = false, int ms = kStepMs)
+{
+    return WaitFor(
+        [&] {
+            seen = ClipboardText(display, selection);
+            return holds(seen);
+        },
+        ms);
+}
+
 // Where the pointer rests; (-1, -1) when that cannot be read.
 inline QPoint PointerAt(const QString& display)
 {
@@ -134,6 +185,16 @@ inline bool ClickAt(const QString& display, const QPoint& point, int button = 1,
     return RunTool(QStringLiteral("xdotool"), arguments, display);
 }
 
+// Types the text as keys to the window that has the keyboard, a key every delayMs.
+inline void TypeText(const QString& display, const QString& text, int delayMs = 40)
+{
+    ASSERT_TRUE(RunTool(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), QStringLiteral("--"), text},
+        display))
+        << "xdotool did not type " << text.toStdString();
+}
+
 // The ids of the visible windows titled exactly name; empty while none shows.
 inline QString FindNamed(const QString& display, const QString& name)
 {
@@ -141,6 +202,12 @@ inline QString FindNamed(const QString& display, const QString& name)
                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                  QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$")},
                 display);
+}
+
+// The window's title; empty when it has none or is gone.
+inline QString WindowName(const QString& display, const QString& id)
+{
+    return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
 }
 
 // Ends a child at the end of the test, whatever happened before. It is asked to end first, so that an X server
@@ -222,6 +289,18 @@ protected:
     }
 
     QString Work(const QString& name) const { return fSandbox.filePath(QStringLiteral("work/") + name); }
+
+    // The sandbox's folders and the program's names for this process too, so that a twin made here reads and writes
+    // the configuration the program started afterwards reads.
+    void UseSandboxFolders() const
+    {
+        for (const auto& [variable, folder] :
+             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+              std::pair{"XDG_CACHE_HOME", "cache"}})
+            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
+        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+    }
 
     // Starts a virtual X server and returns its display name, empty when it did not come up. On a busy machine a
     // program started as soon as the server named its display could not connect to it: the server is ready when
@@ -306,9 +385,7 @@ protected:
                                        QStringLiteral("--name"), QStringLiteral(".")},
                                       display)
                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            names << QLatin1Char('"') +
-                         Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display) +
-                         QLatin1Char('"');
+            names << QLatin1Char('"') + WindowName(display, id) + QLatin1Char('"');
         return names.join(QStringLiteral(", "));
     }
 
@@ -319,7 +396,7 @@ protected:
                                   QStringLiteral("^Zyq Editor")},
                                  display);
         for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display) == title) {
+            if (WindowName(display, id) == title) {
                 fWindowId = id;
                 return true;
             }
@@ -339,6 +416,12 @@ protected:
                        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys,
                        display),
                   QString());
+    }
+
+    // Whether the title of the window found comes to be title before the time-out.
+    bool WaitForTitle(const QString& display, const QString& title, int ms = kStepMs)
+    {
+        return WaitFor([&] { return Title(display) == title; }, ms);
     }
 
     // The ids of the display's visible windows. A search can fail while windows come and go (one destroyed
@@ -365,7 +448,7 @@ protected:
         WaitFor(
             [&] {
                 for (const QString& id : VisibleWindows(display))
-                    if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display) == title)
+                    if (WindowName(display, id) == title)
                         found = id;
                 return !found.isEmpty();
             },
@@ -386,11 +469,9 @@ protected:
     void EnterPath(const QString& display, const QString& dialog, const QString& path)
     {
         Keys(display, {QStringLiteral("ctrl+a")});
-        ASSERT_EQ(
-            Tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), path},
-                 display),
-            QString());
+        TypeText(display, path, 30);
+        if (::testing::Test::HasFatalFailure())
+            return;
         Keys(display, {QStringLiteral("Return")});
         if (!WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, 5000) &&
             Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == dialog)
@@ -412,7 +493,7 @@ protected:
     {
         // A window not named yet may be that popup too: it is asked again on the next round.
         return NewWindowAfterWhere(display, keys, [&](const QString& id) {
-            const QString name = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
+            const QString name = WindowName(display, id);
             return !name.isEmpty() && name != QLatin1String("Zyq Editor");
         });
     }
@@ -440,8 +521,7 @@ protected:
             Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
             QThread::msleep(300);
             Keys(display, {QStringLiteral("ctrl+a")});
-            Tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), csv}, display);
+            TypeText(display, csv, 30);
             Keys(display, {QStringLiteral("Return")});
             return dialog;
         }
@@ -467,26 +547,25 @@ protected:
     {
         const QStringList before = VisibleWindows(display);
         Keys(display, keys);
-        QString shown;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows(display))
-                    if (!before.contains(id) && counts(id))
-                        shown = id;
-                return !shown.isEmpty();
-            },
-            kStepMs);
-        return shown;
+        return NewWindowSinceWhere(display, before, counts);
     }
 
     // A visible window that is not one of before, once one shows; empty when none came within ms.
     QString NewWindowSince(const QString& display, const QStringList& before, int ms = kStepMs)
     {
+        return NewWindowSinceWhere(
+            display, before, [](const QString&) { return true; }, ms);
+    }
+
+    // A visible window that is not one of before and that counts, once one shows; empty when none came within ms.
+    QString NewWindowSinceWhere(const QString& display, const QStringList& before,
+                                const std::function<bool(const QString& id)>& counts, int ms = kStepMs)
+    {
         QString shown;
         WaitFor(
             [&] {
                 for (const QString& id : VisibleWindows(display))
-                    if (!before.contains(id))
+                    if (!before.contains(id) && counts(id))
                         shown = id;
                 return !shown.isEmpty();
             },
@@ -511,16 +590,16 @@ protected:
         return shown;
     }
 
-    // Starts the program on the files names (the last one current), waits for its window and focuses it.
-    bool StartOn(const QString& display, const QStringList& names,
-                 const QProcessEnvironment& extra = QProcessEnvironment())
+    // Starts the program with the arguments after -debug, waits for its start-up and its window of that title, and
+    // focuses it.
+    bool StartShowing(const QString& display, const QStringList& arguments, const QString& title,
+                      const QProcessEnvironment& extra = QProcessEnvironment())
     {
-        StartProgram(display, QStringList{QStringLiteral("-debug")} + names, extra);
+        StartProgram(display, QStringList{QStringLiteral("-debug")} + arguments, extra);
         if (!WaitForOutput("Finished Startup", kStartMs)) {
             ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
             return false;
         }
-        const QString title = QStringLiteral("Zyq Editor - ") + Work(names.last());
         if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
             ADD_FAILURE() << "no window titled " << title.toStdString();
             return false;
@@ -530,24 +609,22 @@ protected:
         return !fWindowRect.isEmpty();
     }
 
+    // Starts the program on the files names (the last one current), waits for its window and focuses it.
+    bool StartOn(const QString& display, const QStringList& names,
+                 const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        return StartShowing(display, names, QStringLiteral("Zyq Editor - ") + Work(names.last()), extra);
+    }
+
     // Starts the program again without files: the previous run's layout comes back with current (a work file's
     // name) in front. Waits for its window and focuses it.
     bool StartAgain(const QString& display, const QString& current)
     {
-        StartProgram(display, {QStringLiteral("-debug")});
-        if (!WaitForOutput("Finished Startup", kStartMs)) {
-            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-            return false;
-        }
-        const QString title = QStringLiteral("Zyq Editor - ") + Work(current);
-        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
-            ADD_FAILURE() << "no window titled " << title.toStdString();
-            return false;
-        }
-        Focus(display);
-        fWindowRect = Geometry(display);
-        return !fWindowRect.isEmpty();
+        return StartShowing(display, {}, QStringLiteral("Zyq Editor - ") + Work(current));
     }
+
+    // Starts the program without files, waits for its window and focuses it.
+    bool StartEmpty(const QString& display) { return StartShowing(display, {}, QStringLiteral("Zyq Editor")); }
 
     // No window manager: the main window takes the keyboard only when told.
     void Focus(const QString& display)
@@ -561,6 +638,26 @@ protected:
     {
         return WaitFor(
             [&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == id; }, ms);
+    }
+
+    // Keys for a window the test found: without a window manager nothing hands it the keyboard, and keys sent before
+    // it has it go to the window that had it.
+    void KeysTo(const QString& display, const QString& id, const QStringList& keys)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, display);
+        WaitForKeyboard(display, id);
+        Keys(display, keys);
+    }
+
+    // What is on the screen, for a failure's message: the visible windows' names, what more adds, a picture kept as
+    // name, and the program's state and output.
+    std::string ScreenReport(const QString& display, const QString& name, const std::string& more = std::string())
+    {
+        std::string text = "windows:";
+        for (const QString& id : VisibleWindows(display))
+            text += " [" + WindowName(display, id).toStdString() + "]";
+        Shot(display, name);
+        return text + "\n" + more + (more.empty() ? "" : "\n") + ProgramReport();
     }
 
     // The program's main window, or the window id.
@@ -621,9 +718,7 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}, display);
         QThread::msleep(200);
         const QRect r = Geometry(display, box);
-        const auto selection = [&display] {
-            return Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, display).trimmed();
-        };
+        const auto selection = [&display] { return ClipboardText(display, true); };
         // What was selected before: a click beside a short text selects nothing new.
         const QString before = selection();
         QStringList lines;

@@ -31,13 +31,6 @@ using GrabProbe::Contrast;
 class ProjectXvfb : public ProgramUnderX
 {
 protected:
-    void Type(const QString& display, const QString& text)
-    {
-        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                       {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}, display),
-                  QString());
-    }
-
     // Waits for the window of that exact title to take the keyboard: its id.
     QString Dialog(const QString& display, const QString& title)
     {
@@ -206,9 +199,9 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     Keys(display, {QStringLiteral("alt+p"), QStringLiteral("a"), QStringLiteral("e")});
     ASSERT_FALSE(Dialog(display, QStringLiteral("Add Files to Project")).isEmpty()) << "no file dialog";
     Keys(display, {QStringLiteral("ctrl+a")});
-    Type(display, Work(QString()));
+    TypeText(display, Work(QString()), 20);
     Keys(display, {QStringLiteral("Return")});
-    Type(display, QStringLiteral("\"a.bin\" \"b.bin\""));
+    TypeText(display, QStringLiteral("\"a.bin\" \"b.bin\""), 20);
     Keys(display, {QStringLiteral("Return")});
     ASSERT_TRUE(Gone(display, QStringLiteral("Add Files to Project")));
     ExpectStatus(display, QStringLiteral("Added 2 files to the project."), QStringLiteral("project-xvfb-added.png"));

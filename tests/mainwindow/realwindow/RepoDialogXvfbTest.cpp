@@ -104,24 +104,8 @@ protected:
         return StartBesideTwin(extra);
     }
 
-    QString NameOf(const QString& id)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay);
-    }
     // The visible window of that title, once one shows.
-    QString Shown(const QString& title, int ms = kStepMs)
-    {
-        QString found;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows(fDisplay))
-                    if (NameOf(id) == title)
-                        found = id;
-                return !found.isEmpty();
-            },
-            ms);
-        return found;
-    }
+    QString Shown(const QString& title, int ms = kStepMs) { return WindowTitled(fDisplay, title, ms); }
     // The dialog titled title that a menu entry opens by keys. When another entry of the menu shares the letter, the
     // letter only moves to it and Return runs it; the menu still open tells that from a dialog slow to come.
     QString FromMenu(const QStringList& keys, const QString& title)
@@ -135,12 +119,6 @@ protected:
             dialog = Shown(title);
         }
         return dialog;
-    }
-    void To(const QString& id, const QStringList& keys)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, fDisplay);
-        QThread::msleep(200);
-        Keys(fDisplay, keys);
     }
     // The twin's dialog at the size of the program's, in the same state, for the places of its widgets.
     TFormRepository* Local(const QString& id)
@@ -183,12 +161,12 @@ protected:
         const QPoint at = OnScreen(card->viewport(), card->cursorRect(QTextCursor(block)).center() + QPoint(20, 0));
         QString selected;
         const auto holdsText = [&] {
-            selected = Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
-            return selected.contains(text);
+            return ClipboardComes(
+                fDisplay, [&](const QString& seen) { return seen.contains(text); }, selected, true, 1000);
         };
         // Until the loaded program has taken the selection, X answers for the one before (or none); the clicks
         // again after a second, past the double-click interval, in case they came too slowly to count as three.
-        WaitFor([&] { return ClickAt(fDisplay, at, 1, 3) && WaitFor(holdsText, 1000); }, kStepMs);
+        WaitFor([&] { return ClickAt(fDisplay, at, 1, 3) && holdsText(); }, kStepMs);
         return selected;
     }
     // The program draws TGA.bt's row icon as the twin does.
@@ -275,15 +253,7 @@ protected:
     }
     std::string Screen()
     {
-        std::string text = "windows:";
-        for (const QString& id : VisibleWindows(fDisplay))
-            text += " [" + NameOf(id).toStdString() + "]";
-        text += "\nrequests:";
-        for (const QJsonObject& entry : fHttp.Log())
-            text += " " + entry.value(QStringLiteral("method")).toString().toStdString() + " " +
-                    entry.value(QStringLiteral("path")).toString().toStdString();
-        Shot(fDisplay, QStringLiteral("repo-dialog.png"));
-        return text + "\n" + ProgramReport();
+        return ScreenReport(fDisplay, QStringLiteral("repo-dialog.png"), "requests:" + fHttp.Requests());
     }
 
     HttpFixture fHttp;
@@ -314,8 +284,9 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ASSERT_FALSE(dialog.isEmpty()) << Screen();
 
     // The tree has the focus; the find field is three tabs on.
-    To(dialog, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("t"),
-                QStringLiteral("g"), QStringLiteral("a")});
+    KeysTo(fDisplay, dialog,
+           {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("t"),
+            QStringLiteral("g"), QStringLiteral("a")});
     TFormRepository* local = Local(dialog);
     local->EditTemplateFind->setText(QStringLiteral("tga"));
     emit local->EditTemplateFind->textEdited(QStringLiteral("tga"));
@@ -329,7 +300,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
         ClickAt(fDisplay, OnScreen(local->ButtonTemplateInstall, local->ButtonTemplateInstall->rect().center())));
     const QString terms = Shown(QStringLiteral("Repository - Terms"));
     ASSERT_FALSE(terms.isEmpty()) << Screen();
-    To(terms, {QStringLiteral("Return")});
+    KeysTo(fDisplay, terms, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !Installed().isEmpty(); }, kStepMs)) << Screen();
     EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/TGA.v1.1.bt")), 1);
     EXPECT_TRUE(WaitFor([&] { return ReadFile(Installed()) == Bytes(QStringLiteral("TGA.bt"), QStringLiteral("1.1")); },
@@ -354,7 +325,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     EXPECT_TRUE(status.contains(QStringLiteral("Modification status for file '") + Installed()))
         << status.toStdString();
     EXPECT_TRUE(status.split(QLatin1Char('\n')).contains(QStringLiteral("Unmodified"))) << status.toStdString();
-    To(box, {QStringLiteral("Return")});
+    KeysTo(fDisplay, box, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(box); }, kStepMs));
 
     // The older version from its row's drop-down: the card offers Update and the row says it is installed.
@@ -389,7 +360,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ASSERT_FALSE(form.isEmpty()) << Screen();
     TFormRepositoryDelete* localDelete = LocalDelete(form);
     // The reason has the focus.
-    To(form, {});
+    KeysTo(fDisplay, form, {});
     Type(QStringLiteral("Outdated"));
     ASSERT_TRUE(ClickAt(fDisplay, OnDeleteScreen(localDelete->EditAuthor)));
     Type(QStringLiteral("ann"));
@@ -405,7 +376,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     EXPECT_EQ(posted.value(QStringLiteral("ChangeAuthor")), QStringLiteral("ann"));
     EXPECT_EQ(posted.value(QStringLiteral("Changes")), QStringLiteral("Outdated"));
     EXPECT_FALSE(posted.contains(QStringLiteral("File")));
-    To(noted, {QStringLiteral("Return")});
+    KeysTo(fDisplay, noted, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(noted); }, kStepMs));
 
     // Status > Update Now with three new records, then View.
@@ -415,7 +386,8 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
                      Record("script", 18, QStringLiteral("Sum.zsc"), QStringLiteral("Text")));
     QTabBar* tabs = local->TabsRepository;
     ASSERT_TRUE(ClickAt(fDisplay, OnScreen(tabs, tabs->tabRect(2).center())));
-    ASSERT_TRUE(WaitFor([&] { return NameOf(dialog) == QStringLiteral("Repository - Status"); }, kStepMs)) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return WindowName(fDisplay, dialog) == QStringLiteral("Repository - Status"); }, kStepMs))
+        << Screen();
     local->TabsRepository->setCurrentIndex(2);
     QTest::qWait(100);
     QToolButton* update = local->ButtonRepositoryUpdateNow;
@@ -426,8 +398,10 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     EXPECT_TRUE(question.contains(
         QStringLiteral("The repository has been updated with 3 new records. Would you like to view them now?")))
         << question.toStdString();
-    To(offer, {QStringLiteral("Return")});
-    EXPECT_TRUE(WaitFor([&] { return NameOf(dialog) == QStringLiteral("Repository - History"); }, kStepMs)) << Screen();
+    KeysTo(fDisplay, offer, {QStringLiteral("Return")});
+    EXPECT_TRUE(
+        WaitFor([&] { return WindowName(fDisplay, dialog) == QStringLiteral("Repository - History"); }, kStepMs))
+        << Screen();
     EXPECT_EQ(fHttp.Count(QStringLiteral("POST"), QStringLiteral("/update.php")), 1);
     // The three new records at the top in bold, the one before them not: the twin reads the database the program
     // has just extended and marks what came after the record it had seen last (15).
@@ -451,7 +425,8 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
 
     // "0" days and Close: refused, and the dialog stays on Status.
     ASSERT_TRUE(ClickAt(fDisplay, OnScreen(tabs, tabs->tabRect(2).center())));
-    ASSERT_TRUE(WaitFor([&] { return NameOf(dialog) == QStringLiteral("Repository - Status"); }, kStepMs)) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return WindowName(fDisplay, dialog) == QStringLiteral("Repository - Status"); }, kStepMs))
+        << Screen();
 
     // A second Update Now, answered "<none>": up to date.
     fHttp.Answer(QStringLiteral("update.php"), "<none>");
@@ -459,7 +434,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     const QString upToDate = Shown(QStringLiteral("Zyq Editor"));
     ASSERT_FALSE(upToDate.isEmpty()) << Screen();
     EXPECT_EQ(BoxText(upToDate), QStringLiteral("The repository is up to date. No new records were downloaded."));
-    To(upToDate, {QStringLiteral("Return")});
+    KeysTo(fDisplay, upToDate, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(upToDate); }, kStepMs));
     EXPECT_EQ(fHttp.Count(QStringLiteral("POST"), QStringLiteral("/update.php")), 2);
 
@@ -471,10 +446,10 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ASSERT_FALSE(refused.isEmpty()) << Screen();
     EXPECT_TRUE(BoxText(refused).contains(
         QStringLiteral("Number of days between updates must be an integer between 1 and 365.")));
-    To(refused, {QStringLiteral("Return")});
+    KeysTo(fDisplay, refused, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(refused); }, kStepMs));
     EXPECT_TRUE(VisibleWindows(fDisplay).contains(dialog));
-    EXPECT_EQ(NameOf(dialog), QStringLiteral("Repository - Status"));
+    EXPECT_EQ(WindowName(fDisplay, dialog), QStringLiteral("Repository - Status"));
 
     // Reset Repository, from Update Now's arrow, and Reset: the working database goes and nothing was downloaded.
     ASSERT_TRUE(QFile::exists(fDatabase));
@@ -482,7 +457,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("Return")});
     const QString reset = Shown(QStringLiteral("Zyq Editor"));
     ASSERT_FALSE(reset.isEmpty()) << Screen();
-    To(reset, {QStringLiteral("alt+r")});
+    KeysTo(fDisplay, reset, {QStringLiteral("alt+r")});
     EXPECT_TRUE(WaitFor([&] { return !QFile::exists(fDatabase); }, kStepMs)) << Screen();
     local->LabelRepositoryUpdatesDate->setText(QStringLiteral("(never)"));
     QLabel* never = local->LabelRepositoryUpdatesDate;
@@ -492,7 +467,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
                      "\"(never)\" as the last update");
 
     // Scripts > Script Repository... opens the same dialog on Scripts.
-    To(dialog, {QStringLiteral("Escape")});
+    KeysTo(fDisplay, dialog, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStepMs)) << Screen();
     Focus(fDisplay);
     const QString scripts =

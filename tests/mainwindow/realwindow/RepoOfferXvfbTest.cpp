@@ -159,8 +159,6 @@ protected:
         }
     }
 
-    QString Clipboard() { return Tool(buildpaths::ClipboardText(), {}, fDisplay); }
-
     // The Output panel brought forward in the twin and the program (View > Output Windows > Output), and what the
     // program's panel holds as its "Copy A&ll" puts it on the X clipboard.
     QString OutputText()
@@ -180,9 +178,9 @@ protected:
         const QString menu = NewWindowSince(fDisplay, before);
         if (menu.isEmpty())
             return QStringLiteral("no context menu in the Output panel");
-        KeysTo(menu, {QStringLiteral("l"), QStringLiteral("Return")});
+        KeysTo(fDisplay, menu, {QStringLiteral("l"), QStringLiteral("Return")});
         WaitFor([&] { return !VisibleWindows(fDisplay).contains(menu); }, kStepMs);
-        return Clipboard();
+        return ClipboardText(fDisplay);
     }
 
     // The Templates menu's entry named name in its category's submenu shows where and as the twin's.
@@ -263,35 +261,13 @@ protected:
             return QString();
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, fDisplay);
         EnterPath(fDisplay, dialog, Work(name));
-        return WindowNamed(title, waitMs);
-    }
-
-    QString WindowNamed(const QString& title, int waitMs = kStepMs)
-    {
-        QString shown;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows(fDisplay))
-                    if (Name(id) == title)
-                        shown = id;
-                return !shown.isEmpty();
-            },
-            waitMs);
-        return shown;
+        return WindowTitled(fDisplay, title, waitMs);
     }
 
     // What is on the screen, for a failure message: the visible windows' names and the server's requests.
     std::string Screen()
     {
-        std::string text = "windows:";
-        for (const QString& id : VisibleWindows(fDisplay))
-            text += " [" + Name(id).toStdString() + "]";
-        text += "\nrequests:";
-        for (const QJsonObject& entry : fHttp.Log())
-            text += " " + entry.value(QStringLiteral("method")).toString().toStdString() + " " +
-                    entry.value(QStringLiteral("path")).toString().toStdString();
-        Shot(fDisplay, QStringLiteral("repo-offer.png"));
-        return text + "\n" + ProgramReport();
+        return ScreenReport(fDisplay, QStringLiteral("repo-offer.png"), "requests:" + fHttp.Requests());
     }
 
     // The program printed no warning of the toolkit or of a library.
@@ -304,22 +280,10 @@ protected:
             << errors.toStdString();
     }
 
-    QString Name(const QString& id)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay);
-    }
-
     void FocusWindow(const QString& id)
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, fDisplay);
         QThread::msleep(300);
-    }
-
-    // Keys for a window the test found: without a window manager nothing hands it the keyboard.
-    void KeysTo(const QString& id, const QStringList& keys)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, fDisplay);
-        Keys(fDisplay, keys);
     }
 
     // Where the program installed the template (the download cache holds versioned names only).
@@ -347,12 +311,12 @@ TEST_F(RepoOfferXvfb, InstallAsksTheTermsOnceAndInstallsTheServedBytes)
     FocusWindow(offer);
     ExpectOfferAsTwin(offer, QStringLiteral("sample.zyqp"));
     // Install is the default button, and so is Agree.
-    KeysTo(offer, {QStringLiteral("Return")});
-    const QString terms = WindowNamed(kTerms);
+    KeysTo(fDisplay, offer, {QStringLiteral("Return")});
+    const QString terms = WindowTitled(fDisplay, kTerms);
     ASSERT_FALSE(terms.isEmpty()) << Screen();
     FocusWindow(terms);
     ExpectTermsAsTwin(terms);
-    KeysTo(terms, {QStringLiteral("Return")});
+    KeysTo(fDisplay, terms, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !Installed().isEmpty(); }, kStepMs)) << Screen();
     EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/ZyqProbe.v1.0.bt")), 1);
     QFile installed(Installed());
@@ -393,16 +357,16 @@ TEST_F(RepoOfferXvfb, AlteredBytesInstallNothingAndAskMeLaterOffersAgain)
     // Escape is Ask me Later: the next open offers again.
     QString offer = Open(QStringLiteral("sample.zyqp"), kOffer);
     ASSERT_FALSE(offer.isEmpty()) << Screen();
-    KeysTo(offer, {QStringLiteral("Escape")});
+    KeysTo(fDisplay, offer, {QStringLiteral("Escape")});
     offer = Open(QStringLiteral("second.zyqp"), kOffer);
     ASSERT_FALSE(offer.isEmpty()) << Screen();
 
-    KeysTo(offer, {QStringLiteral("Return")});
-    const QString terms = WindowNamed(kTerms);
+    KeysTo(fDisplay, offer, {QStringLiteral("Return")});
+    const QString terms = WindowTitled(fDisplay, kTerms);
     ASSERT_FALSE(terms.isEmpty()) << Screen();
-    KeysTo(terms, {QStringLiteral("Return")});
+    KeysTo(fDisplay, terms, {QStringLiteral("Return")});
     // The hash check refuses the download with a message box.
-    const QString error = WindowNamed(QStringLiteral("Zyq Editor"));
+    const QString error = WindowTitled(fDisplay, QStringLiteral("Zyq Editor"));
     ASSERT_FALSE(error.isEmpty()) << Screen();
     // The box's text is selectable: a triple click in its middle selects it all, which X then holds as the
     // selection.
@@ -410,24 +374,20 @@ TEST_F(RepoOfferXvfb, AlteredBytesInstallNothingAndAskMeLaterOffersAgain)
     const QRect box = Geometry(fDisplay, error);
     ASSERT_TRUE(ClickAt(fDisplay, QPoint(box.center().x(), box.top() + 30), 1, 3));
     QString selected;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            selected = Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay);
-            return selected.contains(kMismatch);
-        },
-        kStepMs))
+    EXPECT_TRUE(ClipboardComes(
+        fDisplay, [&](const QString& text) { return text.contains(kMismatch); }, selected, true))
         << selected.toStdString() << "\n"
         << Screen();
     EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/ZyqProbe.v1.0.bt")), 1);
     EXPECT_TRUE(Installed().isEmpty());
-    KeysTo(error, {QStringLiteral("Return")});
+    KeysTo(fDisplay, error, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(error); }, kStepMs)) << Screen();
     ExpectTemplatesMenuAsTwin();
 
     // Ignore (Alt+G) puts the template on the ignore list: the next open offers nothing.
     offer = Open(QStringLiteral("third.zyqp"), kOffer);
     ASSERT_FALSE(offer.isEmpty()) << Screen();
-    KeysTo(offer, {QStringLiteral("alt+g")});
+    KeysTo(fDisplay, offer, {QStringLiteral("alt+g")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(offer); }, kStepMs)) << Screen();
     EXPECT_TRUE(Open(QStringLiteral("fourth.zyqp"), kOffer, 3000).isEmpty()) << Screen();
     ExpectNoWarnings();

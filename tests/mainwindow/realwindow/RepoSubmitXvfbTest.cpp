@@ -82,13 +82,8 @@ protected:
     void StartInstalled()
     {
         ASSERT_TRUE(fHttp.Started());
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
+        UseSandboxFolders();
         qputenv("ZYQ_REPOSITORY_URL", fHttp.Url().toUtf8());
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
         const QString database =
             fSandbox.filePath(QStringLiteral("data/Glimtrax/Zyq Editor/Repository/ZyqRepository170.xml"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(database).absolutePath()));
@@ -163,15 +158,6 @@ protected:
         ASSERT_TRUE(ClickAt(fDisplay, widget->mapTo(widget->window(), widget->rect().center()) + fDialogOrigin));
         QThread::msleep(200);
     }
-    void Type(const QString& text)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text},
-             fDisplay);
-    }
-    QString NameOf(const QString& id)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay);
-    }
     // The window that shows after the keys, once it has the keyboard; empty when none came.
     QString BoxAfter(const QStringList& keys)
     {
@@ -180,15 +166,7 @@ protected:
     }
     std::string Screen()
     {
-        std::string text = "windows:";
-        for (const QString& id : VisibleWindows(fDisplay))
-            text += " [" + NameOf(id).toStdString() + "]";
-        text += "\nrequests:";
-        for (const QJsonObject& entry : fHttp.Log())
-            text += " " + entry.value(QStringLiteral("method")).toString().toStdString() + " " +
-                    entry.value(QStringLiteral("path")).toString().toStdString();
-        Grab(QStringLiteral("repo-submit-screen.png"));
-        return text + "\n" + ProgramReport();
+        return ScreenReport(fDisplay, QStringLiteral("repo-submit-screen.png"), "requests:" + fHttp.Requests());
     }
 
     HttpFixture fHttp;
@@ -265,17 +243,8 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
     ASSERT_TRUE(WaitForKeyboard(fDisplay, question));
     Grab(QStringLiteral("repo-submit-save-question.png"));
     Keys(fDisplay, {QStringLiteral("alt+s")});
-    QString dialog;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (const QString& id : VisibleWindows(fDisplay))
-                if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay) ==
-                    QLatin1String("Repository - Submit"))
-                    dialog = id;
-            return !dialog.isEmpty();
-        },
-        kStepMs))
-        << "no submit dialog";
+    const QString dialog = WindowTitled(fDisplay, QStringLiteral("Repository - Submit"));
+    ASSERT_FALSE(dialog.isEmpty()) << "no submit dialog";
     EXPECT_EQ(ReadFile(probe), kV10 + "x");
     // What it shows, as the twin's dialog over the same text: the header's values and the missing history.
     TFormRepositorySubmit* twinDialog = TFormRepositorySubmit::Instance();
@@ -294,9 +263,9 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
     TFormRepositorySubmit* local = TwinDialog(dialog);
     ASSERT_FALSE(local->GroupHistory->isHidden());
     ASSERT_NO_FATAL_FAILURE(ClickIn(local->EditAuthor));
-    Type(QStringLiteral("Ann"));
+    TypeText(fDisplay, QStringLiteral("Ann"));
     ASSERT_NO_FATAL_FAILURE(ClickIn(local->EditChanges));
-    Type(QStringLiteral("Probes more."));
+    TypeText(fDisplay, QStringLiteral("Probes more."));
     ASSERT_NO_FATAL_FAILURE(ClickIn(local->ButtonAddHistory));
     const QString entry = QStringLiteral("//   1.2   ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                           " Ann: Probes more.";
@@ -325,7 +294,7 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
 
     // An address without "@" is refused and the dialog stays.
     ASSERT_NO_FATAL_FAILURE(ClickIn(local->EditEmail));
-    Type(QStringLiteral("ann.example.org"));
+    TypeText(fDisplay, QStringLiteral("ann.example.org"));
     const QString refused = BoxAfter({QStringLiteral("alt+s")});
     ASSERT_FALSE(refused.isEmpty()) << Screen();
     EXPECT_TRUE(BoxText(fDisplay, refused)
@@ -342,10 +311,10 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
     fHttp.Answer(QStringLiteral("submit.php"), "<success>Received");
     ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
     Keys(fDisplay, {QStringLiteral("ctrl+a")});
-    Type(QStringLiteral("ann@example.org"));
+    TypeText(fDisplay, QStringLiteral("ann@example.org"));
     const QString terms = BoxAfter({QStringLiteral("alt+s")});
     ASSERT_FALSE(terms.isEmpty()) << Screen();
-    EXPECT_EQ(NameOf(terms), QStringLiteral("Repository - Terms"));
+    EXPECT_EQ(WindowName(fDisplay, terms), QStringLiteral("Repository - Terms"));
     const QString received = BoxAfter({QStringLiteral("alt+a")});
     ASSERT_FALSE(received.isEmpty()) << Screen();
     EXPECT_EQ(BoxText(fDisplay, received), QStringLiteral("Received"));
@@ -391,7 +360,7 @@ TEST_F(RepoSubmitXvfb, UpdateFromTheMenuInstallsThePublishedVersion)
     ASSERT_NO_FATAL_FAILURE(RepositoryMenu({QStringLiteral("u")}));
     QString box = NewWindowSince(fDisplay, before);
     ASSERT_FALSE(box.isEmpty()) << Screen();
-    if (NameOf(box) == QLatin1String("Repository - Terms")) {
+    if (WindowName(fDisplay, box) == QLatin1String("Repository - Terms")) {
         ASSERT_TRUE(WaitForKeyboard(fDisplay, box));
         box = BoxAfter({QStringLiteral("alt+a")});
         ASSERT_FALSE(box.isEmpty()) << Screen();

@@ -119,12 +119,8 @@ TEST_F(SelectionXvfb, TextMarksCutAndPasteSpecial)
     // A copy lands on the X clipboard, read there by another program.
     Keys(display, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
     QString copied;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            copied = Tool(buildpaths::ClipboardText(), {}, display);
-            return copied == QStringLiteral("hello world");
-        },
-        kStepMs))
+    EXPECT_TRUE(ClipboardComes(
+        display, [](const QString& text) { return text == QStringLiteral("hello world"); }, copied))
         << copied.toStdString();
 
     // The marks from the Select menu select "world", which Cut takes away.

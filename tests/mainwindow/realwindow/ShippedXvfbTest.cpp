@@ -52,10 +52,7 @@ protected:
 class ShippedXvfb : public ShippedProgram, public ::testing::WithParamInterface<AsciiCase>
 {
 protected:
-    QString WindowName(const QString& window)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}, fDisplay);
-    }
+    QString WindowName(const QString& window) { return realwindow::WindowName(fDisplay, window); }
 
     void Shot(const QString& name)
     {
@@ -77,8 +74,7 @@ TEST_P(ShippedXvfb, IsASCIIFromTheScriptsMenuNamesTheFirstOtherByte)
     ASSERT_FALSE(box.isEmpty()) << "the menu keys brought no box; " << ProgramReport();
     EXPECT_EQ(WindowName(box), QStringLiteral("IsASCII"));
     Shot(QStringLiteral("box.png"));
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}, fDisplay);
-    Keys(fDisplay, {QStringLiteral("Return")});
+    KeysTo(fDisplay, box, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(box); }, kStepMs));
 
     Focus(fDisplay);
@@ -406,9 +402,7 @@ TEST_F(ShippedXvfbMenus, TheScriptsMenuListsTheFiveScriptsByCategory)
     StartWith(QStringLiteral("menu.txt"), "some text\n");
     ASSERT_FALSE(HasFatalFailure());
     const QString& display = fDisplay;
-    const auto name = [&](const QString& window) {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}, display);
-    };
+    const auto name = [&](const QString& window) { return WindowName(display, window); };
     const struct
     {
         const char* category;
@@ -434,8 +428,7 @@ TEST_F(ShippedXvfbMenus, TheScriptsMenuListsTheFiveScriptsByCategory)
             return QString();
         };
         for (int presses = 0; presses < 4 && !open().isEmpty(); ++presses) {
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), open()}, display);
-            Keys(display, {QStringLiteral("Escape")});
+            KeysTo(display, open(), {QStringLiteral("Escape")});
             WaitFor([&] { return open().isEmpty(); }, 2000);
         }
         ASSERT_TRUE(open().isEmpty()) << "the script's window stays open";

@@ -77,12 +77,7 @@ protected:
         const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
         if (!QDir().mkpath(twinFolder))
             return false;
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        UseSandboxFolders();
         fTwin.Start(twinFolder, {});
         if (::testing::Test::HasFatalFailure())
             return false;

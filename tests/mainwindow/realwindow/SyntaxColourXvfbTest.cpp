@@ -101,12 +101,7 @@ protected:
     // The program and its twin on the files, the last one current, the twin's window placed over the program's.
     void Start(const QStringList& names)
     {
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        UseSandboxFolders();
         fDisplay = StartServer();
         ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
         ASSERT_TRUE(StartOn(fDisplay, names));
@@ -207,7 +202,8 @@ protected:
     QString ClipboardOnce(const QString& want)
     {
         QString text;
-        WaitFor([&] { return (text = Tool(buildpaths::ClipboardText(), {}, fDisplay)) == want; }, kStepMs);
+        ClipboardComes(
+            fDisplay, [&](const QString& seen) { return seen == want; }, text);
         return text;
     }
 
@@ -411,7 +407,7 @@ TEST_F(SyntaxColourXvfb, CtrlBracketRightGrowsTheSelectionAndTheTreeIsPrinted)
                 return false;
             // "l" first lands on Copy All, which comes before Clear.
             Keys(fDisplay, {QStringLiteral("l"), QStringLiteral("Return")});
-            output = Tool(buildpaths::ClipboardText(), {}, fDisplay);
+            output = ClipboardText(fDisplay);
             if (!output.startsWith(tree))
                 Grab(QStringLiteral("syntax-tree-output.png"));
             return output.startsWith(tree);

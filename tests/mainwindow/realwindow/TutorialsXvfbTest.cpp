@@ -112,7 +112,7 @@ protected:
     {
         Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
         QThread::msleep(300);
-        return Tool(QString::fromLocal8Bit(buildpaths::ClipboardText()), {}, fDisplay);
+        return ClipboardText(fDisplay);
     }
     // The document's text once it reads expected (edits land late on a loaded machine), or the last text read.
     std::string DocumentTextBecomes(const QByteArray& expected)
