@@ -262,6 +262,12 @@ private:
     void SetBlockWrapWidth(RLineBlock* block, int width);
     void CreateSubLinesForBlock(RLineBlock* block);
     int FindSublineByAddress(Rint64 position, RLineBlock* block, int index, int blockIndex);
+    // The last line of an index still being scanned stands for the bytes not yet scanned, not for a long line.
+    bool IsUnscannedLine(const RLineBlock* block, int index) const;
+    // Without word wrap that line's rows are cuts every fMaxLineLength bytes, answered from its width: a list of
+    // them would run to one entry per 8 KB of the rest of the file, made anew for every batch of scanned lines.
+    bool IsCutArithmetically(const RLineBlock* block, int index) const;
+    int CutRowCount(int blockIndex, int index) const;
     int GetEffectiveWrapWidth() const { return fWordWrap ? fWrapWidth : 0; }
     bool CanCalculateSubLines() const { return !fWordWrap || (fWrapWidth > 0 && fMeasuringLayout); }
 
