@@ -87,6 +87,10 @@ QByteArray LongLastLine()
 
 INSTANTIATE_TEST_SUITE_P(, LinefeedsBackgroundResult,
                          ::testing::Values(FileCase{"ManyBlocksOfCrLfLines", NumberedLines(40000), kAnsiSet},
+                                           // Batches added to a last block part full, and a count that keeps
+                                           // the words of its last block only.
+                                           FileCase{"SeveralBatches", NumberedLines(150000), kAnsiSet},
+                                           FileCase{"CountingInBatches", NumberedLines(650000), kAnsiSet},
                                            FileCase{"CrLfPairAcrossTheFirstPiece", CrLfAcrossPieces(), kAnsiSet},
                                            FileCase{"LongestLineIsTheLast", LongLastLine(), kAnsiSet},
                                            FileCase{"WithinTheFirstPiece", QByteArray("one\ntwo\r\nthree"), kAnsiSet},
