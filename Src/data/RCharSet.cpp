@@ -188,6 +188,8 @@ void RCharSet::ClearMap()
 {
     std::lock_guard<std::mutex> lock(fCacheLock);
     fMapReady.store(false, std::memory_order_relaxed);
+    fByteTableState.store(0, std::memory_order_relaxed);
+    fByteTable.reset();
     fMap.reset();
     fReverseMap.reset();
     fReverseMapLength = 0;
@@ -229,6 +231,52 @@ void RCharSet::EnsureMap() const
     std::lock_guard<std::mutex> lock(fCacheLock);
     if (!fMapReady.load(std::memory_order_relaxed))
         CreateMap();
+}
+
+const char16_t* RCharSet::GetByteDecodeTable() const
+{
+    int state = fByteTableState.load(std::memory_order_acquire);
+    if (state == 0) {
+        if (fUsesMap)
+            EnsureMap();
+        RetrieveCodecs();
+        std::lock_guard<std::mutex> lock(fCacheLock);
+        if (fByteTableState.load(std::memory_order_relaxed) == 0)
+            CreateByteDecodeTable();
+        state = fByteTableState.load(std::memory_order_relaxed);
+    }
+    return state == 1 ? fByteTable.get() : nullptr;
+}
+
+// Runs under fCacheLock, after RetrieveCodecs (and EnsureMap for a table set).
+void RCharSet::CreateByteDecodeTable() const
+{
+    std::unique_ptr<char16_t[]> table(new char16_t[kTableSize]);
+    bool alone = IsSingleByte() && (fUsesMap ? fMap != nullptr : fCodecs[0] != nullptr);
+    for (int n = 0; alone && n < kTableSize; ++n) {
+        if (fUsesMap) {
+            table[n] = static_cast<char16_t>(fMap[n]);
+            continue;
+        }
+        const char byte = static_cast<char>(n);
+        QTextCodec::ConverterState state;
+        const QString unit = fCodecs[0]->toUnicode(&byte, 1, &state);
+        alone = unit.size() == 1 && state.remainingChars == 0;
+        if (alone)
+            table[n] = unit[0].unicode();
+    }
+    // A codec whose bytes change how the next ones read (shift states, escapes) leaves a byte pending or gives no
+    // unit for it above; and the bytes read again one after the other, as a row is, with the state carried on.
+    QTextCodec::ConverterState carried;
+    for (int k = 0; alone && !fUsesMap && k < 2 * kTableSize; ++k) {
+        const int n = k < kTableSize ? k : 2 * kTableSize - 1 - k;
+        const char byte = static_cast<char>(n);
+        const QString unit = fCodecs[0]->toUnicode(&byte, 1, &carried);
+        alone = unit.size() == 1 && unit[0].unicode() == table[n];
+    }
+    if (alone)
+        fByteTable = std::move(table);
+    fByteTableState.store(alone ? 1 : 2, std::memory_order_release);
 }
 
 // Runs under fCacheLock, after RetrieveCodecs.

@@ -79,6 +79,9 @@ public:
     int Read(FILE* file, int version);
 
     bool IsSingleByte() const { return fFixedWidth && fUnitSize == 1; }
+    // For a single-byte set whose every byte decodes alone to one UTF-16 unit, whatever came before it: the unit of
+    // each byte, so that a row decoded byte by byte need not ask the codec for every byte; null for any other set.
+    const char16_t* GetByteDecodeTable() const;
 
     // RCharCodec, for the foundation's conversions: whole texts, a byte-order mark is an ordinary character and an
     // incomplete sequence at the end decodes to U+FFFD.
@@ -125,5 +128,8 @@ private:
     mutable std::unique_ptr<short[]> fReverseMap;
     mutable int fReverseMapLength = 0;
     mutable std::atomic<bool> fMapReady{false};
+    void CreateByteDecodeTable() const;
+    mutable std::unique_ptr<char16_t[]> fByteTable;
+    mutable std::atomic<int> fByteTableState{0}; // 0 not looked at, 1 fByteTable holds it, 2 none
     mutable std::atomic<OnigEncoding> fOnigEncoding{nullptr};
 };

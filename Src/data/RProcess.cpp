@@ -161,16 +161,20 @@ int RProcess::ReadHeapsAndModules()
     ClearHeapsAndModules();
     fHeaps = ScanProcessForHeaps(fProcessID);
     fModules = ScanProcessForModules(fProcessID);
-    KeepHeapInvariants();
     SortModules();
-    MapHeapsToModules();
-    return MapLocalStarts();
+    // Modules and local starts in the same pass that keeps the invariants: a million heaps are 32 MB, and each pass
+    // over them reads them from memory again.
+    KeepHeapInvariants();
+    return GetNumHeaps();
 }
 
 void RProcess::KeepHeapInvariants()
 {
+    BeginLocalStarts();
     if (!fHeaps)
         return;
+    const ModuleMap modules = MakeModuleMap();
+    Rint64 running = 0;
     std::vector<RProcessHeap>& heaps = *fHeaps;
     const auto byAddress = [](const RProcessHeap& a, const RProcessHeap& b) { return a.startAddress < b.startAddress; };
     if (!std::is_sorted(heaps.begin(), heaps.end(), byAddress))
@@ -188,9 +192,13 @@ void RProcess::KeepHeapInvariants()
         end = heap.startAddress + heap.size;
         if (heap.IsCounted())
             viewTotal += heap.size;
-        heaps[kept++] = heap;
+        RProcessHeap& keep = heaps[kept++];
+        keep = heap;
+        keep.module = ModuleOf(modules, keep);
+        AddLocalStart(keep, running);
     }
     heaps.resize(kept);
+    EndLocalStarts(running);
 }
 
 void RProcess::SortModules()
@@ -201,60 +209,89 @@ void RProcess::SortModules()
                      [](const RProcessModule& a, const RProcessModule& b) { return a.baseAddress < b.baseAddress; });
 }
 
-int RProcess::MapHeapsToModules()
+RProcess::ModuleMap RProcess::MakeModuleMap() const
 {
-    if (!fHeaps)
-        return 0;
-    const int moduleCount = GetNumModules();
     // The first module in list order that holds a heap is the first whose running maximum of ends reaches the
     // heap's end, provided it starts at or before the heap; both searches are binary over the sorted list.
-    std::vector<Ruint64> bases(static_cast<size_t>(moduleCount));
-    std::vector<Ruint64> reach(static_cast<size_t>(moduleCount));
+    const int moduleCount = GetNumModules();
+    ModuleMap map;
+    map.bases.resize(static_cast<size_t>(moduleCount));
+    map.reach.resize(static_cast<size_t>(moduleCount));
     Ruint64 running = 0;
     for (int i = 0; i < moduleCount; ++i) {
         const RProcessModule& module = (*fModules)[size_t(i)];
         const Ruint64 moduleEnd =
             module.size > kAllBits - module.baseAddress ? kAllBits : module.baseAddress + module.size;
         running = std::max(running, moduleEnd);
-        bases[size_t(i)] = module.baseAddress;
-        reach[size_t(i)] = running;
+        map.bases[size_t(i)] = module.baseAddress;
+        map.reach[size_t(i)] = running;
     }
-    for (RProcessHeap& heap : *fHeaps) {
-        heap.module = -1;
-        const Ruint64 heapEnd = heap.startAddress + heap.size;
-        const auto last = std::upper_bound(bases.begin(), bases.end(), heap.startAddress);
-        if (last == bases.begin())
-            continue;
-        const size_t lastIndex = size_t(last - bases.begin()) - 1;
-        const auto first = std::lower_bound(reach.begin(), reach.begin() + Rint64(lastIndex) + 1, heapEnd);
-        if (first != reach.begin() + Rint64(lastIndex) + 1)
-            heap.module = int(first - reach.begin());
-    }
+    return map;
+}
+
+int RProcess::ModuleOf(const ModuleMap& map, const RProcessHeap& heap)
+{
+    const Ruint64 heapEnd = heap.startAddress + heap.size;
+    const auto last = std::upper_bound(map.bases.begin(), map.bases.end(), heap.startAddress);
+    if (last == map.bases.begin())
+        return -1;
+    const size_t lastIndex = size_t(last - map.bases.begin()) - 1;
+    const auto first = std::lower_bound(map.reach.begin(), map.reach.begin() + Rint64(lastIndex) + 1, heapEnd);
+    return first != map.reach.begin() + Rint64(lastIndex) + 1 ? int(first - map.reach.begin()) : -1;
+}
+
+int RProcess::MapHeapsToModules()
+{
+    if (!fHeaps)
+        return 0;
+    const ModuleMap modules = MakeModuleMap();
+    for (RProcessHeap& heap : *fHeaps)
+        heap.module = ModuleOf(modules, heap);
     return GetNumHeaps();
 }
 
-int RProcess::MapLocalStarts()
+void RProcess::BeginLocalStarts()
 {
     fViewSize = 0;
     fAllCounted = true;
     fEntries.clear();
     ClearIndex();
+    if (fHeaps)
+        fEntries.reserve(fHeaps->size());
+}
+
+void RProcess::AddLocalStart(RProcessHeap& heap, Rint64& running)
+{
+    if (heap.IsCounted()) {
+        heap.localStart = running;
+        running += Rint64(heap.size);
+    } else {
+        heap.localStart = 0;
+        fAllCounted = false;
+    }
+    if (fAllCounted)
+        fEntries.push_back(ViewEntry{heap.localStart, heap.startAddress});
+}
+
+void RProcess::EndLocalStarts(Rint64 running)
+{
+    // Only the look-ups of a view whose heaps are all counted read the entries.
+    if (!fAllCounted)
+        fEntries.clear();
+    fViewSize = running;
+    if (fHeaps)
+        MapIndex();
+}
+
+int RProcess::MapLocalStarts()
+{
+    BeginLocalStarts();
     if (!fHeaps)
         return 0;
-    fEntries.reserve(fHeaps->size());
     Rint64 running = 0;
-    for (RProcessHeap& heap : *fHeaps) {
-        if (heap.IsCounted()) {
-            heap.localStart = running;
-            running += Rint64(heap.size);
-        } else {
-            heap.localStart = 0;
-            fAllCounted = false;
-        }
-        fEntries.push_back(ViewEntry{heap.localStart, heap.startAddress});
-    }
-    fViewSize = running;
-    MapIndex();
+    for (RProcessHeap& heap : *fHeaps)
+        AddLocalStart(heap, running);
+    EndLocalStarts(running);
     return GetNumHeaps();
 }
 
@@ -455,7 +492,7 @@ int RProcess::FindHeap(Rint64 position) const
             return count - 1;
         return fLines ? FindCountedHeap(position) : SearchHeap(position, 0, count - 1);
     }
-    const std::vector<ViewEntry>& starts = fEntries;
+    const std::vector<RProcessHeap>& starts = *fHeaps;
     int low = 0;
     int high = count - 1;
     while (low < high) {
@@ -483,6 +520,9 @@ int RProcess::LimitProcess(int flags, const RListInt* heapList, const RListInt* 
     if (size == 0 || size > kAllBits - start)
         size = ~start;
     const Ruint64 areaEnd = start + size;
+    // The local starts of the heaps kept in the same pass.
+    BeginLocalStarts();
+    Rint64 running = 0;
     if (fHeaps) {
         std::vector<RProcessHeap>& heaps = *fHeaps;
         const std::vector<char> wantedHeaps = IndexTable(heapList, int(heaps.size()));
@@ -510,11 +550,13 @@ int RProcess::LimitProcess(int flags, const RListInt* heapList, const RListInt* 
             }
             if (heap.size == 0)
                 continue;
-            heaps[kept++] = heap;
+            RProcessHeap& keep = heaps[kept++];
+            keep = heap;
+            AddLocalStart(keep, running);
         }
         heaps.resize(kept);
     }
-    MapLocalStarts();
+    EndLocalStarts(running);
     if (GetNumHeaps() == 0 || fViewSize == 0)
         return -1;
     if (size != kAllBits && size != Ruint64(fViewSize))

@@ -109,7 +109,19 @@ public:
 private:
     static std::unique_ptr<std::vector<RProcessHeap>> ScanProcessForHeaps(int processId);
     static std::unique_ptr<std::vector<RProcessModule>> ScanProcessForModules(int processId);
+    // Keeps the invariants and maps the kept heaps to modules (sorted already) and to local starts.
     void KeepHeapInvariants();
+    struct ModuleMap
+    {
+        std::vector<Ruint64> bases;
+        std::vector<Ruint64> reach; // running maximum of the module ends
+    };
+    ModuleMap MakeModuleMap() const;
+    static int ModuleOf(const ModuleMap& map, const RProcessHeap& heap);
+    // MapLocalStarts in steps, for the passes that keep heaps: begin, each kept heap in order, end (the index).
+    void BeginLocalStarts();
+    void AddLocalStart(RProcessHeap& heap, Rint64& running);
+    void EndLocalStarts(Rint64 running);
 
     QString fName;
     int fProcessID = -1;
@@ -120,8 +132,8 @@ private:
     Rint64 fViewSize = 0;
     // Every heap is counted (as after limiting): local starts then ascend with the heaps.
     bool fAllCounted = true;
-    // The heaps' local starts and addresses side by side, apart from the larger records: a lookup reads one
-    // cache line for both.
+    // With every heap counted, the heaps' local starts and addresses side by side, apart from the larger records: a
+    // lookup reads one cache line for both. Empty otherwise.
     struct ViewEntry
     {
         Rint64 localStart;

@@ -456,9 +456,11 @@ void RLinefeeds::ScanInBackground(std::function<void()> linesAdded, Rint64 minim
     Rint64 lineStart = 0;
     const Rint64 next = ScanPiece(0, lineStart, found);
     fScanning = true;
-    if (AddScannedLines(found, 0, next) == kScanDone)
+    ScannedBatch batch = PrepareBatch(found, 0, CurrentScanRoom());
+    ScanRoom room;
+    if (AddScannedLines(found, 0, batch, next, &room) == kScanDone)
         return;
-    fScanThread = std::thread([this, next, lineStart] { BackgroundScan(next, lineStart); });
+    fScanThread = std::thread([this, next, lineStart, room] { BackgroundScan(next, lineStart, room); });
 }
 
 Rint64 RLinefeeds::ScanPiece(Rint64 position, Rint64& lineStart, std::vector<std::pair<Rint64, int>>& found)
@@ -475,7 +477,7 @@ Rint64 RLinefeeds::ScanPiece(Rint64 position, Rint64& lineStart, std::vector<std
     return std::max(position + piece, lineStart);
 }
 
-void RLinefeeds::BackgroundScan(Rint64 position, Rint64 lineStart)
+void RLinefeeds::BackgroundScan(Rint64 position, Rint64 lineStart, ScanRoom room)
 {
     constexpr size_t kBatchLines = 0x10000;
     constexpr Rint64 kBatchBytes = 0x400000;
@@ -497,7 +499,8 @@ void RLinefeeds::BackgroundScan(Rint64 position, Rint64 lineStart)
         position = ScanPiece(position, lineStart, found);
         if (found.size() < kBatchLines && position - batchFrom < kBatchBytes && position < fScanEnd)
             continue;
-        const int state = AddScannedLines(found, batchStart, position);
+        ScannedBatch batch = PrepareBatch(found, batchStart, room);
+        const int state = AddScannedLines(found, batchStart, batch, position, &room);
         found.clear();
         if (state == kScanStartedOver) {
             position = 0;
@@ -514,16 +517,22 @@ void RLinefeeds::BackgroundScan(Rint64 position, Rint64 lineStart)
     }
 }
 
+void RLinefeeds::ReleaseFullLastBlock()
+{
+    RLineBlock* block = fBlocks.back().get();
+    // As a counting scan keeps them: the words of a block nobody touched come back from the file.
+    if (fScanEnd > kCountingModeSize && fBlocks.size() > 1 && !block->InRing()) {
+        block->lines.reset();
+        block->subLines.reset();
+    }
+}
+
 void RLinefeeds::AddScannedLine(Rint64& lineStart, Rint64 last, int kind)
 {
     RLineBlock* block = fBlocks.back().get();
     if (block->count >= fLinesPerBlock) {
         const int index = int(fBlocks.size()) - 1;
-        // As a counting scan keeps them: the words of a block nobody touched come back from the file.
-        if (fScanEnd > kCountingModeSize && index > 0 && !block->InRing()) {
-            block->lines.reset();
-            block->subLines.reset();
-        }
+        ReleaseFullLastBlock();
         block = NewBlockAfter(index, lineStart, true);
         block->firstLine = fNumLines;
     }
@@ -541,29 +550,106 @@ void RLinefeeds::AddScannedLine(Rint64& lineStart, Rint64 last, int kind)
     lineStart = last + 1;
 }
 
-int RLinefeeds::AddScannedLines(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart, Rint64 position)
+RLinefeeds::ScanRoom RLinefeeds::CurrentScanRoom() const
+{
+    // The last block's last line is the one over the bytes not yet scanned, which the next batch replaces.
+    return {fLinesPerBlock, fLinesPerBlock - (fBlocks.back()->count - 1)};
+}
+
+RLinefeeds::ScannedBatch RLinefeeds::PrepareBatch(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart,
+                                                  ScanRoom room) const
+{
+    ScannedBatch batch;
+    batch.room = room;
+    batch.lines = Rint64(found.size());
+    if (!found.empty())
+        batch.firstKind = found.front().second;
+    const size_t fill = std::min(found.size(), size_t(std::max(room.free, 0)));
+    batch.fill.reserve(fill);
+    // Of a counting scan only the last block keeps its words, as the last block of the index does.
+    const bool counting = fScanEnd.load() > kCountingModeSize;
+    const size_t perBlock = size_t(std::max(room.perBlock, 1));
+    const size_t rest = found.size() - fill;
+    const size_t blocks = (rest + perBlock - 1) / perBlock;
+    batch.blocks.reserve(blocks);
+    RLineBlock* block = nullptr;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const auto [last, kind] = found[i];
+        if (last - lineStart > batch.longestSpan) {
+            batch.longestSpan = last - lineStart;
+            batch.longestLine = Rint64(i);
+        }
+        if (i < fill) {
+            batch.fill.emplace_back(lineStart, kind);
+        } else {
+            if ((i - fill) % perBlock == 0) {
+                batch.blocks.push_back(std::make_unique<RLineBlock>());
+                block = batch.blocks.back().get();
+                block->base = lineStart;
+                if (!counting || batch.blocks.size() == blocks) {
+                    block->lines = std::make_unique<RListUInt64>();
+                    block->lines->SetCapacity(int(std::min(perBlock, found.size() - i)));
+                }
+            }
+            if (block->lines)
+                block->lines->Add(MakeWord(lineStart - block->base, kind));
+            ++block->count;
+        }
+        lineStart = last + 1;
+    }
+    batch.end = lineStart;
+    return batch;
+}
+
+int RLinefeeds::AddScannedLines(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart, ScannedBatch& batch,
+                                Rint64 position, ScanRoom* next)
 {
     Locker lock(this);
     if (fScanStartOver) {
         // An edit reset the index while this batch was read: its lines may hold old bytes.
         fScanStartOver = false;
+        *next = CurrentScanRoom();
         return kScanStartedOver;
     }
+    // Only this scan adds lines at the end, and an edit starts it over, so the room is the batch's; should it not
+    // be, the batch is made again here.
+    const ScanRoom room = CurrentScanRoom();
+    if (room.perBlock != batch.room.perBlock || room.free != batch.room.free)
+        batch = PrepareBatch(found, lineStart, room);
     RLineBlock* block = fBlocks.back().get();
     DropLines(block, block->count - 1, 1);
     --fNumLines;
-    for (const auto& [last, kind] : found) {
-        if (last - lineStart > fScanLongestSpan) {
-            fScanLongestSpan = last - lineStart;
-            fScanLongestLine = fNumLines;
-        }
-        AddScannedLine(lineStart, last, kind);
+    if (batch.longestSpan > fScanLongestSpan) {
+        fScanLongestSpan = batch.longestSpan;
+        fScanLongestLine = fNumLines + batch.longestLine;
     }
+    if (fFoundType == 0 && batch.lines > 0)
+        fFoundType = batch.firstKind;
+    if (!batch.fill.empty()) {
+        for (const auto& [start, kind] : batch.fill)
+            block->lines->Add(MakeWord(start - block->base, kind));
+        if (block->subLines)
+            block->subLines->resize(block->subLines->size() + batch.fill.size());
+        if (block->complete) {
+            block->complete = 0;
+            --fCompleteBlocks;
+        }
+        block->count += int(batch.fill.size());
+        fNumLines += Rint64(batch.fill.size());
+    }
+    for (auto& made : batch.blocks) {
+        ReleaseFullLastBlock();
+        made->firstLine = fNumLines;
+        fNumLines += made->count;
+        fBlocks.push_back(std::move(made));
+    }
+    lineStart = batch.end;
     // The bytes not yet scanned: the file's final line once the scan is through.
     const Rint64 span = fScanEnd - lineStart;
     fLongestSpan = span > fScanLongestSpan ? span : fScanLongestSpan;
     fLongestLine = span > fScanLongestSpan ? fNumLines : fScanLongestLine;
     AddScannedLine(lineStart, fScanEnd, 0);
+    *next = CurrentScanRoom();
     if (position < fScanEnd)
         return kScanGoesOn;
     // Decided under the locks, so that an edit either sees the scan running or finds the index whole.

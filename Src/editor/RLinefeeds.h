@@ -216,10 +216,35 @@ private:
         kScanDone,
         kScanStartedOver,
     };
-    void BackgroundScan(Rint64 position, Rint64 lineStart);
     Rint64 ScanPiece(Rint64 position, Rint64& lineStart, std::vector<std::pair<Rint64, int>>& found);
-    int AddScannedLines(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart, Rint64 position);
+    // A batch made ready off the locks, so that adding it holds them for the blocks, not for every line: the lines
+    // (start, kind) that fill the last block as it stood when the batch was made (room free lines of blocks of
+    // perBlock), and the blocks after it, words kept as the scan keeps them.
+    struct ScanRoom
+    {
+        int perBlock = 0;
+        int free = 0;
+    };
+    struct ScannedBatch
+    {
+        ScanRoom room;
+        std::vector<std::pair<Rint64, int>> fill;
+        std::vector<std::unique_ptr<RLineBlock>> blocks;
+        Rint64 lines = 0;
+        int firstKind = 0;
+        Rint64 longestSpan = -1;
+        Rint64 longestLine = 0; // within the batch
+        Rint64 end = 0;         // the start of the line after the batch
+    };
+    void BackgroundScan(Rint64 position, Rint64 lineStart, ScanRoom room);
+    ScanRoom CurrentScanRoom() const;
+    ScannedBatch PrepareBatch(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart, ScanRoom room) const;
+    // The batch made of found from lineStart on; next gets the room for the next one.
+    int AddScannedLines(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart, ScannedBatch& batch,
+                        Rint64 position, ScanRoom* next);
     void AddScannedLine(Rint64& lineStart, Rint64 last, int kind);
+    // The last block is full: in a counting scan its words come back from the file when someone touches it.
+    void ReleaseFullLastBlock();
     bool StopScan();
     // An edit while the scan runs: the index becomes one line over the whole file, and the scan starts over.
     bool StartOverIfScanning();
@@ -262,6 +287,12 @@ private:
     void SetBlockWrapWidth(RLineBlock* block, int width);
     void CreateSubLinesForBlock(RLineBlock* block);
     int FindSublineByAddress(Rint64 position, RLineBlock* block, int index, int blockIndex);
+    // The last line of an index still being scanned stands for the bytes not yet scanned, not for a long line.
+    bool IsUnscannedLine(const RLineBlock* block, int index) const;
+    // Without word wrap that line's rows are cuts every fMaxLineLength bytes, answered from its width: a list of
+    // them would run to one entry per 8 KB of the rest of the file, made anew for every batch of scanned lines.
+    bool IsCutArithmetically(const RLineBlock* block, int index) const;
+    int CutRowCount(int blockIndex, int index) const;
     int GetEffectiveWrapWidth() const { return fWordWrap ? fWrapWidth : 0; }
     bool CanCalculateSubLines() const { return !fWordWrap || (fWrapWidth > 0 && fMeasuringLayout); }
 

@@ -114,8 +114,7 @@ int RLinefeeds::CalculateSubLines(RLineBlock* block, int index, int blockIndex)
     const Rint64 lineStart = block->base + ExtractOffset(block->lines->Get(index));
     const Rint64 textLength = GetLineWidth(blockIndex, index, &linefeedWidth) - linefeedWidth;
 
-    // The last line of an index still being scanned stands for the bytes not yet scanned, not for a long line.
-    const bool unscanned = fScanning.load() && block == fBlocks.back().get() && index == block->count - 1;
+    const bool unscanned = IsUnscannedLine(block, index);
     if (fWordWrap) {
         Rint64 remaining = textLength;
         if (textLength > kWrapLimit) {
@@ -307,6 +306,24 @@ int RLinefeeds::GetSubLineCount(Rint64 line)
     return n > 0 ? n + 1 : -1;
 }
 
+bool RLinefeeds::IsUnscannedLine(const RLineBlock* block, int index) const
+{
+    return fScanning.load() && block == fBlocks.back().get() && index == block->count - 1;
+}
+
+bool RLinefeeds::IsCutArithmetically(const RLineBlock* block, int index) const
+{
+    return !fWordWrap && IsUnscannedLine(block, index);
+}
+
+int RLinefeeds::CutRowCount(int blockIndex, int index) const
+{
+    int linefeedWidth = 0;
+    const Rint64 textLength = GetLineWidth(blockIndex, index, &linefeedWidth) - linefeedWidth;
+    const Rint64 m = fMaxLineLength;
+    return textLength > m ? int((textLength - 1) / m) : 0;
+}
+
 Rint64 RLinefeeds::GetSubLineAddress(Rint64 line, int subline)
 {
     Locker lock(this, Locker::kKeepTail);
@@ -314,8 +331,13 @@ Rint64 RLinefeeds::GetSubLineAddress(Rint64 line, int subline)
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     if (!block)
         return -1;
-    EnsureSubLinesCalculated(block, i, b);
     const Rint64 start = block->base + ExtractOffset(block->lines->Get(i));
+    if (IsCutArithmetically(block, i)) {
+        if (subline <= 0)
+            return start;
+        return subline > CutRowCount(b, i) ? -1 : start + Rint64(subline) * fMaxLineLength;
+    }
+    EnsureSubLinesCalculated(block, i, b);
     if (subline <= 0)
         return start;
     if (subline > EntriesOf(block, i))
@@ -330,14 +352,21 @@ Rint64 RLinefeeds::GetSubLineWidth(Rint64 line, int subline, int* linefeedWidth)
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     if (!block)
         return -1;
-    EnsureSubLinesCalculated(block, i, b);
+    const bool cut = IsCutArithmetically(block, i);
+    if (!cut)
+        EnsureSubLinesCalculated(block, i, b);
     int lf = 0;
     const Rint64 width = GetLineWidth(b, i, &lf);
-    const int n = EntriesOf(block, i);
+    const int n = cut ? CutRowCount(b, i) : EntriesOf(block, i);
     if (n == 0 || subline < 0 || subline > n) {
         if (linefeedWidth)
             *linefeedWidth = lf;
         return width;
+    }
+    if (cut) {
+        if (linefeedWidth)
+            *linefeedWidth = subline < n ? 0 : lf;
+        return subline < n ? Rint64(fMaxLineLength) : width - Rint64(n) * fMaxLineLength;
     }
     const RListUInt64* list = (*block->subLines)[size_t(i)].get();
     if (subline < n) {
@@ -355,11 +384,13 @@ Rint64 RLinefeeds::GetSubLineWidth(Rint64 line, int subline, int* linefeedWidth)
 
 int RLinefeeds::FindSublineByAddress(Rint64 position, RLineBlock* block, int index, int blockIndex)
 {
+    const Rint64 offset = position - (block->base + ExtractOffset(block->lines->Get(index)));
+    if (IsCutArithmetically(block, index))
+        return int(std::min<Rint64>(std::max<Rint64>(offset, 0) / fMaxLineLength, CutRowCount(blockIndex, index)));
     EnsureSubLinesCalculated(block, index, blockIndex);
     const int n = EntriesOf(block, index);
     if (n == 0)
         return 0;
-    const Rint64 offset = position - (block->base + ExtractOffset(block->lines->Get(index)));
     // The rows that start at or before the position, found by halving: a long line has thousands.
     const Ruint64* starts = (*block->subLines)[size_t(index)]->Items();
     return int(std::upper_bound(starts, starts + n, offset,

@@ -15,16 +15,7 @@
 
 int RRowLayout::DecodeChar(QChar* out, RLineState* state, const unsigned char* bytes, int joinSurrogates)
 {
-    QString decoded;
-    if (fCharSet)
-        decoded =
-            fCharSet->ToUnicode(fEndian, reinterpret_cast<const char*>(bytes), fBytesPerChar, &state->converterState);
-    else
-        decoded = QString(QChar(char16_t(bytes[0])));
-    if (decoded.isEmpty())
-        return 0;
-    if (decoded.size() == 1) {
-        const QChar u = decoded[0];
+    const auto one = [&](QChar u) {
         out[0] = u;
         if (u.isLowSurrogate() && state->pendingHighSurrogate && joinSurrogates) {
             out[0] = QChar(char16_t(state->pendingHighSurrogate));
@@ -34,7 +25,21 @@ int RRowLayout::DecodeChar(QChar* out, RLineState* state, const unsigned char* b
         }
         state->pendingHighSurrogate = u.isHighSurrogate() ? u.unicode() : 0;
         return 1;
-    }
+    };
+    // A set whose bytes decode alone needs no codec call (nor a string) for every byte.
+    if (fCharSet && fBytesPerChar == 1)
+        if (const char16_t* table = fCharSet->GetByteDecodeTable())
+            return one(QChar(table[bytes[0]]));
+    QString decoded;
+    if (fCharSet)
+        decoded =
+            fCharSet->ToUnicode(fEndian, reinterpret_cast<const char*>(bytes), fBytesPerChar, &state->converterState);
+    else
+        decoded = QString(QChar(char16_t(bytes[0])));
+    if (decoded.isEmpty())
+        return 0;
+    if (decoded.size() == 1)
+        return one(decoded[0]);
     out[0] = decoded[0];
     out[1] = decoded[1];
     state->pendingHighSurrogate = 0;

@@ -575,3 +575,43 @@ TEST(CharSetThreadTest, FreshSetsConvertAlikeOnEightThreads)
 }
 
 } // namespace
+
+// The row layout decodes through this table instead of the codec, byte by byte: it must answer as the codec does,
+// and be there only for sets whose bytes read alone.
+TEST_F(CharSetTest, ByteDecodeTableOnlyForBytesThatReadAlone)
+{
+    const struct
+    {
+        const char* encoding;
+        bool table;
+    } cases[] = {{"Windows-1252", true}, {"KOI8-R", true},  {"ISO-8859-7", true},   {"UTF-8", false},
+                 {"Shift_JIS", false},   {"UTF-16", false}, {"ISO-2022-JP", false}, {"UTF-7", false}};
+    for (const auto& c : cases) {
+        // A name the codecs do not know converts as Windows-1252; such a row says nothing.
+        if (!QTextCodec::codecForName(c.encoding))
+            continue;
+        auto set = MakeSet(c.encoding);
+        const char16_t* table = set->GetByteDecodeTable();
+        ASSERT_EQ(table != nullptr, c.table) << c.encoding;
+        for (int n = 0; table && n < 256; ++n) {
+            const char byte = char(n);
+            QTextCodec::ConverterState state;
+            const QString unit = set->ToUnicode(0, &byte, 1, &state);
+            ASSERT_EQ(unit.size(), 1) << c.encoding << " " << n;
+            EXPECT_EQ(table[n], unit[0].unicode()) << c.encoding << " " << n;
+        }
+    }
+
+    // A custom table decodes through its map, and a changed entry reaches the table.
+    auto custom = MakeSet("Windows-1252");
+    custom->CreateCustom(nullptr, 1000);
+    custom->SetTableItem(0x80, 0x263A);
+    const char16_t* table = custom->GetByteDecodeTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[0x80], u'\u263A');
+    EXPECT_EQ(table[0xE9], u'\u00E9');
+    custom->SetTableItem(0x80, 0x2603);
+    table = custom->GetByteDecodeTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[0x80], u'\u2603');
+}

@@ -240,6 +240,58 @@ TEST_F(ProcessModel, ReadingKeepsTheInvariantsOfBadSourceData)
     EXPECT_EQ(many->GetHeap(1)->module, -1);
 }
 
+// Reading and limiting map the kept heaps to modules and lay out the view in the pass that keeps them: as the
+// separate steps do, run again over the result.
+TEST_F(ProcessModel, KeptHeapsMapAsTheSeparateStepsDo)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<RProcessHeap> heaps;
+        std::vector<RProcessModule> modules;
+    } cases[] = {
+        {"Empty", {}, {Module("m", 0x100, 0x100)}},
+        {"UnsortedWithDropsAndNestedModules",
+         {Heap(0x380, 0x40, 0x3), Heap(0x100, 0x80, 0x1), Heap(0x140, 0x10, 0x1), Heap(0x200, 0, 0x1),
+          Heap(0x300, 0x40, 0x200), Heap(0x2000, 0x100, 0x4)},
+         {Module("outer", 0x100, 0x400), Module("inner", 0x300, 0x100), Module("far", 0x2000, 0x80)}},
+        {"NoModules", {Heap(0x10, 0x10, 0x1), Heap(0x20, 0x10, 0x10), Heap(0x40, 0x10, 0x3)}, {}},
+    };
+    struct Mapped
+    {
+        Ruint64 start, size;
+        int module;
+        Rint64 local;
+        bool operator==(const Mapped&) const = default;
+    };
+    const auto snapshot = [](RProcess& process) {
+        std::vector<Mapped> heaps;
+        for (int i = 0; i < process.GetNumHeaps(); ++i) {
+            const RProcessHeap* h = process.GetHeap(i);
+            heaps.push_back({h->startAddress, h->size, h->module, h->localStart});
+        }
+        std::vector<Rint64> lookups;
+        for (Rint64 position = -1; position <= process.GetViewSize() + 1; ++position)
+            lookups.push_back(process.MapLocalAddressToPhysical(position) * 1000 + process.FindHeap(position));
+        return std::make_pair(heaps, lookups);
+    };
+    for (const auto& c : cases) {
+        for (const int limit : {0, 1, 7}) {
+            auto process = Read(c.heaps, c.modules);
+            if (limit)
+                process->LimitProcessByArea(limit, 0x110, 0x1F00);
+            const auto fused = snapshot(*process);
+            const Rint64 view = process->GetViewSize();
+            // A limit clips heaps but keeps the modules they were read with.
+            if (!limit)
+                process->MapHeapsToModules();
+            process->MapLocalStarts();
+            EXPECT_EQ(process->GetViewSize(), view) << c.name << " " << limit;
+            EXPECT_TRUE(snapshot(*process) == fused) << c.name << " " << limit;
+        }
+    }
+}
+
 // The model's operations as the plain loops they stand for.
 struct NaiveModel
 {

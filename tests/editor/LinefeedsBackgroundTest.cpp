@@ -87,6 +87,10 @@ QByteArray LongLastLine()
 
 INSTANTIATE_TEST_SUITE_P(, LinefeedsBackgroundResult,
                          ::testing::Values(FileCase{"ManyBlocksOfCrLfLines", NumberedLines(40000), kAnsiSet},
+                                           // Batches added to a last block part full, and a count that keeps
+                                           // the words of its last block only.
+                                           FileCase{"SeveralBatches", NumberedLines(150000), kAnsiSet},
+                                           FileCase{"CountingInBatches", NumberedLines(650000), kAnsiSet},
                                            FileCase{"CrLfPairAcrossTheFirstPiece", CrLfAcrossPieces(), kAnsiSet},
                                            FileCase{"LongestLineIsTheLast", LongLastLine(), kAnsiSet},
                                            FileCase{"WithinTheFirstPiece", QByteArray("one\ntwo\r\nthree"), kAnsiSet},
@@ -280,6 +284,49 @@ TEST_F(LinefeedsLongLine, BytesNotYetCountedAreNoLongLine)
     for (Rint64 line = 0; line < index->GetNumLines(); ++line)
         EXPECT_LE(index->GetSubLineCount(line), 1);
     EXPECT_TRUE(fLink.warnings.isEmpty());
+}
+
+// Without word wrap the line over the bytes not yet counted is cut into rows of the maximum line length, and its
+// rows are answered from its width: at every row edge as a plain cut would have them.
+TEST_F(LinefeedsBackground, RowsOfTheBytesNotYetCountedAtTheirEdges)
+{
+    RFile* file = OpenBytes(NumberedLines(20000));
+    RLinefeeds* index = HeldIndex(file);
+    constexpr Rint64 m = 1000;
+    index->SetMaxLineLength(int(m));
+    const Rint64 last = index->GetNumLines() - 1;
+    const Rint64 start = index->GetLineAddress(last);
+    const Rint64 end = file->GetSize();
+    const int rows = index->GetSubLineCount(last);
+    ASSERT_EQ(rows, int((end - start + m - 1) / m));
+    const struct
+    {
+        const char* name;
+        Rint64 position;
+    } cases[] = {{"LineStart", start},
+                 {"EndOfTheFirstRow", start + m - 1},
+                 {"SecondRow", start + m},
+                 {"PastTheSecondRowStart", start + m + 1},
+                 {"LastRowStart", start + (rows - 1) * m},
+                 {"LastByte", end - 1},
+                 {"FileEnd", end}};
+    for (const auto& c : cases) {
+        Rint64 line = -1;
+        int sub = -1;
+        ASSERT_EQ(0, index->GetSubLineNumber(c.position, &line, &sub)) << c.name;
+        EXPECT_EQ(line, last) << c.name;
+        const int expected = int(std::min<Rint64>((c.position - start) / m, rows - 1));
+        EXPECT_EQ(sub, expected) << c.name;
+        EXPECT_EQ(index->GetSubLineAddress(last, sub), start + sub * m) << c.name;
+        int linefeedWidth = -1;
+        EXPECT_EQ(index->GetSubLineWidth(last, sub, &linefeedWidth), sub + 1 < rows ? m : end - start - sub * m)
+            << c.name;
+        EXPECT_EQ(linefeedWidth, 0) << c.name;
+    }
+    // Past the last row: no row, and the width of the whole line.
+    EXPECT_EQ(index->GetSubLineAddress(last, rows), -1);
+    EXPECT_EQ(index->GetSubLineWidth(last, rows, nullptr), end - start);
+    EXPECT_EQ(0, index->CheckBlocks());
 }
 
 class EditorOverHeldCount : public EditorView
