@@ -91,7 +91,15 @@ protected:
     // Quits the viewer with Ctrl+Q in its window and returns the page it saved as shown.
     QString QuitAndReadShown(qint64 pid)
     {
-        const QStringList windows = helpprobe::Windows(fDisplay, kViewerTitle);
+        // A search fails now and then while other windows come and go (a destroyed one asked about): looked for
+        // again, the viewer ReadyViewer saw is found.
+        QStringList windows;
+        WaitFor(
+            [&] {
+                windows = helpprobe::Windows(fDisplay, kViewerTitle);
+                return !windows.isEmpty();
+            },
+            kStepMs);
         if (pid < 0 || windows.isEmpty())
             return QStringLiteral("(no viewer)");
         EXPECT_TRUE(helpprobe::QuitViewer(fDisplay, windows.first(), pid)) << "the viewer did not quit";

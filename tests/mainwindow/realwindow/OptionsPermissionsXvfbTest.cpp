@@ -34,6 +34,7 @@ protected:
 
         const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
         dialog->ShowGroup(TFormOptions::kPagePermissions);
+        fOkPlace = OkPlace(*dialog);
         fToGroups = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ListGroups);
         fToDenyRead = TabsBetween(dialog.get(), dialog->ListGroups, dialog->CheckPermissionDenyRead);
         dialog->hide();
@@ -55,7 +56,7 @@ protected:
         Focus(fDisplay);
         const QString options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
         ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, options, kStartMs));
+        ASSERT_TRUE(WaitForOkFocus(options, fOkPlace, QStringLiteral("options-permissions-opened.png")));
         Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
         Keys(fDisplay, {QStringLiteral("Home")});
         Keys(fDisplay, QStringList(int(TFormOptions::kPagePermissions), QStringLiteral("Down")));
@@ -150,6 +151,7 @@ protected:
         fProgram.waitForFinished(kStepMs);
     }
 
+    QRect fOkPlace; // the OK button in the options dialog
     int fToGroups = 0;
     int fToDenyRead = 0;
 };
