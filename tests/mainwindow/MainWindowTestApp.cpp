@@ -1,4 +1,3 @@
-#include "BuildPaths.h"
 #include "FormCompare.h"
 #include "InstallMarker.h"
 #include "RAppGlobals.h"
@@ -161,10 +160,6 @@ class ApplicationReset : public ::testing::EmptyTestEventListener
 // own.
 QApplication* ZyqMakeTestApplication(int& argc, char** argv)
 {
-    // A desktop-sized screen, as ctest gives it, also when the binary is run by hand: the default window fits.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM",
-                "offscreen:configfile=" + QFile::encodeName(buildpaths::MainWindowTests()) + "/offscreen-screen.json");
     gSandbox = std::make_unique<QTemporaryDir>();
     gStartFolder = QDir::currentPath();
     gStartCompareChoices = SaveCompareChoices();
