@@ -316,8 +316,9 @@ void Keep(Best& best, const Figures& f)
     best.f.idle = lower(best.f.idle, f.idle);
     best.f.longestGap = std::min(best.f.longestGap, f.longestGap);
     best.f.cpu = std::min(best.f.cpu, f.cpu);
-    best.f.resident = std::min(best.f.resident, f.resident);
-    best.f.growth = std::min(best.f.growth, f.growth);
+    // Memory is the worst round: later rounds reuse what the allocator kept, so their growth hides real growth.
+    best.f.resident = std::max(best.f.resident, f.resident);
+    best.f.growth = std::max(best.f.growth, f.growth);
 }
 
 void BM_TextOpen(benchmark::State& state)
