@@ -62,15 +62,24 @@ RBlock* RBlockIndex::GetLast() const
 
 RBlock* RBlockIndex::Find(Rint64 position) const
 {
+    Rint64 begin = 0;
+    return Find(position, &begin);
+}
+
+RBlock* RBlockIndex::Find(Rint64 position, Rint64* begin) const
+{
     RBlock* block = fRoot;
+    Rint64 skipped = 0;
     while (block) {
         const Rint64 before = Bytes(block->fLeft);
         if (position < before) {
             block = block->fLeft;
         } else if (position < before + block->size) {
+            *begin = skipped + before;
             return block;
         } else {
             position -= before + block->size;
+            skipped += before + block->size;
             block = block->fRight;
         }
     }
@@ -89,11 +98,14 @@ Rint64 RBlockIndex::PositionOf(const RBlock* block)
 
 void RBlockIndex::Resized(RBlock* block)
 {
+    ++block->fIndex->fChanges;
     RecountUp(block);
 }
 
 void RBlockIndex::Forget(RBlock* block)
 {
+    if (block->fIndex)
+        ++block->fIndex->fChanges;
     block->fIndex = nullptr;
     block->fUp = block->fLeft = block->fRight = nullptr;
     block->fBytes = 0;
@@ -101,6 +113,7 @@ void RBlockIndex::Forget(RBlock* block)
 
 void RBlockIndex::Build(RBlock* first)
 {
+    ++fChanges;
     fRoot = nullptr;
     if (!first)
         return;
@@ -187,6 +200,7 @@ void RBlockIndex::Attach(RBlock* parent, RBlock* block, bool left)
 void RBlockIndex::InsertAfter(RBlock* at, RBlock* block)
 {
     R_ASSERT(at->fIndex == this && !block->fIndex);
+    ++fChanges;
     if (!at->fRight) {
         Attach(at, block, false);
         return;
@@ -200,6 +214,7 @@ void RBlockIndex::InsertAfter(RBlock* at, RBlock* block)
 void RBlockIndex::InsertBefore(RBlock* at, RBlock* block)
 {
     R_ASSERT(at->fIndex == this && !block->fIndex);
+    ++fChanges;
     if (!at->fLeft) {
         Attach(at, block, true);
         return;
@@ -213,6 +228,7 @@ void RBlockIndex::InsertBefore(RBlock* at, RBlock* block)
 void RBlockIndex::Remove(RBlock* block)
 {
     R_ASSERT(block->fIndex == this);
+    ++fChanges;
     // Sink the block until it has at most one child, then let that child take its place.
     while (block->fLeft && block->fRight)
         RotateUp(block->fLeft->fPriority > block->fRight->fPriority ? block->fLeft : block->fRight);

@@ -30,11 +30,17 @@ public:
     RBlock* GetLast() const;
     // The block holding position (zero-size blocks hold none); null when position is outside [0, total).
     RBlock* Find(Rint64 position) const;
+    // The same, with the block's position in begin (when a block is found), known on the way down.
+    RBlock* Find(Rint64 position, Rint64* begin) const;
 
     // Indexes the whole circular list that starts at first, in O(n); forgets what was indexed before.
     void Build(RBlock* first);
     // Forgets every block without touching them; for a list about to be destroyed.
-    void Reset() { fRoot = nullptr; }
+    void Reset()
+    {
+        fRoot = nullptr;
+        ++fChanges;
+    }
     // Indexes block right after / right before at, which is indexed.
     void InsertAfter(RBlock* at, RBlock* block);
     void InsertBefore(RBlock* at, RBlock* block);
@@ -45,6 +51,9 @@ public:
     // Empty when sound, else the first fault found. O(n).
     std::string CheckIntegrity(const RBlock* first) const;
 
+    // Moves on with every change of the index (blocks added, removed or resized, the index rebuilt or reset): a
+    // position remembered while it stands is still the block's position.
+    Ruint64 GetChanges() const { return fChanges; }
     // Bytes before block in its index; 0 for a block that is not indexed.
     static Rint64 PositionOf(const RBlock* block);
     // Brings the byte counts above block up to date after its size changed.
@@ -62,4 +71,5 @@ private:
     void Attach(RBlock* parent, RBlock* block, bool left);
 
     RBlock* fRoot = nullptr;
+    Ruint64 fChanges = 0;
 };

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 
 RList* gFileList = nullptr;
 
@@ -350,6 +351,21 @@ RBlock* RFile::FindBlock(Rint64 position, Rint64* begin)
         block = fFirstBlock->previous;
     } else {
         position = std::max<Rint64>(position, 0);
+        const Ruint64 changes = fBlockIndex.GetChanges();
+        for (size_t i = 0; i < std::size(fFoundPlaces); ++i) {
+            const FoundPlace place = fFoundPlaces[i];
+            if (place.changes == changes && place.block && position >= place.begin &&
+                position < place.begin + place.block->size) {
+                // The newest first, so that a place no longer visited is the one given up.
+                std::move_backward(fFoundPlaces, fFoundPlaces + i, fFoundPlaces + i + 1);
+                fFoundPlaces[0] = place;
+                fFindHint = place.block;
+                if (begin)
+                    *begin = place.begin;
+                return place.block;
+            }
+        }
+        Rint64 at = 0;
         // The last block found or the one after it: sequential reading, and an edit that first saves the bytes
         // it is about to change, look up the same place again. Its path to the root is still in the CPU cache.
         if (fFindHint && fFindHint->IsIndexed()) {
@@ -357,19 +373,23 @@ RBlock* RFile::FindBlock(Rint64 position, Rint64* begin)
             const Rint64 hintEnd = hintBegin + fFindHint->size;
             if (position >= hintBegin && position < hintEnd) {
                 block = fFindHint;
-                if (begin)
-                    *begin = hintBegin;
+                at = hintBegin;
             } else if (position >= hintEnd && position < hintEnd + fFindHint->next->size) {
                 block = fFindHint->next;
-                if (begin)
-                    *begin = hintEnd;
+                at = hintEnd;
             }
         }
+        if (!block)
+            block = fBlockIndex.Find(position, &at);
+        fFindHint = block;
         if (block) {
-            fFindHint = block;
-            return block;
+            std::move_backward(fFoundPlaces, fFoundPlaces + std::size(fFoundPlaces) - 1,
+                               fFoundPlaces + std::size(fFoundPlaces));
+            fFoundPlaces[0] = {block, at, changes};
         }
-        block = fBlockIndex.Find(position);
+        if (begin)
+            *begin = at;
+        return block;
     }
     fFindHint = block;
     if (begin)

@@ -434,6 +434,16 @@ protected:
     uint8_t fIgnoreChanges = 0;
     RBlock* fFirstBlock = nullptr;
     RBlock* fFindHint = nullptr;
+    // The last blocks FindBlock answered with and where they begin, while the index has not changed since: a walk
+    // that takes turns between a few places (an archive's end record, its directory and the records it points to)
+    // finds them without a walk of the index. Guarded by the byte lock.
+    struct FoundPlace
+    {
+        RBlock* block = nullptr;
+        Rint64 begin = 0;
+        Ruint64 changes = 0;
+    };
+    FoundPlace fFoundPlaces[4];
     // The positions of the blocks of the list; guarded by the byte lock.
     RBlockIndex fBlockIndex;
     std::unique_ptr<RRangeList> fModifiedRanges;

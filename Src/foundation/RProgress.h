@@ -42,6 +42,13 @@ public:
     // Called in inner loops: between timed updates it adds and reads the clock once, nothing more. An amount of
     // -1 only keeps the main thread's event loop turning.
     void UpdateProgress(Rint64 amount);
+    // Adds to the position of a running operation and nothing more: for a caller that calls UpdateProgress itself
+    // often enough for the bar and the events.
+    void AdvanceProgress(Rint64 amount)
+    {
+        if (depth.load(std::memory_order_relaxed) > 0)
+            position.store(position.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
+    }
     void PopProgress(bool restoreFocus = true);
     void EndProgress(bool restoreFocus = true);
     void CancelEnabled(bool flag);

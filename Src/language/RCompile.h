@@ -217,14 +217,20 @@ public:
     void Execute(int returnValues, _node** node);
     int ExecuteVariable(RVariable* variable, RDocumentLink* document, int kind);
     // Called for every evaluation: counts it, looks at the clock now and then and ends the run once cancelled.
+    // A declaration's bytes are added at once, but only every kProgressClockEvery-th one reads the clock for the
+    // bar: a record of small fields would otherwise read it once a field.
     void UpdateProgress(const _node* node, Rint64 bytes)
     {
-        const bool clockDue = bytes == 0 && (CountProgressCall() & (kProgressClockEvery - 1)) == 0;
-        if (bytes == 0 && !clockDue && runProgress && !customFunction && !loadTarget &&
+        const bool clockDue = bytes == 0 ? (CountProgressCall() & (kProgressClockEvery - 1)) == 0
+                                         : (++progressByteCalls & (kProgressClockEvery - 1)) == 0;
+        if (!clockDue && runProgress && !customFunction && !loadTarget &&
             runProgress->cancelState.load(std::memory_order_relaxed) != 1 &&
-            standStillRequest.load(std::memory_order_relaxed) == 0)
+            standStillRequest.load(std::memory_order_relaxed) == 0) {
+            if (bytes > 0)
+                runProgress->AdvanceProgress(bytes);
             return;
-        UpdateProgressSlow(node, bytes, clockDue);
+        }
+        UpdateProgressSlow(node, bytes, bytes == 0 && clockDue);
     }
     // The snapshot of the open documents; with reset, each one's remembered script position becomes 0.
     void CreateFileList(int resetPositions);
@@ -1664,6 +1670,8 @@ private:
     static inline std::atomic<unsigned> progressCalls{0};
     // A clock read costs as much as a few hundred evaluations; a power of two keeps the test a mask.
     static constexpr unsigned kProgressClockEvery = 1024;
+    // Declarations since the last one that went the whole way through RProgress::UpdateProgress; this run's own.
+    unsigned progressByteCalls = 0;
     static unsigned CountProgressCall()
     {
         const unsigned calls = progressCalls.load(std::memory_order_relaxed) + 1;

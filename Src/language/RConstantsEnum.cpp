@@ -49,6 +49,9 @@ const REnumConstant* RCompile::FindOwnEnumConstant(const char* name) const
         enumConstantIndex.clear();
         enumConstantsIndexed = 0;
     }
+    // Every name a look-up does not remember comes here first: without enums it need not be hashed.
+    if (enumConstants.empty())
+        return nullptr;
     for (; enumConstantsIndexed < enumConstants.size(); enumConstantsIndexed++) {
         const REnumConstant* constant = enumConstants[enumConstantsIndexed].get();
         enumConstantIndex.try_emplace(constant->name, constant);

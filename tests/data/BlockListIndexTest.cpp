@@ -30,7 +30,9 @@ TEST_F(PieceTableIndex, RandomInsertsRemovalsAndResizesMatchAVectorModel)
             ASSERT_EQ(model[(i + 1) % model.size()], block->next);
             if (block->size > 0) {
                 ASSERT_EQ(block, index.Find(position));
-                ASSERT_EQ(block, index.Find(position + block->size - 1));
+                Rint64 begin = -1;
+                ASSERT_EQ(block, index.Find(position + block->size - 1, &begin));
+                ASSERT_EQ(position, begin);
             }
             position += block->size;
         }
@@ -44,6 +46,9 @@ TEST_F(PieceTableIndex, RandomInsertsRemovalsAndResizesMatchAVectorModel)
     for (int step = 0; step < 4000; ++step) {
         SCOPED_TRACE(testing::Message() << "step " << step << " blocks " << model.size());
         const size_t at = random() % model.size();
+        // Positions remembered across a change would be stale: every kind of change moves the count.
+        const Ruint64 changes = index.GetChanges();
+        bool changed = true;
         switch (random() % 6) {
         case 0:
         case 1: { // after
@@ -64,6 +69,8 @@ TEST_F(PieceTableIndex, RandomInsertsRemovalsAndResizesMatchAVectorModel)
             if (model.size() > 1) {
                 delete model[at];
                 model.erase(model.begin() + Rint64(at));
+            } else {
+                changed = false;
             }
             break;
         case 4:
@@ -80,6 +87,8 @@ TEST_F(PieceTableIndex, RandomInsertsRemovalsAndResizesMatchAVectorModel)
                     model.push_back(block);
                     block = block->next;
                 } while (block != index.GetFirst());
+            } else {
+                changed = false;
             }
             break;
         }
@@ -87,6 +96,8 @@ TEST_F(PieceTableIndex, RandomInsertsRemovalsAndResizesMatchAVectorModel)
             // Rebuilding gives the same positions from any block of the circle.
             index.Build(model.front());
         }
+        if (changed || step % 1000 == 999)
+            ASSERT_NE(changes, index.GetChanges());
         check();
         if (HasFatalFailure())
             break;

@@ -1,4 +1,9 @@
 #include "EditFixture.h"
+#include "RBlock.h"
+
+#include <algorithm>
+#include <mutex>
+#include <random>
 
 namespace {
 
@@ -220,6 +225,67 @@ TEST_F(ByteEdits, UnwritableFileStaysReadOnly)
     ASSERT_EQ(1u, closer.seen.size());
     EXPECT_TRUE(closer.seen[0].text.contains(QStringLiteral("Cannot switch to write mode for file '") + path +
                                              QStringLiteral("'. File may be marked as read only on disk")));
+}
+
+} // namespace
+
+namespace {
+
+// Cached reads that take turns between the front and the back of a file (a directory at the end and the records
+// it points to) against a vector: each edit between them moves, splits or removes the blocks the last reads found.
+TEST_F(ByteEdits, ReadsTakingTurnsBetweenTwoPlacesSeeEveryEditBetweenThem)
+{
+    const QByteArray bytes = RandomBytes(0x30000, 14);
+    RFile* file = OpenBytes(QStringLiteral("turns.bin"), bytes);
+    std::vector<uint8_t> model = ToVector(bytes);
+    std::mt19937 random(15);
+    const unsigned char data[64] = {0x5A, 0xA5, 0x33};
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        const Rint64 size = Rint64(model.size());
+        const Rint64 at = Rint64(random() % Ruint64(size));
+        const Rint64 count = 1 + Rint64(random() % 40);
+        switch (random() % 8) {
+        case 0:
+            ASSERT_EQ(count, file->InsertBytes(at, count, data, -1, 1));
+            model.insert(model.begin() + at, data, data + count);
+            break;
+        case 1: {
+            const Rint64 removed = std::min(count, size - at - 1);
+            if (removed > 0) {
+                ASSERT_EQ(removed, file->DeleteBytes(at, removed, 1));
+                model.erase(model.begin() + at, model.begin() + at + removed);
+            }
+            break;
+        }
+        case 2: {
+            const Rint64 changed = std::min(count, size - at);
+            ASSERT_EQ(changed, file->ChangeBytes(at, changed, data, -1, 1));
+            std::copy(data, data + changed, model.begin() + at);
+            break;
+        }
+        default: // reads only
+            break;
+        }
+        for (int turn = 0; turn < 6; ++turn) {
+            const Rint64 length = Rint64(model.size());
+            const Rint64 window = std::min<Rint64>(length, 0x800);
+            const Rint64 offset = Rint64(random() % Ruint64(window));
+            const Rint64 position = turn % 2 ? length - window + offset : offset;
+            const Rint64 wanted = std::min<Rint64>(1 + Rint64(random() % 48), length - position);
+            unsigned char got[48] = {};
+            ASSERT_EQ(wanted, file->ReadBytes(position, wanted, got, 1));
+            ASSERT_TRUE(std::equal(got, got + wanted, model.begin() + position)) << "at " << position;
+            std::lock_guard<std::recursive_mutex> lock(file->GetByteLock());
+            Rint64 begin = -1;
+            RBlock* block = file->FindBlock(position, &begin);
+            ASSERT_EQ(block->GetPosition(), begin);
+            ASSERT_LE(begin, position);
+            ASSERT_LT(position, begin + block->size);
+        }
+    }
+    EXPECT_EQ(model, Read(file));
+    ExpectValidList(file);
 }
 
 } // namespace
