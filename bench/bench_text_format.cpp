@@ -19,7 +19,8 @@
 
 // Trim, Uppercase and Untabify over a 100 MiB text of 1,000,000 lines against sed, tr and expand on the same file:
 // Trim and Uppercase each at most twice the tool's time and Untabify at most three times, with the tool's bytes,
-// one Undo giving the file back, and Uppercase of the whole file growing the resident size by less than 64 MB.
+// one Undo giving the file back, and each of the three over the whole file growing the resident size by less than
+// 64 MB.
 // Rounds alternate; the fastest of three counts.
 // Then one 200 MB line without a break: Indent, Trim, Comment and Uppercase each hold at most one copy of it at
 // a time (peak resident growth under twice its size), and Undo of all four gives it back.
@@ -269,7 +270,13 @@ void LongLine()
 void BM_TextFormat(benchmark::State& state)
 {
     const Command commands[] = {
-        {"Trim", false, [](TFormEdit* d) { return RFormat::Trim(d); }, "sed", {QStringLiteral("s/[ \\t]*$//")}, 2},
+        {"Trim",
+         false,
+         [](TFormEdit* d) { return RFormat::Trim(d); },
+         "sed",
+         {QStringLiteral("s/[ \\t]*$//")},
+         2,
+         true},
         {"Uppercase",
          false,
          [](TFormEdit* d) { return RFormat::AdjustCase(d, 0); },
@@ -282,7 +289,8 @@ void BM_TextFormat(benchmark::State& state)
          [](TFormEdit* d) { return RFormat::Tabify(d, 0); },
          "expand",
          {QStringLiteral("-t"), QStringLiteral("4")},
-         3},
+         3,
+         true},
     };
     for (auto _ : state) {
         for (const Command& command : commands)

@@ -487,6 +487,9 @@ public:
     void WheelEvent(QWheelEvent* event) { wheelEvent(event); }
     // Main thread. The highlight worker reads the published copy instead (GetPublishedVisibleRange).
     void CalculateVisibleRange(Rint64& start, Rint64& size);
+    // For tests: runs once, in the next visible range, between the question for its first rows and the one for
+    // its last.
+    void SetVisibleRangeHook(std::function<void()> hook);
     // Computes the visible range on the main thread and publishes it under fRegExLock.
     void PublishVisibleRange();
     // Any thread: the range last published by the main thread.
@@ -754,6 +757,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // The visible range from the rows as they are laid out now, once they are laid out.
+    void CalculateRangeOfRows(Rint64& start, Rint64& size);
     QByteArray EncodeInputMethodText(const QString& text) const;
     // The document's answers to the input-method edits: false when it refused.
     bool InputMethodRemove(Rint64 pos, Rint64 size, int undo);
@@ -1060,6 +1065,7 @@ private:
     int fAnimNoSync = 0;
     double fPendingMinCharWidth = 0.0;
     std::function<Ruint64()> fClock;
+    std::function<void()> fVisibleRangeHook;
     // The visible range for the highlight worker, written on the main thread; guarded by fRegExLock.
     RHighlightView fPublished;
 

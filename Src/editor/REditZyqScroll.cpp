@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 void REditZyq::SetAnimationClock(std::function<Ruint64()> clock)
 {
@@ -339,20 +340,52 @@ void REditZyq::ScrollToAvoid(int x, int y, int w, int h)
 
 void REditZyq::CalculateVisibleRange(Rint64& start, Rint64& size)
 {
-    start = LineToPos(fLayout.fTopLine, fLayout.fTopSubLine);
-    if (start < 0)
-        start = 0;
+    RLinefeeds* index = fLayout.fTextMode ? fLayout.fLinefeeds : nullptr;
+    if (!index) {
+        CalculateRangeOfRows(start, size);
+        return;
+    }
+    // Rows laid out before a batch of the background count may name rows it took (the line over the bytes not yet
+    // counted had thousands), and a batch may land between the questions: then they are asked again with the
+    // batches held off.
+    const Ruint64 version = index->GetCountVersion();
+    if (fLayout.LinesCountedSinceLayout())
+        fLayout.fLayoutDirty = 1;
+    CalculateRangeOfRows(start, size);
+    if (index->GetCountVersion() == version)
+        return;
+    index->RunBetweenBatches([&] {
+        fLayout.fLayoutDirty = 1;
+        CalculateRangeOfRows(start, size);
+    });
+}
+
+void REditZyq::CalculateRangeOfRows(Rint64& start, Rint64& size)
+{
     long long line = 0;
     int subline = 0;
-    // Two rows on from the last laid-out row rather than a walk from the top again.
+    // The last laid-out row first: laying out settles the top row. Two rows on from it rather than a walk from the
+    // top again.
     RowToLine(int(fLayout.fNumRows), line, subline);
+    start = std::max<Rint64>(0, LineToPos(fLayout.fTopLine, fLayout.fTopSubLine));
     if (line >= 0)
         CalculateLineOffset(2, line, subline, line, subline);
-    Rint64 end = line >= 0 && line < GetNumLines() ? LineToPos(line, subline) : fLayout.fDataSize;
-    if (end < 0)
-        end = fLayout.fDataSize;
+    if (fVisibleRangeHook)
+        std::exchange(fVisibleRangeHook, nullptr)();
+    Rint64 end = fLayout.fDataSize;
+    if (line >= 0 && line < GetNumLines()) {
+        end = LineToPos(line, subline);
+        // A row that is gone ends at its line's end, not at the file's.
+        if (end < 0)
+            end = line + 1 < GetNumLines() ? LineToPos(line + 1) : fLayout.fDataSize;
+    }
     end = std::clamp<Rint64>(end, start, fLayout.fDataSize);
     size = end - start;
+}
+
+void REditZyq::SetVisibleRangeHook(std::function<void()> hook)
+{
+    fVisibleRangeHook = std::move(hook);
 }
 
 void REditZyq::PublishVisibleRange()

@@ -616,6 +616,7 @@ int RLinefeeds::AddScannedLines(const std::vector<std::pair<Rint64, int>>& found
     const ScanRoom room = CurrentScanRoom();
     if (room.perBlock != batch.room.perBlock || room.free != batch.room.free)
         batch = PrepareBatch(found, lineStart, room);
+    ++fCountVersion;
     RLineBlock* block = fBlocks.back().get();
     DropLines(block, block->count - 1, 1);
     --fNumLines;
@@ -671,6 +672,7 @@ bool RLinefeeds::StartOverIfScanning()
 void RLinefeeds::StartOverLocked()
 {
     // Clear would wait for the scan's thread, which may be waiting for these locks.
+    ++fCountVersion;
     fTailFrom = kNoTail;
     fTailBase = 0;
     fTailLines = 0;

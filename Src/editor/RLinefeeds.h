@@ -95,6 +95,16 @@ public:
     void HoldScanAt(Rint64 position);
     bool IsHeld() const { return fHeld.load(); }
     bool IsWaitedFor() const { return fWaiters.load() > 0; }
+    // Any thread: how many times the background count changed the lines (each batch, each start over). Rows laid
+    // out at another count may name rows that are gone: the line over the bytes not yet counted had thousands.
+    Ruint64 GetCountVersion() const { return fCountVersion.load(); }
+    // Runs ask with both locks held, so that no batch of the count lands in it: for a caller whose several
+    // questions (the rows of one screen) must fit together.
+    template <typename Ask> void RunBetweenBatches(Ask&& ask)
+    {
+        Locker lock(this, Locker::kKeepTail);
+        ask();
+    }
     // 1 when it rescanned: a change of group, or of byte order for a wide set, or a first scan.
     int SetCharSet(int charSetID, int bigEndian);
     void Clear();
@@ -340,6 +350,7 @@ private:
     std::atomic<int> fWaiters{0};
     std::atomic<bool> fHeld{false};
     std::atomic<bool> fStopScan{false};
+    std::atomic<Ruint64> fCountVersion{0}; // written under fLock
     std::function<void()> fScanNotify;
     Rint64 fScanMinimum = kBackgroundScanSize;
     std::atomic<Rint64> fScanEnd{0};               // the file size the scan runs to (written under fLock)

@@ -49,6 +49,7 @@ void RRowLayout::LayoutLines()
 {
     if (!fTextMode || !fLinefeeds)
         return;
+    fLaidOutCount = fLinefeeds->GetCountVersion();
     const size_t rows = size_t(std::max<Rint64>(0, fNumRows)) + 1;
     fRowLines.resize(rows);
     fRowSubLines.resize(rows);
@@ -69,6 +70,11 @@ void RRowLayout::LayoutLines()
         }
     }
     fLayoutDirty = 0;
+}
+
+bool RRowLayout::LinesCountedSinceLayout() const
+{
+    return fTextMode && fLinefeeds && fLinefeeds->GetCountVersion() != fLaidOutCount;
 }
 
 bool RRowLayout::LineToRow(Rint64 line, int subline, Rint64& row)

@@ -84,6 +84,8 @@ public:
 
     // Rows. LayoutLines rebuilds the row tables (text mode only).
     void LayoutLines();
+    // A batch of the index's background count landed after the tables were made: they may name rows it took.
+    bool LinesCountedSinceLayout() const;
     bool LineToRow(Rint64 line, int subline, Rint64& row);
     void RowToLine(int row, Rint64& line, int& subline);
     int CalculateLineOffset(int n, Rint64 line, int subline, Rint64& outLine, int& outSubline);
@@ -188,4 +190,5 @@ private:
     std::vector<unsigned char> fRowBytes; // the row ReadRow read last, padded for a partial code unit
     std::vector<Rint64> fRowLines;        // per row: its line (text mode)
     std::vector<int> fRowSubLines;        // per row: its sub-line (text mode)
+    Ruint64 fLaidOutCount = 0;            // the index's count version the tables were made at
 };

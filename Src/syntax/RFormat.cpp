@@ -1,6 +1,7 @@
 #include "RFormat.h"
 
 #include "FormEdit.h"
+#include "RBlock.h"
 #include "RCaseChanger.h"
 #include "RCharSet.h"
 #include "REditZyq.h"
@@ -612,6 +613,53 @@ private:
     Rint64 fWindowEnd = 0;
 };
 
+// A command's new text in a scratch file whose finished pieces go to the swap as they are written, so that the
+// memory of one is used again by the next: the new text of a whole file would otherwise be held in memory up to
+// the cache limit. Written at its end, or at its start by a command that gathers its lines from the last one up.
+class SwappedScratch
+{
+public:
+    bool Open()
+    {
+        fFile.reset(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+        fFrom = 0;
+        return fFile != nullptr;
+    }
+
+    bool Append(const unsigned char* bytes, Rint64 count)
+    {
+        if (count <= 0)
+            return true;
+        if (fFile->InsertBytes(fFile->GetSize(), count, bytes, 0, 0) != count)
+            return false;
+        // The block that the next bytes extend stays for the next call.
+        if (fFrom >= 0)
+            fFrom = fFile->SwapOutBytes(fFrom, fFile->GetSize() - fFrom);
+        return true;
+    }
+
+    bool Prepend(const unsigned char* bytes, Rint64 count)
+    {
+        if (count <= 0)
+            return true;
+        // The insert reads the first block back to put the bytes before its own: it goes out again with them.
+        const Rint64 reread = fFile->GetFirstBlock()->size;
+        if (fFile->InsertBytes(0, count, bytes, 0, 0) != count)
+            return false;
+        if (fFrom >= 0)
+            fFrom = fFile->SwapOutBytes(0, count + reread) < 0 ? -1 : 0;
+        return true;
+    }
+
+    RFile* Get() const { return fFile.get(); }
+    RFile* Release() { return fFile.release(); }
+    void Reset() { fFile.reset(); }
+
+private:
+    std::unique_ptr<RFile> fFile;
+    Rint64 fFrom = 0; // where the appended bytes still in memory begin; negative once the swap failed
+};
+
 // The new bytes of a stretch of lines, gathered from its end back to its start, which then replace the stretch in
 // one delete and one insert of the command's undo group: a million changed lines are two edits, not a million.
 // Unchanged lines inside a stretch are carried along; a long run of them ends the stretch.
@@ -640,8 +688,7 @@ public:
     bool Change(const LinesUpwards& line, const unsigned char* text, Rint64 count)
     {
         if (!fOpen) {
-            fScratch.reset(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
-            if (!fScratch)
+            if (!fScratch.Open())
                 return false;
             fOpen = true;
             fEnd = line.start + line.length;
@@ -665,18 +712,18 @@ public:
         fHead += size_t(fPending);
         fPending = 0;
         if (!Flush()) {
-            fScratch.reset();
+            fScratch.Reset();
             return false;
         }
         const Rint64 old = fEnd - fStart;
-        const Rint64 count = fScratch->GetSize();
+        const Rint64 count = fScratch.Get()->GetSize();
         if (old > 0 && fFile->DeleteBytes(fStart, old, 0) != old) {
-            fScratch.reset();
+            fScratch.Reset();
             return false;
         }
-        if (count > 0 && fFile->TakeOverFile(fStart, fScratch.get(), 0, 1) != count)
+        if (count > 0 && fFile->TakeOverFile(fStart, fScratch.Get(), 0, 1) != count)
             return Fail();
-        fScratch.reset();
+        fScratch.Reset();
         fSizeChange += count - old;
         return true;
     }
@@ -699,15 +746,14 @@ private:
         if (count > Rint64(fHead) && !Flush())
             return false;
         if (count > Rint64(fHead))
-            return fScratch->InsertBytes(0, count, bytes, 0, 0) == count;
+            return fScratch.Prepend(bytes, count);
         Prepend(bytes, count);
         return true;
     }
 
     bool Flush()
     {
-        const Rint64 count = Rint64(kRoom - fHead);
-        if (count > 0 && fScratch->InsertBytes(0, count, fBuffer.data() + fHead, 0, 0) != count)
+        if (!fScratch.Prepend(fBuffer.data() + fHead, Rint64(kRoom - fHead)))
             return false;
         fHead = kRoom;
         return true;
@@ -716,7 +762,7 @@ private:
     // The stretch is deleted but its new bytes are not in: the command's edits so far are undone, as one.
     bool Fail()
     {
-        fScratch.reset();
+        fScratch.Reset();
         fUndone = true;
         fFile->MarkUndoEndRecord(-1);
         fFile->Undo();
@@ -724,7 +770,7 @@ private:
     }
 
     RFile* fFile;
-    std::unique_ptr<RFile> fScratch;
+    SwappedScratch fScratch;
     std::vector<unsigned char> fBuffer;
     size_t fHead;
     bool fOpen = false;
@@ -1055,8 +1101,8 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
     R_ShowStatusMessage(QStringLiteral("Changing case..."), 0);
 
     // Created empty and grown with the output, so a large selection never asks for twice its room first.
-    std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
-    if (!scratch)
+    SwappedScratch scratch;
+    if (!scratch.Open())
         return -1;
     RCaseChanger changer(charSet, bigEndian, unit, mode);
     std::vector<unsigned char> chunk(kCaseChunk);
@@ -1065,22 +1111,15 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
     constexpr size_t kWriteSize = size_t(1) << 20;
     output.reserve(kWriteSize + 4 * kCaseChunk);
     Rint64 written = 0;
-    // Where the scratch's bytes still in memory begin; negative once the swap failed (they then stay there).
-    Rint64 swapped = 0;
     auto write = [&](bool all) {
         if (!all && output.size() < kWriteSize)
             return true;
-        if (!output.empty() &&
-            scratch->InsertBytes(written, Rint64(output.size()), output.data(), 0, 0) != Rint64(output.size())) {
+        if (!scratch.Append(output.data(), Rint64(output.size()))) {
             R_ShowStatusWarning(QStringLiteral("Could not write to temporary file."));
             return false;
         }
         written += Rint64(output.size());
         output.clear();
-        // Finished pieces go to the swap as they are written, so the memory of one is used again by the next:
-        // the new text of a whole file would otherwise be held in memory until the cache limit.
-        if (swapped >= 0)
-            swapped = scratch->SwapOutBytes(swapped, written - swapped);
         return true;
     };
     {
@@ -1109,7 +1148,7 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
         return 0;
     }
     R_ShowStatusMessage(RFile::OpMessage("Modified", modified, 0), 0);
-    if (document->InsertTempFile(scratch.release(), frame.selStart, frame.selSize, kUndoChangeCase, 0) != 0)
+    if (document->InsertTempFile(scratch.Release(), frame.selStart, frame.selSize, kUndoChangeCase, 0) != 0)
         return -1;
     frame.Select(frame.selStart, written);
     return 0;

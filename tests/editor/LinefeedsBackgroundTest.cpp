@@ -331,21 +331,32 @@ TEST_F(LinefeedsBackground, RowsOfTheBytesNotYetCountedAtTheirEdges)
 
 class EditorOverHeldCount : public EditorView
 {
+protected:
+    void OpenOverHeldCount(const QByteArray& text)
+    {
+        OpenHex(text);
+        fIndexes.emplace_back(std::make_unique<RLinefeeds>(fFile, kAnsiSet, 0, 0));
+        fIndex = fIndexes.back().get();
+        fIndex->HoldScanAt(0);
+        fIndex->ScanInBackground([] {}, 0);
+        fIndex->SetMeasuringEditor(fEditor.get());
+        fEditor->SetLinefeeds(fIndex);
+        fEditor->SetTextMode(1);
+        fEditor->ResizeControl();
+    }
+    void TearDown() override
+    {
+        if (fEditor)
+            fEditor->SetLinefeeds(nullptr);
+        EditorView::TearDown();
+    }
 };
 
 // The first screen is painted from the lines counted so far, and the bytes not yet counted are shown in rows.
 TEST_F(EditorOverHeldCount, PaintsTheLinesKnownAndRowsOfTheRest)
 {
     const QByteArray text = NumberedLines(20000);
-    OpenHex(text);
-    fIndexes.emplace_back(std::make_unique<RLinefeeds>(fFile, kAnsiSet, 0, 0));
-    fIndex = fIndexes.back().get();
-    fIndex->HoldScanAt(0);
-    fIndex->ScanInBackground([] {}, 0);
-    fIndex->SetMeasuringEditor(fEditor.get());
-    fEditor->SetLinefeeds(fIndex);
-    fEditor->SetTextMode(1);
-    fEditor->ResizeControl();
+    OpenOverHeldCount(text);
     ASSERT_TRUE(fIndex->IsScanning());
     const QImage top = fEditor->grab().toImage();
     EXPECT_FALSE(top.isNull());
@@ -363,7 +374,49 @@ TEST_F(EditorOverHeldCount, PaintsTheLinesKnownAndRowsOfTheRest)
     EXPECT_LE(rowStart, fFile->GetSize());
     EXPECT_GE(rowStart, fIndex->GetLineAddress(last));
     EXPECT_EQ(rowStart + fIndex->GetSubLineWidth(last, int(rows) - 1, nullptr), fFile->GetSize());
-    fEditor->SetLinefeeds(nullptr);
+}
+
+// The screen lies in the rows of the bytes not yet counted when the count lands its lines: before the range is
+// asked for, or between its questions. The range is then that of the screen laid out again, which starts the
+// line that held the rows, not hundreds of kilobytes from the start or to the end of the file.
+TEST_F(EditorOverHeldCount, VisibleRangeOfTheRowsALandingCountTook)
+{
+    const QByteArray text = NumberedLines(20000);
+    const std::vector<NaiveLine> all = NaiveScan(Bytes(text), 0, 0);
+    for (const bool between : {false, true}) {
+        SCOPED_TRACE(between ? "BetweenTheQuestions" : "BeforeTheRange");
+        OpenOverHeldCount(text);
+        const Rint64 last = fIndex->GetNumLines() - 1;
+        const Rint64 lineStart = fIndex->GetLineAddress(last);
+        const Rint64 m = fIndex->GetMaxLineLength();
+        const Rint64 rows = fEditor->GetNumRows() + 2;
+        ASSERT_GT(Rint64(text.size()) - lineStart, (20 + rows) * m);
+        fEditor->SetScrollY(last, 20, 0, 0, 0);
+        Rint64 start = -1, size = -1;
+        // Uncounted, the screen's rows are cuts of the maximum line length.
+        fEditor->CalculateVisibleRange(start, size);
+        EXPECT_EQ(start, lineStart + 20 * m);
+        EXPECT_EQ(size, rows * m);
+
+        bool ran = false;
+        const auto land = [&] {
+            ran = true;
+            fIndex->HoldScanAt(-1);
+            fIndex->WaitForScan();
+        };
+        if (between)
+            fEditor->SetVisibleRangeHook(land);
+        else
+            land();
+        fEditor->CalculateVisibleRange(start, size);
+        EXPECT_TRUE(ran);
+        ASSERT_FALSE(fIndex->IsScanning());
+        EXPECT_EQ(fEditor->GetTopLine(), last);
+        EXPECT_EQ(fEditor->GetTopSubLine(), 0);
+        EXPECT_EQ(start, all[size_t(last)].start);
+        EXPECT_EQ(size, all[size_t(last + rows)].start - all[size_t(last)].start);
+        fEditor->SetLinefeeds(nullptr);
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // A case change of megabytes writes its new text a megabyte at a time and swaps each written piece out: the result
 // must be the same bytes as a change of a few, with multi-byte characters across the pieces' edges, and must not be
-// held in memory afterwards.
+// held in memory afterwards. Trim, Untabify and Tabify of a whole file gather theirs from the last line up and swap
+// each gathered piece out in the same way.
 
 #include "RBlock.h"
 #include "TextFormatFixture.h"
 
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -70,6 +72,44 @@ TEST_F(TextFormatCaseLarge, MegabytesGiveTheSameBytesAndLeaveNoCopyInMemory)
         EXPECT_EQ(size, SelSize(document));
         // At most a piece, not the whole new text.
         EXPECT_LT(MemoryBytes(file), Rint64(1) << 20);
+        document->EditorUndo();
+        EXPECT_TRUE(Bytes(document) == original);
+        document->EditorRedo();
+        EXPECT_TRUE(Bytes(document) == expect);
+    }
+}
+
+using TextFormatLinesLarge = TextFormatFixture;
+
+TEST_F(TextFormatLinesLarge, AWholeFileGivesTheSameBytesAndLeavesNoCopyInMemory)
+{
+    // Megabytes more than the four a stretch gathers before it writes them out; 43 bytes a line, so that neither
+    // that nor a block of the scratch ends at a line's end.
+    constexpr int kUnits = 150000;
+    struct Case
+    {
+        const char* name;
+        std::function<int(TFormEdit*)> run;
+        QByteArray unit;
+        QByteArray changed;
+    } cases[] = {
+        {"Trim", [](TFormEdit* d) { return RFormat::Trim(d); }, "\tkey = value\t# a comment to fill it  \t \r\n",
+         "\tkey = value\t# a comment to fill it\r\n"},
+        {"Untabify", [](TFormEdit* d) { return RFormat::Tabify(d, 0); },
+         "\tkey = value\t# a comment to fill it  \t \r\n", "    key = value # a comment to fill it       \r\n"},
+        {"Tabify", [](TFormEdit* d) { return RFormat::Tabify(d, 1); }, "    key = value # a comment to fill it    \r\n",
+         "\tkey = value # a comment to fill it\t  \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original = Repeat(c.unit, kUnits);
+        TFormEdit* document = OpenText(original);
+        Place(document, 0, 0);
+        ASSERT_EQ(0, c.run(document));
+        const QByteArray expect = Repeat(c.changed, kUnits);
+        EXPECT_TRUE(Bytes(document) == expect);
+        // At most a piece, not the whole new text.
+        EXPECT_LT(MemoryBytes(document->GetFile()), Rint64(1) << 20);
         document->EditorUndo();
         EXPECT_TRUE(Bytes(document) == original);
         document->EditorRedo();
