@@ -42,7 +42,7 @@ protected:
         return astyle.readAllStandardOutput();
     }
 
-    // Opens the dialog with its shortcut; its window id, or empty.
+    // Opens the dialog with its shortcut; its window id once the program has taken the keyboard in it, or empty.
     QString OpenDialog(const QString& display)
     {
         Focus(display);
@@ -54,9 +54,28 @@ protected:
                 return !id.isEmpty();
             },
             kStepMs);
-        if (!id.isEmpty())
-            WaitForKeyboard(display, id.section(QLatin1Char('\n'), 0, 0));
+        id = id.section(QLatin1Char('\n'), 0, 0);
+        // The dialog gets the keyboard from the X server before the program takes it in: a key sent in between
+        // is lost, and the dialog stays open.
+        if (!id.isEmpty() && !TakesKeyboard(display, id, BeautifyButton(Geometry(display, id).size()),
+                                            QStringLiteral("beautify-opened.png")))
+            id.clear();
         return id;
+    }
+
+    // The "&Beautify" button's place in the dialog built here at the size given, where the program shows the keyboard's
+    // frame once it has taken the keyboard in its dialog.
+    static QRect BeautifyButton(const QSize& size)
+    {
+        TFormBeautify dialog(nullptr, Qt::Dialog);
+        dialog.SetMode(0);
+        dialog.resize(size);
+        dialog.show();
+        (void)QTest::qWaitForWindowExposed(&dialog);
+        QCoreApplication::sendPostedEvents();
+        const QRect place(dialog.fButtonBeautify->mapTo(&dialog, QPoint(0, 0)), dialog.fButtonBeautify->size());
+        dialog.hide();
+        return place;
     }
 
     bool DialogGone(const QString& display)
@@ -192,7 +211,7 @@ TEST_F(BeautifyXvfb, PreviewRowsShowPreviewAndBraceStyleEscape)
     ASSERT_GT(Coloured(before, Rows(), QRect()), 30) << "the rows were never coloured";
 
     // Open: the rows beside the dialog show the preview.
-    const QString id = OpenDialog(display).section(QLatin1Char('\n'), 0, 0);
+    const QString id = OpenDialog(display);
     ASSERT_FALSE(id.isEmpty()) << ProgramReport();
     const QRect dialog = Geometry(display, id).adjusted(-2, -2, 2, 2);
     ASSERT_FALSE(dialog.contains(Rows())) << "the dialog covers the text rows";
