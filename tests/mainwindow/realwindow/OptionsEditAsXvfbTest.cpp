@@ -259,13 +259,15 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     const QPoint letter = setsPlace.topLeft() + ChartCell(setsPlace.size(), 1, 0x41);
     const QStringList beforeCopy = VisibleWindows(fDisplay);
     ASSERT_TRUE(ClickAt(fDisplay, letter));
-    const QString question = NewWindowSince(fDisplay, beforeCopy);
-    ASSERT_FALSE(question.isEmpty()) << "the click asked nothing" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, question));
+    // The pointer over the chart shows the cell's tool tip, a window of its own that may come before the question:
+    // the question is the new window that takes the keyboard.
+    const QString question = NewWindowWithKeyboard(fDisplay, beforeCopy);
+    ASSERT_FALSE(question.isEmpty()) << "the click asked nothing\n"
+                                     << ScreenReport(fDisplay, QStringLiteral("options-editas-copy-question.png"));
     EXPECT_FALSE(Grab(QStringLiteral("options-editas-copy-question.png")).isNull());
     const QStringList beforeChooser = VisibleWindows(fDisplay);
     Keys(fDisplay, {QStringLiteral("Return")});
-    const QString chooser = NewWindowSince(fDisplay, beforeChooser);
+    const QString chooser = NewWindowWithKeyboard(fDisplay, beforeChooser);
     ASSERT_FALSE(chooser.isEmpty()) << "no symbol chooser after Copy" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
     // The code field by a click, once the program shows it with the focus: the keys after it go there.

@@ -6,6 +6,7 @@
 // from the focused "&Beautify" button to a control come from the dialog built in this process.
 
 #include "FormBeautify.h"
+#include "GrabProbe.h"
 #include "ProgramUnderX.h"
 
 #include <QApplication>
@@ -57,9 +58,11 @@ protected:
         id = id.section(QLatin1Char('\n'), 0, 0);
         // The dialog gets the keyboard from the X server before the program takes it in: a key sent in between
         // is lost, and the dialog stays open.
-        if (!id.isEmpty() && !TakesKeyboard(display, id, BeautifyButton(Geometry(display, id).size()),
-                                            QStringLiteral("beautify-opened.png")))
+        const QRect placed = id.isEmpty() ? QRect() : Geometry(display, id);
+        const QRect button = BeautifyButton(placed.size());
+        if (!id.isEmpty() && !TakesKeyboard(display, id, button, QStringLiteral("beautify-opened.png")))
             id.clear();
+        fButtonShown = button.translated(placed.topLeft());
         return id;
     }
 
@@ -78,9 +81,16 @@ protected:
         return place;
     }
 
+    // Whether the dialog went, and the screen shows it gone. Until the main window has drawn where the dialog was,
+    // the screen keeps the dialog's pixels, the frame on its button among them: the dialog opened next, at the same
+    // place, would seem to have the keyboard before the program has taken it in, and its keys would be lost.
     bool DialogGone(const QString& display)
     {
-        return WaitFor([&] { return FindNamed(display, QStringLiteral("Beautify")).isEmpty(); }, kStepMs);
+        if (!WaitFor([&] { return FindNamed(display, QStringLiteral("Beautify")).isEmpty(); }, kStepMs))
+            return false;
+        const QImage shot = ShotUntil([&] { return Shot(display, QStringLiteral("beautify-gone.png")); },
+                                      [&](const QImage& image) { return !GrabProbe::FocusFrame(image, fButtonShown); });
+        return !shot.isNull() && !GrabProbe::FocusFrame(shot, fButtonShown);
     }
 
     // The Tab presses from the dialog's focused "&Beautify" button to the control, as the dialog built here counts
@@ -119,6 +129,16 @@ protected:
                 changed += !dialog.contains(x, y) && a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         return changed;
     }
+    // Pixels of the rows the program has not drawn: a window the program has not drawn yet shows what lay there
+    // before (the splash screen over the black screen), and those colours would pass for coloured text.
+    static int Undrawn(const QImage& image, const QRect& rows)
+    {
+        int undrawn = 0;
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            for (int x = rows.left(); x <= rows.right(); ++x)
+                undrawn += (image.pixel(x, y) & 0xffffff) == 0 ? 1 : 0;
+        return undrawn;
+    }
     // Keyword and number pixels: the parse thread colours the rows some time after they are drawn, so a picture
     // to compare with later must be taken once they are coloured.
     static int Coloured(const QImage& image, const QRect& rows, const QRect& dialog)
@@ -132,6 +152,9 @@ protected:
             }
         return coloured;
     }
+
+    // The "&Beautify" button on the screen while the dialog was last open.
+    QRect fButtonShown;
 };
 
 TEST_F(BeautifyXvfb, DialogPreviewsKeepsAndTakesBack)
@@ -205,9 +228,11 @@ TEST_F(BeautifyXvfb, PreviewRowsShowPreviewAndBraceStyleEscape)
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("g.c")}));
     Keys(display, {QStringLiteral("ctrl+Home")});
-    const QImage before = ShotUntil([&] { return Shot(display, QStringLiteral("beautify-before.png")); },
-                                    [&](const QImage& s) { return Coloured(s, Rows(), QRect()) > 30; });
+    const QImage before =
+        ShotUntil([&] { return Shot(display, QStringLiteral("beautify-before.png")); },
+                  [&](const QImage& s) { return Undrawn(s, Rows()) == 0 && Coloured(s, Rows(), QRect()) > 30; });
     ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(Undrawn(before, Rows()), 0) << "the program never drew its rows";
     ASSERT_GT(Coloured(before, Rows(), QRect()), 30) << "the rows were never coloured";
 
     // Open: the rows beside the dialog show the preview.
