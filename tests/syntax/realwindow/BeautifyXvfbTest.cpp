@@ -84,6 +84,14 @@ protected:
     // Whether the dialog went, and the screen shows it gone. Until the main window has drawn where the dialog was,
     // the screen keeps the dialog's pixels, the frame on its button among them: the dialog opened next, at the same
     // place, would seem to have the keyboard before the program has taken it in, and its keys would be lost.
+    // Waits for the save of the file to end, after its bytes reached the disk: the title drops the modified mark only
+    // then, and the program refuses an edit meanwhile (a Beautify would keep its dialog open). A file whose bytes
+    // were on the disk already shows its bytes before the save has ended.
+    bool SaveEnded(const QString& display, const QString& path)
+    {
+        return WaitForTitle(display, QStringLiteral("Zyq Editor - ") + path);
+    }
+
     bool DialogGone(const QString& display)
     {
         if (!WaitFor([&] { return FindNamed(display, QStringLiteral("Beautify")).isEmpty(); }, kStepMs))
@@ -182,23 +190,29 @@ TEST_F(BeautifyXvfb, DialogPreviewsKeepsAndTakesBack)
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, original), original) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     // Enter presses the focused Beautify button and keeps the preview.
     ASSERT_FALSE(OpenDialog(display).isEmpty()) << ProgramReport();
     Keys(display, {QStringLiteral("Return")});
-    ASSERT_TRUE(DialogGone(display));
+    ASSERT_TRUE(DialogGone(display)) << "Return left the dialog open\n"
+                                     << ScreenReport(display, QStringLiteral("beautify-return-left.png"));
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, expect).toStdString(), expect.toStdString()) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, original), original) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     // Beautify Again on the formatted text changes nothing and records nothing: one Undo goes back past the redo.
     Keys(display, {QStringLiteral("ctrl+shift+z"), QStringLiteral("ctrl+shift+y"), QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, expect).toStdString(), expect.toStdString()) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, original), original) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     // The program prints no Qt warning on the way (with -debug its warnings go to its output).
     fOut += fProgram.readAllStandardOutput();
