@@ -5,6 +5,7 @@
 // (ProgramTwin.h); the pictures stay in the grab folder.
 
 #include "FormEdit.h"
+#include "FormWindowList.h"
 #include "ProgramTwin.h"
 #include "RScript.h"
 #include "RScrollAreaZyq.h"
@@ -13,7 +14,9 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -72,6 +75,23 @@ protected:
                   QString());
     }
 
+    // Waits until the program has taken the keyboard in its window list of the mode (0 the window list, 1 the
+    // script chooser, 2 the template chooser), not only the X server: keys sent before are lost. The frame shows on
+    // the default button, where a list of that mode built here at the program's size has it.
+    bool ListTakesKeyboard(const QString& list, int mode, const QString& grab)
+    {
+        TFormWindowList built(nullptr, Qt::Dialog);
+        built.Setup(mode, 0, 0);
+        built.resize(Geometry(fDisplay, list).size());
+        built.show();
+        (void)QTest::qWaitForWindowExposed(&built);
+        QCoreApplication::sendPostedEvents();
+        QPushButton* button = built.ActivateButton();
+        const QRect place(button->mapTo(&built, QPoint(0, 0)), button->size());
+        built.hide();
+        return TakesKeyboard(fDisplay, list, place, grab);
+    }
+
     ProgramTwin fTwin;
     QString fDisplay;
     QString fTwinFolder;
@@ -128,9 +148,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("F7")});
     QString chooser = WindowTitled(QStringLiteral("Select Script to run on 'b.bin':"));
     ASSERT_FALSE(chooser.isEmpty()) << "no script chooser";
-    // Keys sent before the dialog has the keyboard reach the blocked main window and are lost.
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
-    Grab(QStringLiteral("doc-chrome-script-chooser.png"));
+    ASSERT_TRUE(ListTakesKeyboard(chooser, 1, QStringLiteral("doc-chrome-script-chooser.png")));
     Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_TRUE(Gone(chooser));
     // The run is queued and may write its byte after a first Ctrl+S has saved the file unchanged: saving again
@@ -155,7 +173,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("F5")});
     chooser = WindowTitled(QStringLiteral("Select Template to run on 'b.bin':"));
     ASSERT_FALSE(chooser.isEmpty()) << "no template chooser";
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
+    ASSERT_TRUE(ListTakesKeyboard(chooser, 2, QStringLiteral("doc-chrome-template-chooser.png")));
     // Tab to "Run at Offset", tick it (the offset field takes the focus), type a bad offset.
     Keys(fDisplay, {QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("ctrl+a"), QStringLiteral("z"),
                     QStringLiteral("z")});
@@ -183,7 +201,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("ctrl+shift+w")});
     QString list = WindowTitled(QStringLiteral("Window List"));
     ASSERT_FALSE(list.isEmpty()) << "no window list";
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, list));
+    ASSERT_TRUE(ListTakesKeyboard(list, 0, QStringLiteral("doc-chrome-window-list-opened.png")));
     Keys(fDisplay, {QStringLiteral("Return")});
     ASSERT_TRUE(Gone(list));
     ASSERT_TRUE(WaitForTitle(fDisplay, titleA)) << Title(fDisplay).toStdString();
@@ -191,7 +209,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("ctrl+shift+w")});
     list = WindowTitled(QStringLiteral("Window List"));
     ASSERT_FALSE(list.isEmpty());
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, list));
+    ASSERT_TRUE(ListTakesKeyboard(list, 0, QStringLiteral("doc-chrome-window-list-again.png")));
     Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("alt+f")});
     QThread::msleep(500);
     Grab(QStringLiteral("doc-chrome-window-list.png"));

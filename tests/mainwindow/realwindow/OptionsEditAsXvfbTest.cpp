@@ -98,17 +98,8 @@ protected:
         ASSERT_GT(fToCharSets, 0);
         ASSERT_GT(fToCharSetID, 0);
 
-        // The chooser as it first shows: from the widget with the focus to the code field.
-        TFormInsertSymbol chooser(nullptr, Qt::Dialog);
-        chooser.Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
-        chooser.show();
-        QApplication::setActiveWindow(&chooser);
-        (void)QTest::qWaitForWindowActive(&chooser);
-        QWidget* first = chooser.focusWidget();
-        ASSERT_NE(first, nullptr);
-        fToCode = first == chooser.EditCode ? 0 : TabsBetween(&chooser, first, chooser.EditCode);
-        ASSERT_GE(fToCode, 0);
-        chooser.hide();
+        // The chooser, where its code field is clicked.
+        fChooser = std::make_unique<TFormInsertSymbol>(nullptr, Qt::Dialog);
 
         // The new file types dialog: from the table (which has the focus) to New, and the new row's Edit As cell.
         fNewFiles = std::make_unique<TFormOptionsNewFiles>(nullptr, Qt::Dialog);
@@ -142,17 +133,50 @@ protected:
         return point;
     }
 
-    // The new row's Edit As cell in a dialog of the size given, in the dialog's coordinates.
-    QPoint EditAsCell(const QSize& size)
+    // The chooser's code field in a chooser of the size given, over the character sets as the twin's start left them.
+    QRect CodeField(const QSize& size)
+    {
+        fChooser->Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
+        fChooser->resize(size);
+        fChooser->show();
+        QCoreApplication::sendPostedEvents();
+        const QRect place = PlaceIn(fChooser.get(), fChooser->EditCode);
+        fChooser->hide();
+        return place;
+    }
+
+    // Where the new file types dialog of the size given has its OK and New buttons and the new row's Edit As cell.
+    struct NewFilesPlaces
+    {
+        QRect ok;
+        QRect add;
+        QRect cell;
+    };
+    NewFilesPlaces NewFilesAt(const QSize& size)
     {
         fNewFiles->resize(size);
         fNewFiles->show();
         QCoreApplication::sendPostedEvents();
         QTreeWidget* tree = fNewFiles->GetTree();
         const QRect cell = tree->visualRect(tree->model()->index(fNewFileCount, 1));
-        const QPoint point = tree->viewport()->mapTo(fNewFiles.get(), cell.center());
+        const NewFilesPlaces places{PlaceIn(fNewFiles.get(), fNewFiles->ButtonOK),
+                                    PlaceIn(fNewFiles.get(), fNewFiles->findChild<QPushButton*>("ButtonNew")),
+                                    cell.translated(tree->viewport()->mapTo(fNewFiles.get(), QPoint(0, 0)))};
         fNewFiles->hide();
-        return point;
+        return places;
+    }
+
+    // Whether the cell (on the screen) is filled with the selection's blue across its middle: the row is current and
+    // no editor lies over the cell.
+    static bool ShowsSelected(const QImage& shot, const QRect& cell)
+    {
+        const QRect inside = cell & shot.rect();
+        int marked = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = shot.pixel(x, inside.center().y());
+            marked += qBlue(p) > 120 && qBlue(p) - qRed(p) > 60 ? 1 : 0;
+        }
+        return !inside.isEmpty() && marked > inside.width() / 2;
     }
 
     QRect fOkPlace;    // the OK button in the options dialog
@@ -163,8 +187,8 @@ protected:
     int fToNew = -1;
     int fToCharSets = -1;
     int fToCharSetID = -1;
-    int fToCode = -1;
     int fNewFileCount = 0;
+    std::unique_ptr<TFormInsertSymbol> fChooser;
     std::unique_ptr<TFormOptionsNewFiles> fNewFiles;
 };
 
@@ -235,17 +259,21 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     const QPoint letter = setsPlace.topLeft() + ChartCell(setsPlace.size(), 1, 0x41);
     const QStringList beforeCopy = VisibleWindows(fDisplay);
     ASSERT_TRUE(ClickAt(fDisplay, letter));
-    const QString question = NewWindowSince(fDisplay, beforeCopy);
-    ASSERT_FALSE(question.isEmpty()) << "the click asked nothing" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, question));
+    // The pointer over the chart shows the cell's tool tip, a window of its own that may come before the question:
+    // the question is the new window that takes the keyboard.
+    const QString question = NewWindowWithKeyboard(fDisplay, beforeCopy);
+    ASSERT_FALSE(question.isEmpty()) << "the click asked nothing\n"
+                                     << ScreenReport(fDisplay, QStringLiteral("options-editas-copy-question.png"));
     EXPECT_FALSE(Grab(QStringLiteral("options-editas-copy-question.png")).isNull());
     const QStringList beforeChooser = VisibleWindows(fDisplay);
     Keys(fDisplay, {QStringLiteral("Return")});
-    const QString chooser = NewWindowSince(fDisplay, beforeChooser);
+    const QString chooser = NewWindowWithKeyboard(fDisplay, beforeChooser);
     ASSERT_FALSE(chooser.isEmpty()) << "no symbol chooser after Copy" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
-    if (fToCode > 0)
-        Keys(fDisplay, QStringList(fToCode, QStringLiteral("Tab")));
+    // The code field by a click, once the program shows it with the focus: the keys after it go there.
+    ASSERT_TRUE(ClickToFocus(chooser, CodeField(Geometry(fDisplay, chooser).size()),
+                             QStringLiteral("options-editas-code.png")));
+    Keys(fDisplay, {QStringLiteral("ctrl+a")});
     ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("263A")},
                    fDisplay),
               QString());
@@ -313,15 +341,28 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
 
     const QString newFiles = NewWindowAfter(fDisplay, {QStringLiteral("space")});
     ASSERT_FALSE(newFiles.isEmpty()) << "Manage New File Types showed no dialog" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, newFiles));
-    Keys(fDisplay, QStringList(fToNew, QStringLiteral("Tab")));
-    Keys(fDisplay, {QStringLiteral("space")});
     const QRect placed = Geometry(fDisplay, newFiles);
-    const QPoint cell = placed.topLeft() + EditAsCell(placed.size());
-    ASSERT_TRUE(ClickAt(fDisplay, cell, 1, 2));
-    QTest::qWait(300);
+    const NewFilesPlaces places = NewFilesAt(placed.size());
+    ASSERT_TRUE(TakesKeyboard(fDisplay, newFiles, places.ok, QStringLiteral("options-editas-newfiles-opened.png")));
+    Keys(fDisplay, QStringList(fToNew, QStringLiteral("Tab")));
+    ASSERT_TRUE(ShowsFocusFrame(newFiles, places.add, QStringLiteral("options-editas-newfiles-new.png")))
+        << "the Tab presses did not reach New";
+    Keys(fDisplay, {QStringLiteral("space")});
+    // New makes its row current; a double click on the row's Edit As cell opens the cell's list over it, "h" picks
+    // Hex there and Return puts it into the cell, the list closing. Each key goes once the screen shows the step
+    // before it done.
+    const QRect cell = places.cell.translated(placed.topLeft());
+    const auto cellShows = [&](bool selected, const char* what) {
+        const QImage shot = ShotUntil([&] { return Grab(QStringLiteral("options-editas-newfiles-cell.png")); },
+                                      [&](const QImage& image) { return ShowsSelected(image, cell) == selected; });
+        EXPECT_TRUE(!shot.isNull() && ShowsSelected(shot, cell) == selected) << what;
+        return !shot.isNull() && ShowsSelected(shot, cell) == selected;
+    };
+    ASSERT_TRUE(cellShows(true, "New made no current row"));
+    ASSERT_TRUE(ClickAt(fDisplay, cell.center(), 1, 2));
+    ASSERT_TRUE(cellShows(false, "the double click opened no list in the Edit As cell"));
     Keys(fDisplay, {QStringLiteral("h"), QStringLiteral("Return")});
-    QTest::qWait(300);
+    ASSERT_TRUE(cellShows(true, "Return did not close the Edit As cell's list"));
     EXPECT_FALSE(Grab(QStringLiteral("options-editas-newfiles.png")).isNull());
     Keys(fDisplay, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(newFiles); }, kStepMs))

@@ -154,29 +154,47 @@ protected:
     bool WaitForOkFocus(const QString& dialog, const QRect& ok, const QString& grab)
     {
         // The dialog builds its pages before it takes the keyboard: on a loaded machine that takes a start's time.
-        if (!WaitForKeyboard(fDisplay, dialog, kStartMs)) {
-            ADD_FAILURE() << "the options dialog never had the keyboard";
-            return false;
-        }
-        if (!ShowsFocusFrame(dialog, ok, grab)) {
-            ADD_FAILURE() << "the options dialog's OK button never showed the focus";
-            return false;
-        }
-        return true;
+        return TakesKeyboard(fDisplay, dialog, ok, grab, kStartMs);
     }
 
     // Clicks a text field of the window (field: its place there, as a dialog built in this process has it) and
     // waits until the program drew the field with the focus frame, so that the keys after the click start there.
-    // The click is the program's to take in after the window's activation, whose restored focus widget would
-    // otherwise take the keys. False, with a failure, when the field never shows the focus.
+    // The frame needs the program to have taken the click in a window it counts as active. A click taken in while
+    // the field is still disabled (the page behind a window that just went is still being filled) is dropped, and a
+    // window whose activation the program missed stays inactive though the X server gives it the keyboard: asking
+    // the X server for the keyboard of the window that has it tells the program nothing. So when no frame comes,
+    // the keyboard is handed to the main window and back, and the field is clicked again: a further click on a text
+    // field only moves its cursor. False, with a failure, when the field never shows the focus.
     bool ClickToFocus(const QString& window, const QRect& field, const QString& grab)
     {
         const QPoint at = Geometry(fDisplay, window).topLeft() + field.center();
-        if (!ClickAt(fDisplay, at)) {
+        const QRect placed = field.translated(Geometry(fDisplay, window).topLeft());
+        QImage shot;
+        bool clicked = true;
+        const bool focused = WaitFor(
+            [&] {
+                if (!shot.isNull()) {
+                    // The main window is blocked by the dialog: the program hands the keyboard on to the dialog at
+                    // once, so only the hand back is waited for.
+                    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), fWindowId}, fDisplay);
+                    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window},
+                         fDisplay);
+                    WaitForKeyboard(fDisplay, window);
+                }
+                clicked = ClickAt(fDisplay, at);
+                if (!clicked)
+                    return true;
+                // Long enough between clicks that two never make a double click.
+                shot = ShotUntil([&] { return Grab(grab); },
+                                 [&](const QImage& image) { return GrabProbe::FocusFrame(image, placed); }, 1500);
+                return !shot.isNull() && GrabProbe::FocusFrame(shot, placed);
+            },
+            kStepMs);
+        if (!clicked) {
             ADD_FAILURE() << "xdotool could not click at " << at.x() << "," << at.y();
             return false;
         }
-        if (!ShowsFocusFrame(window, field, grab)) {
+        if (!focused) {
             // Which window has the keyboard and which are shown tell a click taken by another window (a popup
             // left open) from one the program never handled.
             ADD_FAILURE() << "the field clicked at " << at.x() << "," << at.y() << " never showed the focus (see "
@@ -193,10 +211,7 @@ protected:
     // deadline; the last one is kept as grab.
     bool ShowsFocusFrame(const QString& window, const QRect& place, const QString& grab)
     {
-        const QRect placed = place.translated(Geometry(fDisplay, window).topLeft());
-        const QImage shot = ShotUntil([&] { return Grab(grab); },
-                                      [&](const QImage& image) { return GrabProbe::FocusFrame(image, placed); });
-        return !shot.isNull() && GrabProbe::FocusFrame(shot, placed);
+        return ShowsFrameAt(fDisplay, window, place, grab);
     }
 
     // A widget's place in the window it lies in.

@@ -5,6 +5,7 @@
 
 #include "BuildPaths.h"
 #include "EarlierRun.h"
+#include "GrabProbe.h"
 #include "InstallMarker.h"
 #include "RealWindow.h"
 
@@ -638,6 +639,36 @@ protected:
     {
         return WaitFor(
             [&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == id; }, ms);
+    }
+
+    // Whether pictures of the display come to show the keyboard's frame (GrabProbe::FocusFrame) at place in the window
+    // before the step's deadline; the last one is kept as grab.
+    bool ShowsFrameAt(const QString& display, const QString& window, const QRect& place, const QString& grab)
+    {
+        const QRect placed = place.translated(Geometry(display, window).topLeft());
+        const QImage shot = ShotUntil([&] { return Shot(display, grab); },
+                                      [&](const QImage& image) { return GrabProbe::FocusFrame(image, placed); });
+        return !shot.isNull() && GrabProbe::FocusFrame(shot, placed);
+    }
+
+    // Waits until the program itself has taken the keyboard in the window, not only the X server: keys sent in
+    // between are lost. The frame on the dialog's default push button (at button, in the window) is drawn only once
+    // the program activated the window; it marks the focused push button, or the default one while the focus is in
+    // a field that is no push button. False, with a failure, when it never shows.
+    bool TakesKeyboard(const QString& display, const QString& window, const QRect& button, const QString& grab,
+                       int ms = kStepMs)
+    {
+        if (!WaitForKeyboard(display, window, ms)) {
+            ADD_FAILURE() << "the window " << window.toStdString()
+                          << " never had the keyboard; shown: " << ShownTitles(display).toStdString();
+            return false;
+        }
+        if (!ShowsFrameAt(display, window, button, grab)) {
+            ADD_FAILURE() << "the window " << window.toStdString() << " never showed the focus frame of its button at "
+                          << button.x() << "," << button.y() << " (see " << grab.toStdString() << ")";
+            return false;
+        }
+        return true;
     }
 
     // Keys for a window the test found: without a window manager nothing hands it the keyboard, and keys sent before

@@ -6,6 +6,7 @@
 // from the focused "&Beautify" button to a control come from the dialog built in this process.
 
 #include "FormBeautify.h"
+#include "GrabProbe.h"
 #include "ProgramUnderX.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ protected:
         return astyle.readAllStandardOutput();
     }
 
-    // Opens the dialog with its shortcut; its window id, or empty.
+    // Opens the dialog with its shortcut; its window id once the program has taken the keyboard in it, or empty.
     QString OpenDialog(const QString& display)
     {
         Focus(display);
@@ -54,14 +55,50 @@ protected:
                 return !id.isEmpty();
             },
             kStepMs);
-        if (!id.isEmpty())
-            WaitForKeyboard(display, id.section(QLatin1Char('\n'), 0, 0));
+        id = id.section(QLatin1Char('\n'), 0, 0);
+        // The dialog gets the keyboard from the X server before the program takes it in: a key sent in between
+        // is lost, and the dialog stays open.
+        const QRect placed = id.isEmpty() ? QRect() : Geometry(display, id);
+        const QRect button = BeautifyButton(placed.size());
+        if (!id.isEmpty() && !TakesKeyboard(display, id, button, QStringLiteral("beautify-opened.png")))
+            id.clear();
+        fButtonShown = button.translated(placed.topLeft());
         return id;
+    }
+
+    // The "&Beautify" button's place in the dialog built here at the size given, where the program shows the keyboard's
+    // frame once it has taken the keyboard in its dialog.
+    static QRect BeautifyButton(const QSize& size)
+    {
+        TFormBeautify dialog(nullptr, Qt::Dialog);
+        dialog.SetMode(0);
+        dialog.resize(size);
+        dialog.show();
+        (void)QTest::qWaitForWindowExposed(&dialog);
+        QCoreApplication::sendPostedEvents();
+        const QRect place(dialog.fButtonBeautify->mapTo(&dialog, QPoint(0, 0)), dialog.fButtonBeautify->size());
+        dialog.hide();
+        return place;
+    }
+
+    // Whether the dialog went, and the screen shows it gone. Until the main window has drawn where the dialog was,
+    // the screen keeps the dialog's pixels, the frame on its button among them: the dialog opened next, at the same
+    // place, would seem to have the keyboard before the program has taken it in, and its keys would be lost.
+    // Waits for the save of the file to end, after its bytes reached the disk: the title drops the modified mark only
+    // then, and the program refuses an edit meanwhile (a Beautify would keep its dialog open). A file whose bytes
+    // were on the disk already shows its bytes before the save has ended.
+    bool SaveEnded(const QString& display, const QString& path)
+    {
+        return WaitForTitle(display, QStringLiteral("Zyq Editor - ") + path);
     }
 
     bool DialogGone(const QString& display)
     {
-        return WaitFor([&] { return FindNamed(display, QStringLiteral("Beautify")).isEmpty(); }, kStepMs);
+        if (!WaitFor([&] { return FindNamed(display, QStringLiteral("Beautify")).isEmpty(); }, kStepMs))
+            return false;
+        const QImage shot = ShotUntil([&] { return Shot(display, QStringLiteral("beautify-gone.png")); },
+                                      [&](const QImage& image) { return !GrabProbe::FocusFrame(image, fButtonShown); });
+        return !shot.isNull() && !GrabProbe::FocusFrame(shot, fButtonShown);
     }
 
     // The Tab presses from the dialog's focused "&Beautify" button to the control, as the dialog built here counts
@@ -100,6 +137,16 @@ protected:
                 changed += !dialog.contains(x, y) && a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         return changed;
     }
+    // Pixels of the rows the program has not drawn: a window the program has not drawn yet shows what lay there
+    // before (the splash screen over the black screen), and those colours would pass for coloured text.
+    static int Undrawn(const QImage& image, const QRect& rows)
+    {
+        int undrawn = 0;
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            for (int x = rows.left(); x <= rows.right(); ++x)
+                undrawn += (image.pixel(x, y) & 0xffffff) == 0 ? 1 : 0;
+        return undrawn;
+    }
     // Keyword and number pixels: the parse thread colours the rows some time after they are drawn, so a picture
     // to compare with later must be taken once they are coloured.
     static int Coloured(const QImage& image, const QRect& rows, const QRect& dialog)
@@ -113,6 +160,9 @@ protected:
             }
         return coloured;
     }
+
+    // The "&Beautify" button on the screen while the dialog was last open.
+    QRect fButtonShown;
 };
 
 TEST_F(BeautifyXvfb, DialogPreviewsKeepsAndTakesBack)
@@ -140,23 +190,29 @@ TEST_F(BeautifyXvfb, DialogPreviewsKeepsAndTakesBack)
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, original), original) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     // Enter presses the focused Beautify button and keeps the preview.
     ASSERT_FALSE(OpenDialog(display).isEmpty()) << ProgramReport();
     Keys(display, {QStringLiteral("Return")});
-    ASSERT_TRUE(DialogGone(display));
+    ASSERT_TRUE(DialogGone(display)) << "Return left the dialog open\n"
+                                     << ScreenReport(display, QStringLiteral("beautify-return-left.png"));
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, expect).toStdString(), expect.toStdString()) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, original), original) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     // Beautify Again on the formatted text changes nothing and records nothing: one Undo goes back past the redo.
     Keys(display, {QStringLiteral("ctrl+shift+z"), QStringLiteral("ctrl+shift+y"), QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, expect).toStdString(), expect.toStdString()) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, original), original) << ProgramReport();
+    EXPECT_TRUE(SaveEnded(display, path)) << "the save did not end; the title is " << Title(display).toStdString();
 
     // The program prints no Qt warning on the way (with -debug its warnings go to its output).
     fOut += fProgram.readAllStandardOutput();
@@ -186,13 +242,15 @@ TEST_F(BeautifyXvfb, PreviewRowsShowPreviewAndBraceStyleEscape)
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("g.c")}));
     Keys(display, {QStringLiteral("ctrl+Home")});
-    const QImage before = ShotUntil([&] { return Shot(display, QStringLiteral("beautify-before.png")); },
-                                    [&](const QImage& s) { return Coloured(s, Rows(), QRect()) > 30; });
+    const QImage before =
+        ShotUntil([&] { return Shot(display, QStringLiteral("beautify-before.png")); },
+                  [&](const QImage& s) { return Undrawn(s, Rows()) == 0 && Coloured(s, Rows(), QRect()) > 30; });
     ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(Undrawn(before, Rows()), 0) << "the program never drew its rows";
     ASSERT_GT(Coloured(before, Rows(), QRect()), 30) << "the rows were never coloured";
 
     // Open: the rows beside the dialog show the preview.
-    const QString id = OpenDialog(display).section(QLatin1Char('\n'), 0, 0);
+    const QString id = OpenDialog(display);
     ASSERT_FALSE(id.isEmpty()) << ProgramReport();
     const QRect dialog = Geometry(display, id).adjusted(-2, -2, 2, 2);
     ASSERT_FALSE(dialog.contains(Rows())) << "the dialog covers the text rows";
