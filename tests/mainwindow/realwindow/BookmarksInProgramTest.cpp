@@ -297,7 +297,7 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
     TFormZyqEd* twin = fTwin.Window();
     const auto entryInks = [&](const QString& name) {
         Focus(display);
-        const QString popup = NewWindowAfter(display, {QStringLiteral("alt+d")});
+        const QString popup = OpenMenu(display, QStringLiteral("alt+d"));
         std::vector<int> inks;
         if (popup.isEmpty())
             return inks;

@@ -251,13 +251,24 @@ TEST_F(FileIconsXvfb, FileBarListShowsTheWorkspaceIconsAndToolTips)
 
     // The arrow of the script's floating Run button, which lists the files to run it on, clicked where the twin's
     // lies. A template runs as the twin and the program start, and while it runs the button's place holds the debug
-    // buttons: the run's end is waited for in the twin, and the program's Run button for in its picture.
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return !fTwin.Window()->IsCompileRunning(); }))
-        << "the twin's start-up run does not end";
-    TFormEdit* script = gEdit;
+    // buttons. They follow the run's end through the interpreter thread's finished signal, queued to the twin's
+    // events, and the thread counts as stopped before that signal is even sent: a wait for the thread alone can end
+    // before the Run button is back. The twin's button is waited for, with no run left, and the program's in its
+    // picture.
+    TFormZyqEd* twin = fTwin.Window();
+    TFormEdit* script = nullptr;
+    QToolButton* chooser = nullptr;
+    const bool runShown = ProgramTwin::WaitFor([&] {
+        script = gEdit;
+        chooser = script && script->IsScript() ? script->GetFloatingRun() : nullptr;
+        return !twin->IsCompileRunning() && !twin->IsCompileQueued() && chooser && chooser->isVisible();
+    });
     ASSERT_TRUE(script && script->IsScript());
-    QToolButton* chooser = script->GetFloatingRun();
-    ASSERT_TRUE(chooser && chooser->isVisible()) << "the twin's script shows no Run button";
+    ASSERT_TRUE(runShown) << "the twin's script shows no Run button (a run "
+                          << (twin->IsCompileRunning()  ? "runs"
+                              : twin->IsCompileQueued() ? "waits"
+                                                        : "has ended")
+                          << ")";
     ASSERT_NO_FATAL_FAILURE(fTwin.ExpectDrawnAlike([&] { return Shot(display, QStringLiteral("file-bar-run.png")); },
                                                    chooser, chooser->rect(), "the script's Run button"));
     const QStringList before = VisibleWindows(display);

@@ -406,7 +406,7 @@ TEST_F(FrameLeftoversXvfb, MenuEntryPopupsOpenTheEntriesFiles)
     ASSERT_TRUE(separator);
     const QPoint inMenu = templates->actionGeometry(separator).center();
     Focus(fDisplay);
-    const QString menu = NewWindowAfter(fDisplay, {QStringLiteral("alt+l")});
+    const QString menu = OpenMenu(fDisplay, QStringLiteral("alt+l"));
     ASSERT_FALSE(menu.isEmpty()) << "the Templates menu did not open";
     QThread::msleep(300);
     const QStringList withMenu = VisibleWindows(fDisplay);

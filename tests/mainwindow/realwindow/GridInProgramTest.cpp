@@ -272,7 +272,7 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     QThread::msleep(500);
 
     // Find > Jump To Template Variable is drawn as enabled as Goto in the menu that Alt+D opens.
-    const QString menu = NewWindowAfter(fDisplay, {QStringLiteral("alt+d")});
+    const QString menu = OpenMenu(fDisplay, QStringLiteral("alt+d"));
     ASSERT_FALSE(menu.isEmpty()) << "the Find menu did not open";
     QThread::msleep(300);
     const QPoint menuOrigin = ProgramTwin::WindowOrigin(menu, fDisplay);

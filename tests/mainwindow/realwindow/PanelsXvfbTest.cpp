@@ -366,7 +366,7 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
     QThread::msleep(3000);
     EXPECT_FALSE(barShown(QStringLiteral("panels-xvfb-loop-moved.png"))) << "a cursor move ran the template again";
     Focus(display);
-    const QString menu = NewWindowAfter(display, {QStringLiteral("alt+v")});
+    const QString menu = OpenMenu(display, QStringLiteral("alt+v"));
     EXPECT_FALSE(menu.isEmpty()) << "the window does not answer after the moves";
     Keys(display, {QStringLiteral("Escape")});
 }

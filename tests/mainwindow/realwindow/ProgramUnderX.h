@@ -529,17 +529,55 @@ protected:
         return QString();
     }
 
-    // The window that shows after keys that choose a menu's entry, once one shows; empty when none came. The
-    // menu's own popup shows first and, on a busy machine, may still be up when the windows are listed; taken for
-    // the window, it would have no place, as the toolkit destroys it when it closes. A popup (a menu, a tool tip, a
-    // completer's list) is one the X server lets place itself: override-redirect. A window gone meanwhile is none.
+    // The window that shows after keys that choose a menu bar's entry (the menu's Alt key first), once one shows;
+    // empty when none came. The menu's own popup shows first and, on a busy machine, may still be up when the
+    // windows are listed; taken for the window, it would have no place, as the toolkit destroys it when it closes.
+    // The entry's keys wait for that popup (OpenMenu).
     QString NewWindowAfterMenu(const QString& display, const QStringList& keys)
     {
-        return NewWindowAfterWhere(display, keys, [&](const QString& id) {
-            QString info;
-            return RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display, &info) &&
-                   !info.contains(QLatin1String("Override Redirect State: yes"));
-        });
+        if (keys.size() < 2 || OpenMenu(display, keys.first()).isEmpty())
+            return QString();
+        return NewWindowAfterWhere(display, keys.mid(1), [&](const QString& id) { return IsPopup(display, id) == 0; });
+    }
+
+    // Whether the window is a popup (a menu, a tool tip, a completer's list): one the X server lets place itself,
+    // override-redirect. 1 for a popup, 0 for another window, -1 for a window gone meanwhile.
+    static int IsPopup(const QString& display, const QString& id)
+    {
+        QString info;
+        if (!RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display, &info))
+            return -1;
+        return info.contains(QLatin1String("Override Redirect State: yes")) ? 1 : 0;
+    }
+
+    // The popup of the main window's menu that the Alt key (alt+letter) opens, once it shows; empty, with a
+    // failure, when none came. The X server hands the main window the keyboard before the program has taken it in:
+    // a key sent in between is lost, nothing opens, and the entry's keys after it land in the document. The
+    // popup is what tells that the key arrived. Without one in the step's time the window is given the keyboard
+    // afresh (through the root window, so that the program sees it come) and the key is pressed once more.
+    QString OpenMenu(const QString& display, const QString& altKey)
+    {
+        const auto popup = [&](const QString& id) { return IsPopup(display, id) == 1; };
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt > 0) {
+                const QString root = QRegularExpression(QStringLiteral("Window id: (0x[0-9a-f]+)"))
+                                         .match(Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")}, display))
+                                         .captured(1);
+                Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), root},
+                     display);
+                Focus(display);
+                WaitForKeyboard(display, fWindowId);
+            }
+            const QStringList before = VisibleWindows(display);
+            Keys(display, {altKey});
+            const QString shown = NewWindowSinceWhere(display, before, popup);
+            if (!shown.isEmpty())
+                return shown;
+        }
+        ADD_FAILURE() << altKey.toStdString() << " opened no menu; the keyboard is with "
+                      << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display).toStdString()
+                      << " (the main window is " << fWindowId.toStdString() << ")";
+        return QString();
     }
 
     // A window that shows after the keys and that counts, once one does; empty when none came.

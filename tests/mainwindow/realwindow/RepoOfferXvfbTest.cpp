@@ -207,7 +207,7 @@ protected:
 
         const QPoint groupAt = fTwin.Window()->MenuTemplates->actionGeometry(group).center();
         Focus(fDisplay);
-        const QString shown = NewWindowAfter(fDisplay, {QStringLiteral("alt+l")});
+        const QString shown = OpenMenu(fDisplay, QStringLiteral("alt+l"));
         ASSERT_FALSE(shown.isEmpty()) << "the Templates menu did not open";
         QThread::msleep(300);
         const QStringList withMenu = VisibleWindows(fDisplay);
@@ -239,7 +239,7 @@ protected:
         twin.save(GrabDir() + QStringLiteral("/twin-repo-offer-templates-unchanged.png"));
         menu->hide();
         Focus(fDisplay);
-        const QString shown = NewWindowAfter(fDisplay, {QStringLiteral("alt+l")});
+        const QString shown = OpenMenu(fDisplay, QStringLiteral("alt+l"));
         ASSERT_FALSE(shown.isEmpty()) << "the Templates menu did not open";
         QThread::msleep(300);
         const QRect placed = Geometry(fDisplay, shown);

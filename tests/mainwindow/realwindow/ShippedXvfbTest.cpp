@@ -416,7 +416,7 @@ TEST_F(ShippedXvfbMenus, TheScriptsMenuListsTheFiveScriptsByCategory)
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.title);
         Focus(display);
-        const QString window = NewWindowAfter(
+        const QString window = NewWindowAfterMenu(
             display, {QStringLiteral("alt+i"), QLatin1String(entry.category), QLatin1String(entry.item)});
         ASSERT_FALSE(window.isEmpty()) << "the menu keys brought no window; " << ProgramReport();
         EXPECT_TRUE(name(window).startsWith(QLatin1String(entry.title))) << name(window).toStdString();

@@ -362,7 +362,8 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("4"), QStringLiteral("2")});
     // A new script with two characters typed after its header.
-    Keys(display, {QStringLiteral("alt+i"), QStringLiteral("n")});
+    ASSERT_FALSE(OpenMenu(display, QStringLiteral("alt+i")).isEmpty());
+    Keys(display, {QStringLiteral("n")});
     ASSERT_TRUE(WaitFor([&] { return Title(display).startsWith(title + QStringLiteral("Script")); }, kStepMs))
         << Title(display).toStdString();
     const QString untitled = Title(display).mid(title.size()).remove(QLatin1Char('*'));
@@ -377,7 +378,8 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
         Focus(display);
         ASSERT_TRUE(bringForward(documents[i])) << Title(display).toStdString();
         copies << Work(QStringLiteral("copy%1").arg(i));
-        Keys(display, {QStringLiteral("alt+f"), QStringLiteral("y")});
+        ASSERT_FALSE(OpenMenu(display, QStringLiteral("alt+f")).isEmpty());
+        Keys(display, {QStringLiteral("y")});
         AnswerFileDialog(display, QStringLiteral("Save a Copy"), copies[i]);
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(copies[i]); }, kStepMs))
             << QDir(Work(QString())).entryList(QDir::Files).join(' ').toStdString() << " " << Names(display) << " "
