@@ -580,6 +580,16 @@ protected:
         return QString();
     }
 
+    // A main-window menu entry by its keys (alt+letter, then the entry's): the entry's keys go once the menu shows,
+    // so that none lands in the document. False, with a failure, when no menu came.
+    bool MenuKeys(const QString& display, const QStringList& keys)
+    {
+        if (keys.isEmpty() || OpenMenu(display, keys.first()).isEmpty())
+            return false;
+        Keys(display, keys.mid(1));
+        return true;
+    }
+
     // A window that shows after the keys and that counts, once one does; empty when none came.
     QString NewWindowAfterWhere(const QString& display, const QStringList& keys,
                                 const std::function<bool(const QString& id)>& counts)

@@ -82,7 +82,7 @@ protected:
     void SaveWorkspaceAs(const QString& display, const QString& name)
     {
         Focus(display);
-        Keys(display, {QStringLiteral("alt+p"), QStringLiteral("w")});
+        MenuKeys(display, {QStringLiteral("alt+p"), QStringLiteral("w")});
         AnswerFileDialog(display, QStringLiteral("Save Workspace"), name);
         ASSERT_TRUE(WaitFor([&] { return ReadFile(name).endsWith("</_zyqeditor_workspace>\n"); }, kStepMs))
             << "no workspace file " << name.toStdString();
@@ -127,14 +127,14 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
         // Each press brings the window before forward: its title changing is the sign it was handled, however late.
         for (int i = 0; i < 3 && Title(display) != QStringLiteral("Zyq Editor - ") + path; ++i) {
             const QString before = Title(display);
-            Keys(display, {QStringLiteral("alt+w"), QStringLiteral("p")});
+            MenuKeys(display, {QStringLiteral("alt+w"), QStringLiteral("p")});
             WaitFor([&] { return Title(display) != before; }, kStepMs);
         }
         return Title(display) == QStringLiteral("Zyq Editor - ") + path;
     };
     // c.bin goes to the floating window; b.txt gets a group of its own beside a.bin.
     ASSERT_TRUE(bringForward(c)) << Title(display).toStdString();
-    Keys(display, {QStringLiteral("alt+w"), QStringLiteral("f")});
+    MenuKeys(display, {QStringLiteral("alt+w"), QStringLiteral("f")});
     QString floating;
     ASSERT_TRUE(WaitFor(
         [&] { return !(floating = FindNamed(display, QStringLiteral("Zyq Editor - c.bin"))).isEmpty(); }, kStepMs))
@@ -143,7 +143,7 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     ASSERT_TRUE(WaitForKeyboard(display, floating)) << "the floating window did not take the keyboard";
     Focus(display);
     ASSERT_TRUE(bringForward(b)) << Title(display).toStdString();
-    Keys(display, {QStringLiteral("alt+w"), QStringLiteral("v")});
+    MenuKeys(display, {QStringLiteral("alt+w"), QStringLiteral("v")});
 
     const QString name = Work(QStringLiteral("w.zwk"));
     SaveWorkspaceAs(display, name);
@@ -177,7 +177,7 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     ASSERT_TRUE(WaitFor([&] { return !Title(display).contains(QLatin1String(".bin")); }, kStepMs))
         << Title(display).toStdString();
     Focus(display);
-    Keys(display, {QStringLiteral("alt+p"), QStringLiteral("w")});
+    MenuKeys(display, {QStringLiteral("alt+p"), QStringLiteral("w")});
     QString dialog;
     ASSERT_TRUE(
         WaitFor([&] { return !(dialog = FindNamed(display, QStringLiteral("Save Workspace"))).isEmpty(); }, kStepMs))
@@ -210,7 +210,7 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     Keys(display, {QStringLiteral("ctrl+alt+w")});
     ASSERT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Zyq Editor - c.bin")).isEmpty(); }, kStepMs));
     Focus(display);
-    Keys(display, {QStringLiteral("alt+p"), QStringLiteral("r"), QStringLiteral("1")});
+    MenuKeys(display, {QStringLiteral("alt+p"), QStringLiteral("r"), QStringLiteral("1")});
     ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Zyq Editor - c.bin")).isEmpty(); }, kStepMs))
         << "the recent entry did not open the workspace";
     ASSERT_TRUE(WaitFor([&] { return Title(display) == QStringLiteral("Zyq Editor - ") + b; }, kStepMs))
@@ -257,7 +257,7 @@ TEST_F(WorkspaceXvfb, RestartAsAdministratorGoesThroughPkexecOrSaysItIsMissing)
         const QString config = fSandbox.filePath(QStringLiteral("config"));
         if (geteuid() == 0) {
             // With administrator rights the entry is disabled: its key does nothing, the program goes on.
-            Keys(display, {QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("a")});
+            MenuKeys(display, {QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("a")});
             EXPECT_FALSE(fProgram.waitForFinished(2000));
             EXPECT_TRUE(FindNamed(display, QStringLiteral("Zyq Editor")).split(QLatin1Char('\n')).size() <= 2)
                 << Names(display);
@@ -267,7 +267,7 @@ TEST_F(WorkspaceXvfb, RestartAsAdministratorGoesThroughPkexecOrSaysItIsMissing)
             EXPECT_TRUE(pkexec.Runs().isEmpty());
             continue;
         }
-        Keys(display, {QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("a")});
+        MenuKeys(display, {QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("a")});
         // The save question, titled with the program's name: discard.
         QString box;
         ASSERT_TRUE(
@@ -341,7 +341,7 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
     const auto bringForward = [&](const QString& name) {
         for (int i = 0; i < 6 && !Title(display).startsWith(title + name); ++i) {
             const QString before = Title(display);
-            Keys(display, {QStringLiteral("alt+w"), QStringLiteral("p")});
+            MenuKeys(display, {QStringLiteral("alt+w"), QStringLiteral("p")});
             WaitFor([&] { return Title(display) != before; }, kStepMs);
         }
         return Title(display).startsWith(title + name);
@@ -355,7 +355,7 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
     }
     // File > Import Hex of d.hex makes a new document "d"; its first byte is overwritten too.
     const QString importedName = Work(QStringLiteral("d"));
-    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("m")});
+    MenuKeys(display, {QStringLiteral("alt+f"), QStringLiteral("m")});
     AnswerFileDialog(display, QStringLiteral("Import File"), Work(QStringLiteral("d.hex")));
     ASSERT_TRUE(WaitFor([&] { return Title(display).startsWith(title + importedName); }, kStepMs))
         << Title(display).toStdString();
@@ -466,7 +466,7 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
 
     // A clean exit: nothing is left to recover.
     Focus(display);
-    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
+    MenuKeys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
     ASSERT_TRUE(fProgram.waitForFinished(kStepMs)) << Names(display);
     EXPECT_EQ(fProgram.exitCode(), 0);
     EXPECT_TRUE(recoveryFiles().isEmpty()) << recoveryFiles().join(' ').toStdString();
