@@ -83,7 +83,7 @@ protected:
 
     void Exit()
     {
-        Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
+        ASSERT_TRUE(MenuKeys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")}));
         ASSERT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit: " << ProgramReport();
     }
 
@@ -123,7 +123,7 @@ TEST_F(SyntaxMenuXvfb, ChoosingGoFromTheMenuIsRememberedAcrossARestart)
     for (int i = 0; i < 13; ++i)
         keys << QStringLiteral("Down");
     keys << QStringLiteral("Return");
-    Keys(fDisplay, keys);
+    ASSERT_TRUE(MenuKeys(fDisplay, keys));
     ASSERT_NO_FATAL_FAILURE(Exit());
     bytes = ReadFile(config);
     EXPECT_EQ(FindStored(bytes, QStringLiteral("&Go")).rank, 1);
