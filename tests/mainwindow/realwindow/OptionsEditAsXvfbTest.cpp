@@ -133,18 +133,6 @@ protected:
         return point;
     }
 
-    // The chooser's code field in a chooser of the size given, over the character sets as the twin's start left them.
-    QRect CodeField(const QSize& size)
-    {
-        fChooser->Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
-        fChooser->resize(size);
-        fChooser->show();
-        QCoreApplication::sendPostedEvents();
-        const QRect place = PlaceIn(fChooser.get(), fChooser->EditCode);
-        fChooser->hide();
-        return place;
-    }
-
     // Where the new file types dialog of the size given has its OK and New buttons and the new row's Edit As cell.
     struct NewFilesPlaces
     {
@@ -271,7 +259,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     ASSERT_FALSE(chooser.isEmpty()) << "no symbol chooser after Copy" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
     // The code field by a click, once the program shows it with the focus: the keys after it go there.
-    ASSERT_TRUE(ClickToFocus(chooser, CodeField(Geometry(fDisplay, chooser).size()),
+    ASSERT_TRUE(ClickToFocus(chooser, CodeFieldOf(*fChooser, Geometry(fDisplay, chooser).size()),
                              QStringLiteral("options-editas-code.png")));
     Keys(fDisplay, {QStringLiteral("ctrl+a")});
     ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("263A")},

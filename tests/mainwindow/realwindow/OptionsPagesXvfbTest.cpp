@@ -123,7 +123,8 @@ protected:
         ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
         // The chooser keeps the field that had the focus from one run to the next: the code field is clicked.
         const QRect chooserPlace = Geometry(fDisplay, chooser);
-        ASSERT_TRUE(ClickToFocus(chooser, CodeField(chooserPlace.size()), QStringLiteral("options-pages-code.png")));
+        ASSERT_TRUE(ClickToFocus(chooser, CodeFieldOf(*fChooser, chooserPlace.size()),
+                                 QStringLiteral("options-pages-code.png")));
         Keys(fDisplay, {QStringLiteral("ctrl+a")});
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),
                        {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("2022")}, fDisplay),
@@ -163,18 +164,6 @@ protected:
         const QPoint point = button->mapTo(fSymbols.get(), button->rect().center());
         fSymbols->hide();
         return point;
-    }
-
-    QRect CodeField(const QSize& size)
-    {
-        // The character sets as the twin's start left them.
-        fChooser->Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
-        fChooser->resize(size);
-        fChooser->show();
-        QCoreApplication::sendPostedEvents();
-        const QRect place = PlaceIn(fChooser.get(), fChooser->EditCode);
-        fChooser->hide();
-        return place;
     }
 
     // The point size field of a font dialog of the size given (the rightmost field of its top row), in the

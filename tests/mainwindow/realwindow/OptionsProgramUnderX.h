@@ -4,6 +4,7 @@
 // the test writes into the sandbox, and the Tab presses between a dialog's fields as a dialog built in this process
 // counts them.
 
+#include "FormInsertSymbol.h"
 #include "FormOptions.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -218,6 +219,19 @@ protected:
     static QRect PlaceIn(QWidget* window, QWidget* widget)
     {
         return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
+
+    // The symbol chooser's code field in a chooser of the size given, over the character sets as the twin's start
+    // left them.
+    static QRect CodeFieldOf(TFormInsertSymbol& chooser, const QSize& size)
+    {
+        chooser.Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
+        chooser.resize(size);
+        chooser.show();
+        QCoreApplication::sendPostedEvents();
+        const QRect place = PlaceIn(&chooser, chooser.EditCode);
+        chooser.hide();
+        return place;
     }
 
     QString fDisplay;
