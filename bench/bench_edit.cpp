@@ -106,8 +106,9 @@ void BM_ChangeGiBUnderLimit(benchmark::State& state)
     }
     gCache->SetMemLimit(oldLimit);
     state.counters["peakRSS_MiB"] = double(peak) / double(kMiB);
-    std::printf("1 GiB changed under a %lld MiB cache limit: resident memory at most %.1f MiB\n",
-                static_cast<long long>(limit / kMiB), double(peak) / double(kMiB));
+    std::printf(
+        "1 GiB changed under a %lld MiB cache limit: resident memory at most %.1f MiB (%.1f MiB at the start)\n",
+        static_cast<long long>(limit / kMiB), double(peak) / double(kMiB), state.counters["startRSS_MiB"].value);
     if (peak > limit + 64 * kMiB)
         state.SkipWithError("resident memory above the limit + 64 MiB");
 }

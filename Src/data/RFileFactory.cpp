@@ -1,12 +1,15 @@
 #include "RFileFactory.h"
 
 #include "RFileProcess.h"
+#include "RFileStore.h"
 #include "RFileUnix.h"
 #include "RFileUnixDrive.h"
 #include "RProcess.h"
 
 RFile* RFileFactory::NewFile(int type, int sourceKind)
 {
+    if (sourceKind == RFile::kDiskFile && (type == RFile::kUndoStore || type == RFile::kEditStore))
+        return new RFileStore(type);
     if (sourceKind == RFile::kDiskFile)
         return new RFileUnix(type);
     if (sourceKind == RFile::kLogicalDrive || sourceKind == RFile::kPhysicalDrive)
