@@ -115,7 +115,14 @@ public:
 
     // Index -1 appends.
     void Insert(int Index, void* Item);
-    void Add(void* Item) { Insert(Count, Item); }
+    // Appends; the common case of room left stays inline.
+    void Add(void* Item)
+    {
+        if (Count < Capacity)
+            List[Count++] = Item;
+        else
+            Insert(Count, Item);
+    }
     // Opens a gap of n slots at Index; the caller fills it.
     void InsertRange(int Index, int n);
     virtual void Delete(int Index);
