@@ -1,9 +1,21 @@
 #include "RChunkSupply.h"
 
+#include <cstdint>
 #include <new>
 #include <sys/mman.h>
 #include <thread>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYQ_CHUNK_ROOTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYQ_CHUNK_ROOTS 1
+#endif
+#endif
+#ifdef ZYQ_CHUNK_ROOTS
+#include <sanitizer/lsan_interface.h>
+#endif
 
 RChunkSupply& RChunkSupply::Get()
 {
@@ -14,15 +26,33 @@ RChunkSupply& RChunkSupply::Get()
 
 char* RChunkSupply::NewChunk()
 {
-    auto* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kChunkBytes)));
+    // Mapped, not from the heap: an aligned heap block costs a page of bookkeeping in front of it, and a freed
+    // one may stay with the heap instead of going back to the system.
+    void* mapped = ::mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* start = static_cast<char*>(mapped);
+    auto* chunk = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kChunkBytes - 1) &
+                                          ~std::uintptr_t(kChunkBytes - 1));
+    if (chunk > start)
+        ::munmap(start, size_t(chunk - start));
+    if (chunk + kChunkBytes < start + 2 * kChunkBytes)
+        ::munmap(chunk + kChunkBytes, size_t(start + 2 * kChunkBytes - (chunk + kChunkBytes)));
     // Only a hint: without huge pages the chunk works the same.
     ::madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+#ifdef ZYQ_CHUNK_ROOTS
+    // The leak check scans the heap, not mappings: the variables in a chunk hold what they own.
+    __lsan_register_root_region(chunk, kChunkBytes);
+#endif
     return chunk;
 }
 
 void RChunkSupply::Release(char* chunk) noexcept
 {
-    ::operator delete(chunk, std::align_val_t(kChunkBytes));
+#ifdef ZYQ_CHUNK_ROOTS
+    __lsan_unregister_root_region(chunk, kChunkBytes);
+#endif
+    ::munmap(chunk, kChunkBytes);
 }
 
 char* RChunkSupply::Take()
@@ -53,11 +83,8 @@ void RChunkSupply::DropSpare()
         changed.wait(guard, [this] { return !preparing; });
         chunk = std::exchange(spare, nullptr);
     }
-    if (!chunk)
-        return;
-    // The heap may keep the block for later allocations: its pages leave now all the same.
-    ::madvise(chunk, kChunkBytes, MADV_DONTNEED);
-    Release(chunk);
+    if (chunk)
+        Release(chunk);
 }
 
 bool RChunkSupply::WaitForSpare()
