@@ -36,7 +36,8 @@ RQuickList::Shadowed& RQuickList::ShadowedOf(const RHashEntry* Entry)
 int RQuickList::FindInline(const char* Name) const
 {
     for (int i = InlineCount - 1; i >= 0; --i) {
-        if (std::strcmp((*Inline)[size_t(i)].first, Name) == 0)
+        const char* key = (*Inline)[size_t(i)].first;
+        if (key[0] == Name[0] && std::strcmp(key, Name) == 0)
             return i;
     }
     return -1;
@@ -44,8 +45,10 @@ int RQuickList::FindInline(const char* Name) const
 
 void* RQuickList::FindItem(const char* Name) const
 {
+    // The first letters tell most members apart without a call: this runs for every member a record declares.
     for (int i = Count - 1; i >= 0; --i) {
-        if (std::strcmp(KeyOf(List[i]), Name) == 0)
+        const char* key = KeyOf(List[i]);
+        if (key[0] == Name[0] && std::strcmp(key, Name) == 0)
             return List[i];
     }
     return nullptr;
