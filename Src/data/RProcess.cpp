@@ -377,7 +377,6 @@ void RProcess::MapIndex()
 
 void RProcess::MapAddressLine(AddressLine& line, size_t first, int& heap) const
 {
-    std::memset(&line, 0, sizeof line);
     line.shift = kAddressLineSlow;
     const int count = GetNumHeaps();
     const Ruint64 sliceSize = Ruint64(1) << fSliceShift;
@@ -387,51 +386,50 @@ void RProcess::MapAddressLine(AddressLine& line, size_t first, int& heap) const
             ++heap;
     };
     advance(Rint64(Ruint64(first) << fSliceShift));
-    // The heaps whose offsets the fields hold: the line's first, then the one at each slice's last byte.
-    int heaps[kSlicesPerAddressLine + 1];
-    heaps[0] = heap;
-    bool exact = true;
+    // The offsets the fields hold: the line's first heap's, then that of the heap at each slice's last byte.
+    Ruint64 offsets[kSlicesPerAddressLine + 1];
+    offsets[0] = HeapOffset(heap);
+    int last = heap;
     for (int j = 0; j < kSlicesPerAddressLine; ++j) {
         const size_t i = first + size_t(j);
-        heaps[j + 1] = heaps[j];
+        line.splits[j] = 0;
+        offsets[j + 1] = offsets[j];
         if (i >= slices)
             continue;
         const Rint64 start = Rint64(Ruint64(i) << fSliceShift);
         advance(start);
-        const bool onFirstByte = heap != heaps[j];
+        const bool onFirstByte = heap != last;
         int starts = 0;
         while (starts < 2 && heap + 1 + starts < count &&
                Ruint64(fEntries[size_t(heap + 1 + starts)].localStart - start) < sliceSize)
             ++starts;
         // Before a start inside the slice a lookup takes the heap at the last byte of the slice before, which a
         // start on the slice's first byte would have ended; the line's first slice has the line's own heap.
-        if (starts > 1 || (starts == 1 && onFirstByte && j > 0)) {
-            exact = false;
-            break;
-        }
+        if (starts > 1 || (starts == 1 && onFirstByte && j > 0))
+            return;
         if (starts == 1) {
             const Ruint64 distance = Ruint64(fEntries[size_t(heap) + 1].localStart - start);
             line.splits[j] = quint8(AddressUnit(distance, fSliceShift) + 1);
         }
-        heaps[j + 1] = heap + starts;
+        if (heap + starts != last) {
+            last = heap + starts;
+            offsets[j + 1] = HeapOffset(last);
+        }
     }
-    if (!exact)
-        return;
-    // Offsets grow with the heaps (the address gaps add up), so the differences are never negative.
-    const Ruint64 base = HeapOffset(heaps[0]);
+    // Offsets grow with the heaps (the address gaps add up): the differences are never negative, and the last is
+    // the largest.
+    const Ruint64 base = offsets[0];
     Ruint64 bits = 0;
-    for (int r = 0; r <= kSlicesPerAddressLine; ++r)
-        bits |= HeapOffset(heaps[r]) - base;
+    for (int r = 1; r <= kSlicesPerAddressLine; ++r)
+        bits |= offsets[r] - base;
     const int shift = bits ? __builtin_ctzll(bits) : 0;
-    for (int r = 0; r <= kSlicesPerAddressLine; ++r)
-        if (((HeapOffset(heaps[r]) - base) >> shift) >> kOffsetBits)
-            return;
-    for (int r = 0; r <= kSlicesPerAddressLine; ++r) {
-        const unsigned units = unsigned((HeapOffset(heaps[r]) - base) >> shift);
-        const int bit = r * kOffsetBits;
-        const unsigned pair = units << (bit & 7);
-        line.offsets[bit >> 3] |= quint8(pair);
-        line.offsets[(bit >> 3) + 1] |= quint8(pair >> 8);
+    if (((offsets[kSlicesPerAddressLine] - base) >> shift) >> kOffsetBits)
+        return;
+    std::memset(line.offsets, 0, sizeof line.offsets);
+    for (int r = 1; r <= kSlicesPerAddressLine; ++r) {
+        const unsigned pair = unsigned((offsets[r] - base) >> shift) << (r * kOffsetBits & 7);
+        line.offsets[r * kOffsetBits >> 3] |= quint8(pair);
+        line.offsets[(r * kOffsetBits >> 3) + 1] |= quint8(pair >> 8);
     }
     line.base = base;
     line.shift = quint8(shift);

@@ -149,9 +149,9 @@ private:
     // the next heap starts, in units of 2^fSplitShift bytes plus one (0: none). A line where a slice holds more than
     // one start, or reaches more than 31 heaps past the line's first, searches fEntries between its heap and the
     // next line's, as every lookup does without the index (slices above 2 GB).
-    // The address lines serve 21 slices and name no heap: each slice has the 1/255th of the slice where a heap
+    // The address lines serve 23 slices and name no heap: each slice has the 1/255th of the slice where a heap
     // starts inside it, plus one (0: none), and the offset (address - local start) of the heap holding its last
-    // byte, beside that of the heap holding the line's first byte, as 12-bit differences from the latter in units
+    // byte, beside that of the heap holding the line's first byte, as 10-bit differences from the latter in units
     // of 2^shift bytes (memory maps are page-aligned). A line where a slice holds more than one start, counting one
     // on its first byte, or whose offsets do not fit, and a position in the 1/255th of a start, ask FindHeap's line
     // and fEntries. The address lines are what MapLocalAddressToPhysical reads, so they are kept the smaller.
@@ -160,8 +160,8 @@ private:
     static constexpr quint16 kSplitMask = (1 << kSplitBits) - 1;
     // A split of kSplitSearch: the slice and those after it in the line are searched.
     static constexpr quint16 kSplitSearch = kSplitMask;
-    static constexpr int kSlicesPerAddressLine = 21;
-    static constexpr int kOffsetBits = 12;
+    static constexpr int kSlicesPerAddressLine = 23;
+    static constexpr int kOffsetBits = 10;
     static constexpr quint8 kAddressLineSlow = 0xFF;
     struct alignas(64) SliceLine
     {

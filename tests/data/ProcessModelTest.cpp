@@ -396,7 +396,7 @@ namespace {
 // Heap sets at the edges of the lookup index, each mapped like the naive model at every heap's first and last
 // byte, the byte before it, and the ends of the view. The index cuts the view into power-of-two slices, no more
 // than twice as many as there are heaps, keeps where a heap starts inside a slice in units of up to 2^21 bytes or
-// in 255ths of the slice, serves 30 or 21 slices from one line, and keeps offsets as 12-bit differences in units of
+// in 255ths of the slice, serves 30 or 23 slices from one line, and keeps offsets as 10-bit differences in units of
 // a power of two.
 TEST_F(ProcessModel, LookupIndexEdgesMapLikeTheNaiveModel)
 {
@@ -483,8 +483,8 @@ TEST_F(ProcessModel, LookupIndexEdgesMapLikeTheNaiveModel)
              }
              return heaps;
          }()},
-        // Page gaps whose sum over a line fits 16 bits but not 12.
-        {"page gaps beyond 12 bits",
+        // Page gaps whose sum over a line outgrows the offsets of the address lines, though not 16 bits.
+        {"page gaps beyond the offsets",
          [] {
              std::vector<RProcessHeap> heaps;
              Ruint64 address = 0x10000;
