@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -39,13 +40,65 @@ template <typename Key> int CountBefore(int n, Rint64 t, bool after, Key key)
 
 void RRangeList::NodeDeleter::operator()(Node* node) const
 {
+    NodeStore* store = node->store;
+    if (!store) {
+        if (node->leaf)
+            delete static_cast<Leaf*>(node);
+        else
+            delete static_cast<Inner*>(node);
+        return;
+    }
     if (node->leaf)
-        delete static_cast<Leaf*>(node);
+        static_cast<Leaf*>(node)->~Leaf();
     else
-        delete static_cast<Inner*>(node);
+        static_cast<Inner*>(node)->~Inner();
+    store->Give(node);
 }
 
-RRangeList::RRangeList(int kind) : fRoot(new Leaf), fKind(kind) {}
+void* RRangeList::NodeStore::Take()
+{
+    if (free) {
+        void* block = free;
+        free = *static_cast<void**>(block);
+        return block;
+    }
+    if (next == end) {
+        slabs.emplace_back(RHugePageBuffer::kHugePage);
+        next = static_cast<char*>(slabs.back().Data());
+        end = next + slabs.back().Size() / kBlock * kBlock;
+    }
+    void* block = next;
+    next += kBlock;
+    return block;
+}
+
+void RRangeList::NodeStore::Give(void* block)
+{
+    *static_cast<void**>(block) = free;
+    free = block;
+}
+
+void RRangeList::NodeStore::Release()
+{
+    slabs.clear();
+    next = end = nullptr;
+    free = nullptr;
+    heapNodes = 0;
+}
+
+template <typename T> T* RRangeList::NewNode()
+{
+    static_assert(sizeof(T) <= NodeStore::kBlock && NodeStore::kBlock % 64 == 0, "a node fits a block");
+    if (fNodes.heapNodes < NodeStore::kHeapNodes) {
+        ++fNodes.heapNodes;
+        return new T;
+    }
+    T* node = new (fNodes.Take()) T;
+    node->store = &fNodes;
+    return node;
+}
+
+RRangeList::RRangeList(int kind) : fRoot(NewNode<Leaf>()), fKind(kind) {}
 
 RRangeList::~RRangeList()
 {
@@ -207,7 +260,7 @@ int RRangeList::MoveItems(Node* from, int at, Node* to, int toAt, int k, Rint64 
 void RRangeList::SplitChild(Inner* parent, int c, bool appending)
 {
     Node* full = parent->child[c].get();
-    NodePtr tail(full->leaf ? static_cast<Node*>(new Leaf) : static_cast<Node*>(new Inner));
+    NodePtr tail(full->leaf ? static_cast<Node*>(NewNode<Leaf>()) : static_cast<Node*>(NewNode<Inner>()));
     tail->leaf = full->leaf;
     tail->bottom = full->bottom;
     // Appending fills nodes to the brim instead of leaving halves behind.
@@ -405,7 +458,7 @@ void RRangeList::Insert(int index, const RRangeRecord& record)
         fRootOff = 0;
     const auto full = [](const Node* node) { return node->n == (node->leaf ? kLeafMax : kInnerMax); };
     if (full(fRoot.get())) {
-        auto* root = new Inner;
+        auto* root = NewNode<Inner>();
         root->leaf = false;
         root->bottom = fRoot->leaf;
         root->n = 1;
@@ -606,7 +659,10 @@ void RRangeList::Clear()
 {
     Locker lock(*this);
     ForEachRecord(fRoot.get(), [this](RRangeRecord& record) { FreeData(record); });
-    fRoot.reset(new Leaf);
+    fRoot.reset();
+    // Every node is gone: the store starts afresh, and a list cleared after it was large gives its memory back.
+    fNodes.Release();
+    fRoot.reset(NewNode<Leaf>());
     fHandedOut.clear();
     Forget();
     fRootOff = 0;
