@@ -20,20 +20,22 @@ void Fetch(const void* from, size_t bytes)
         __builtin_prefetch(p + at);
 }
 
-// How many of the n sorted keys lie below t (at most t, when after).
+// How many of the n sorted keys lie below t (at most t, when after). The steps depend on n alone and each picks
+// its half without a branch: paint asks about cells all over a leaf, where a branch on the keys was mispredicted
+// every other step.
 template <typename Key> int CountBefore(int n, Rint64 t, bool after, Key key)
 {
-    int low = 0;
-    while (n > 0) {
+    if (n <= 0)
+        return 0;
+    const auto below = [&](int i) { return after ? key(i) <= t : key(i) < t; };
+    // The count lies in base .. base + n.
+    int base = 0;
+    while (n > 1) {
         const int half = n / 2;
-        if (after ? key(low + half) <= t : key(low + half) < t) {
-            low += half + 1;
-            n -= half + 1;
-        } else {
-            n = half;
-        }
+        base = below(base + half) ? base + half : base;
+        n -= half;
     }
-    return low;
+    return base + int(below(base));
 }
 
 } // namespace
