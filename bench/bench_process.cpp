@@ -1,7 +1,6 @@
 // The process model and its dialog. Finding the heap of a view position and mapping it to a process address read
-// one line of the view's compact index (about 2 and 5 bytes a slice of the view): with 1,000,000 heaps at most twice
-// the cost with 1,000 for a heap, three times for an address, whose larger index no longer fits the processor's
-// nearer caches on a busy machine. The positions are random, so each lookup reads memory far from the last one.
+// one line of the view's compact index (about 2 and 3 bytes a slice of the view): with 1,000,000 heaps at most twice
+// the cost with 1,000. The positions are random, so each lookup reads memory far from the last one.
 // Reading and limiting a process, filling the dialog's heap list and painting its memory bar are linear: 100,000
 // heaps at most 150 times 1,000.
 
@@ -130,6 +129,6 @@ BENCHMARK(BM_PaintBar)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 ZYQ_BENCH_GUI()
 
 ZYQ_BENCH_BARS({"BM_FindHeap/1000000", 2.0, "BM_FindHeap/1000"},
-               {"BM_MapLocalAddressToPhysical/1000000", 3.0, "BM_MapLocalAddressToPhysical/1000"},
+               {"BM_MapLocalAddressToPhysical/1000000", 2.0, "BM_MapLocalAddressToPhysical/1000"},
                {"BM_ReadAndLimit/100000", 150.0, "BM_ReadAndLimit/1000"},
                {"BM_FillHeaps/100000", 150.0, "BM_FillHeaps/1000"}, {"BM_PaintBar/100000", 150.0, "BM_PaintBar/1000"})

@@ -303,14 +303,13 @@ void RProcess::ClearIndex()
     fAddressLines = nullptr;
 }
 
-bool RProcess::SliceEntries(size_t first, int count, int& heap, quint16* entries, int* span) const
+bool RProcess::SliceEntries(size_t first, int count, int& heap, quint16* entries) const
 {
     const int heaps = GetNumHeaps();
     const Ruint64 sliceSize = Ruint64(1) << fSliceShift;
     const size_t slices = size_t(Ruint64(fViewSize - 1) >> fSliceShift) + 1;
     constexpr int kMaxRank = (1 << (16 - kSplitBits)) - 1;
     const int base = heap;
-    int last = heap;
     bool exact = true;
     for (int j = 0; j < count; ++j) {
         const size_t i = first + size_t(j);
@@ -334,9 +333,7 @@ bool RProcess::SliceEntries(size_t first, int count, int& heap, quint16* entries
         if (starts == 1)
             split = quint16((Ruint64(fEntries[size_t(heap) + 1].localStart - start) >> fSplitShift) + 1);
         entries[j] = quint16(((heap - base) << kSplitBits) | split);
-        last = heap + starts;
     }
-    *span = last - base;
     return exact;
 }
 
@@ -365,41 +362,77 @@ void RProcess::MapIndex()
     fAddressLines = reinterpret_cast<AddressLine*>(fLines + lines);
 
     int heap = 0;
-    int span = 0;
     for (size_t l = 0; l < lines; ++l) {
         SliceLine& line = fLines[l];
         const size_t first = l * kSlicesPerLine;
         while (heap + 1 < count && fEntries[size_t(heap) + 1].localStart <= Rint64(Ruint64(first) << fSliceShift))
             ++heap;
         line.heap = quint32(heap);
-        SliceEntries(first, kSlicesPerLine, heap, line.slices, &span);
+        SliceEntries(first, kSlicesPerLine, heap, line.slices);
     }
     heap = 0;
-    for (size_t l = 0; l < addressLines; ++l) {
-        AddressLine& line = fAddressLines[l];
-        std::memset(&line, 0, sizeof line);
-        const size_t first = l * kSlicesPerAddressLine;
-        while (heap + 1 < count && fEntries[size_t(heap) + 1].localStart <= Rint64(Ruint64(first) << fSliceShift))
+    for (size_t l = 0; l < addressLines; ++l)
+        MapAddressLine(fAddressLines[l], l * kSlicesPerAddressLine, heap);
+}
+
+void RProcess::MapAddressLine(AddressLine& line, size_t first, int& heap) const
+{
+    line.shift = kAddressLineSlow;
+    const int count = GetNumHeaps();
+    const Ruint64 sliceSize = Ruint64(1) << fSliceShift;
+    const size_t slices = size_t(Ruint64(fViewSize - 1) >> fSliceShift) + 1;
+    const auto advance = [&](Rint64 position) {
+        while (heap + 1 < count && fEntries[size_t(heap) + 1].localStart <= position)
             ++heap;
-        const int firstHeap = heap;
-        line.shift = kAddressLineSlow;
-        if (!SliceEntries(first, kSlicesPerAddressLine, heap, line.slices, &span) || span > kSlicesPerAddressLine)
+    };
+    advance(Rint64(Ruint64(first) << fSliceShift));
+    // The offsets the fields hold: the line's first heap's, then that of the heap at each slice's last byte.
+    Ruint64 offsets[kSlicesPerAddressLine + 1];
+    offsets[0] = HeapOffset(heap);
+    int last = heap;
+    for (int j = 0; j < kSlicesPerAddressLine; ++j) {
+        const size_t i = first + size_t(j);
+        line.splits[j] = 0;
+        offsets[j + 1] = offsets[j];
+        if (i >= slices)
             continue;
-        // Offsets grow with the heaps (the address gaps add up), so the differences are never negative.
-        line.base = HeapOffset(firstHeap);
-        Ruint64 bits = 0;
-        for (int r = 0; r <= span; ++r)
-            bits |= HeapOffset(firstHeap + r) - line.base;
-        const int shift = bits ? __builtin_ctzll(bits) : 0;
-        bool fits = true;
-        for (int r = 0; r <= span; ++r) {
-            const Ruint64 units = (HeapOffset(firstHeap + r) - line.base) >> shift;
-            fits = fits && units <= 0xFFFF;
-            line.offsets[r] = quint16(units);
+        const Rint64 start = Rint64(Ruint64(i) << fSliceShift);
+        advance(start);
+        const bool onFirstByte = heap != last;
+        int starts = 0;
+        while (starts < 2 && heap + 1 + starts < count &&
+               Ruint64(fEntries[size_t(heap + 1 + starts)].localStart - start) < sliceSize)
+            ++starts;
+        // Before a start inside the slice a lookup takes the heap at the last byte of the slice before, which a
+        // start on the slice's first byte would have ended; the line's first slice has the line's own heap.
+        if (starts > 1 || (starts == 1 && onFirstByte && j > 0))
+            return;
+        if (starts == 1) {
+            const Ruint64 distance = Ruint64(fEntries[size_t(heap) + 1].localStart - start);
+            line.splits[j] = quint8(AddressUnit(distance, fSliceShift) + 1);
         }
-        if (fits)
-            line.shift = quint8(shift);
+        if (heap + starts != last) {
+            last = heap + starts;
+            offsets[j + 1] = HeapOffset(last);
+        }
     }
+    // Offsets grow with the heaps (the address gaps add up): the differences are never negative, and the last is
+    // the largest.
+    const Ruint64 base = offsets[0];
+    Ruint64 bits = 0;
+    for (int r = 1; r <= kSlicesPerAddressLine; ++r)
+        bits |= offsets[r] - base;
+    const int shift = bits ? __builtin_ctzll(bits) : 0;
+    if (((offsets[kSlicesPerAddressLine] - base) >> shift) >> kOffsetBits)
+        return;
+    std::memset(line.offsets, 0, sizeof line.offsets);
+    for (int r = 1; r <= kSlicesPerAddressLine; ++r) {
+        const unsigned pair = unsigned((offsets[r] - base) >> shift) << (r * kOffsetBits & 7);
+        line.offsets[r * kOffsetBits >> 3] |= quint8(pair);
+        line.offsets[(r * kOffsetBits >> 3) + 1] |= quint8(pair >> 8);
+    }
+    line.base = base;
+    line.shift = quint8(shift);
 }
 
 inline int RProcess::FindCountedHeap(Rint64 position) const
@@ -444,13 +477,14 @@ Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
         const size_t slice = size_t(Ruint64(position) >> fSliceShift);
         const size_t lineIndex = slice / kSlicesPerAddressLine;
         const AddressLine& line = fAddressLines[lineIndex];
-        const quint16 entry = line.slices[slice - lineIndex * kSlicesPerAddressLine];
-        const quint16 split = entry & kSplitMask;
-        const Ruint64 units = ((Ruint64(position) & ((Ruint64(1) << fSliceShift) - 1)) >> fSplitShift) + 1;
-        if (line.shift == kAddressLineSlow || units == split) [[unlikely]]
+        const int j = int(slice - lineIndex * kSlicesPerAddressLine);
+        const unsigned split = line.splits[j];
+        const unsigned unit = AddressUnit(Ruint64(position) & ((Ruint64(1) << fSliceShift) - 1), fSliceShift) + 1;
+        if (line.shift == kAddressLineSlow || unit == split) [[unlikely]]
             return Rint64(Ruint64(position) + HeapOffset(FindCountedHeap(position)));
-        const int rank = (entry >> kSplitBits) + int(split != 0 && units > split);
-        return Rint64(Ruint64(position) + line.base + (Ruint64(line.offsets[rank]) << line.shift));
+        // Before the slice's start the heap is the one at the last byte of the slice before.
+        const int field = j + int(unit > split);
+        return Rint64(Ruint64(position) + line.base + (LineOffset(line, field) << line.shift));
     }
     const std::vector<RProcessHeap>& heaps = *fHeaps;
     for (int i = count - 1; i >= 0; --i) {

@@ -140,24 +140,28 @@ private:
         Ruint64 startAddress;
     };
     std::vector<ViewEntry> fEntries;
-    // With every heap counted, two indexes small enough (2 and 5 bytes a slice) for a lookup over a million heaps
-    // to find them mostly in the processor's caches, where the records above (16 MB) or a search tree over them
-    // miss on nearly every lookup. The view is cut into slices of 2^fSliceShift bytes, no more than twice as many
-    // as there are heaps, so that few slices hold more than one heap's start. Each slice has an entry: how many
-    // heaps start inside its line's slices before it (the rank, above the low kSplitBits) and where inside it the
-    // next heap starts, in units of 2^fSplitShift bytes plus one (0: none). A lookup reads one 64-byte line.
-    // FindHeap's lines serve 30 slices and name the heap that holds their first byte. The address lines serve 13
-    // slices and hold the offsets (address - local start) of their heaps as 16-bit differences from the first in
-    // units of 2^shift bytes (memory maps are page-aligned). A line where a slice holds more than one start, or
-    // reaches more than 31 heaps past the line's first, searches fEntries between its heap and the next line's, as
-    // every lookup does without the index (slices above 2 GB); an address line whose offsets do not fit, or a position
-    // in the unit of a start, asks FindHeap's line and fEntries.
+    // With every heap counted, two indexes small enough (2 and under 3 bytes a slice) for a lookup over a million
+    // heaps to find them mostly in the processor's caches, where the records above (16 MB) or a search tree over
+    // them miss on nearly every lookup. The view is cut into slices of 2^fSliceShift bytes, no more than twice as
+    // many as there are heaps, so that few slices hold more than one heap's start. A lookup reads one 64-byte line.
+    // FindHeap's lines serve 30 slices and name the heap that holds their first byte; each slice has an entry: how
+    // many heaps start inside its line's slices before it (the rank, above the low kSplitBits) and where inside it
+    // the next heap starts, in units of 2^fSplitShift bytes plus one (0: none). A line where a slice holds more than
+    // one start, or reaches more than 31 heaps past the line's first, searches fEntries between its heap and the
+    // next line's, as every lookup does without the index (slices above 2 GB).
+    // The address lines serve 23 slices and name no heap: each slice has the 1/255th of the slice where a heap
+    // starts inside it, plus one (0: none), and the offset (address - local start) of the heap holding its last
+    // byte, beside that of the heap holding the line's first byte, as 10-bit differences from the latter in units
+    // of 2^shift bytes (memory maps are page-aligned). A line where a slice holds more than one start, counting one
+    // on its first byte, or whose offsets do not fit, and a position in the 1/255th of a start, ask FindHeap's line
+    // and fEntries. The address lines are what MapLocalAddressToPhysical reads, so they are kept the smaller.
     static constexpr int kSlicesPerLine = 30;
-    static constexpr int kSlicesPerAddressLine = 13;
     static constexpr int kSplitBits = 11;
     static constexpr quint16 kSplitMask = (1 << kSplitBits) - 1;
     // A split of kSplitSearch: the slice and those after it in the line are searched.
     static constexpr quint16 kSplitSearch = kSplitMask;
+    static constexpr int kSlicesPerAddressLine = 23;
+    static constexpr int kOffsetBits = 10;
     static constexpr quint8 kAddressLineSlow = 0xFF;
     struct alignas(64) SliceLine
     {
@@ -168,10 +172,21 @@ private:
     {
         Ruint64 base;
         quint8 shift; // kAddressLineSlow: the line is not used
-        quint16 slices[kSlicesPerAddressLine];
-        quint16 offsets[kSlicesPerAddressLine + 1];
+        quint8 splits[kSlicesPerAddressLine];
+        // kOffsetBits each, the first bits of a field in the low bits of its first byte.
+        quint8 offsets[((kSlicesPerAddressLine + 1) * kOffsetBits + 7) / 8 + 1];
     };
     static_assert(sizeof(SliceLine) == 64 && sizeof(AddressLine) == 64, "one cache line each");
+    // Every field lies inside the two bytes from its first.
+    static_assert(kOffsetBits == 12 || kOffsetBits == 10 || kOffsetBits == 8, "fields read as two bytes");
+    static unsigned AddressUnit(Ruint64 inSlice, int sliceShift) { return unsigned((inSlice * 255) >> sliceShift); }
+    static Ruint64 LineOffset(const AddressLine& line, int field)
+    {
+        const int bit = field * kOffsetBits;
+        const unsigned pair = line.offsets[bit >> 3] | unsigned(line.offsets[(bit >> 3) + 1]) << 8;
+        return (pair >> (bit & 7)) & ((1u << kOffsetBits) - 1);
+    }
+    void MapAddressLine(AddressLine& line, size_t first, int& heap) const;
     // The tables in one block of huge pages, so that the random reads of a large index do not miss the address
     // translation cache as well.
     RHugePageBuffer fIndex;
@@ -189,9 +204,9 @@ private:
     }
     // The index of the counted heap that holds the position, which lies inside the view.
     int FindCountedHeap(Rint64 position) const;
-    // The entries of count slices from first on, and how many heaps after heap the last of them reaches; false
-    // when a slice must be searched. heap: the heap holding the first slice's first byte, advanced.
-    bool SliceEntries(size_t first, int count, int& heap, quint16* entries, int* span) const;
+    // The entries of count slices from first on; false when a slice must be searched. heap: the heap holding the
+    // first slice's first byte, advanced.
+    bool SliceEntries(size_t first, int count, int& heap, quint16* entries) const;
     // The last heap in first .. last whose local start is not above the position.
     int SearchHeap(Rint64 position, int first, int last) const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -19,33 +20,87 @@ void Fetch(const void* from, size_t bytes)
         __builtin_prefetch(p + at);
 }
 
-// How many of the n sorted keys lie below t (at most t, when after).
+// How many of the n sorted keys lie below t (at most t, when after). The steps depend on n alone and each picks
+// its half without a branch: paint asks about cells all over a leaf, where a branch on the keys was mispredicted
+// every other step.
 template <typename Key> int CountBefore(int n, Rint64 t, bool after, Key key)
 {
-    int low = 0;
-    while (n > 0) {
+    if (n <= 0)
+        return 0;
+    const auto below = [&](int i) { return after ? key(i) <= t : key(i) < t; };
+    // The count lies in base .. base + n.
+    int base = 0;
+    while (n > 1) {
         const int half = n / 2;
-        if (after ? key(low + half) <= t : key(low + half) < t) {
-            low += half + 1;
-            n -= half + 1;
-        } else {
-            n = half;
-        }
+        base = below(base + half) ? base + half : base;
+        n -= half;
     }
-    return low;
+    return base + int(below(base));
 }
 
 } // namespace
 
 void RRangeList::NodeDeleter::operator()(Node* node) const
 {
+    NodeStore* store = node->store;
+    if (!store) {
+        if (node->leaf)
+            delete static_cast<Leaf*>(node);
+        else
+            delete static_cast<Inner*>(node);
+        return;
+    }
     if (node->leaf)
-        delete static_cast<Leaf*>(node);
+        static_cast<Leaf*>(node)->~Leaf();
     else
-        delete static_cast<Inner*>(node);
+        static_cast<Inner*>(node)->~Inner();
+    store->Give(node);
 }
 
-RRangeList::RRangeList(int kind) : fRoot(new Leaf), fKind(kind) {}
+void* RRangeList::NodeStore::Take()
+{
+    if (free) {
+        void* block = free;
+        free = *static_cast<void**>(block);
+        return block;
+    }
+    if (next == end) {
+        slabs.emplace_back(RHugePageBuffer::kHugePage);
+        next = static_cast<char*>(slabs.back().Data());
+        end = next + slabs.back().Size() / kBlock * kBlock;
+    }
+    void* block = next;
+    next += kBlock;
+    return block;
+}
+
+void RRangeList::NodeStore::Give(void* block)
+{
+    *static_cast<void**>(block) = free;
+    free = block;
+}
+
+void RRangeList::NodeStore::Release()
+{
+    slabs.clear();
+    next = end = nullptr;
+    free = nullptr;
+    heapNodes = 0;
+}
+
+template <typename T> T* RRangeList::NewNode()
+{
+    static_assert(sizeof(T) <= NodeStore::kBlock && NodeStore::kBlock % 64 == 0, "a node fits a block");
+    if (fNodes.heapNodes < NodeStore::kHeapNodes) {
+        ++fNodes.heapNodes;
+        return new T;
+    }
+    T* node = new (fNodes.Take()) T;
+    node->store = &fNodes;
+    return node;
+}
+
+RRangeList::RRangeList(int kind) : fRoot(NewNode<Leaf>()), fKind(kind) {}
 
 RRangeList::~RRangeList()
 {
@@ -207,7 +262,7 @@ int RRangeList::MoveItems(Node* from, int at, Node* to, int toAt, int k, Rint64 
 void RRangeList::SplitChild(Inner* parent, int c, bool appending)
 {
     Node* full = parent->child[c].get();
-    NodePtr tail(full->leaf ? static_cast<Node*>(new Leaf) : static_cast<Node*>(new Inner));
+    NodePtr tail(full->leaf ? static_cast<Node*>(NewNode<Leaf>()) : static_cast<Node*>(NewNode<Inner>()));
     tail->leaf = full->leaf;
     tail->bottom = full->bottom;
     // Appending fills nodes to the brim instead of leaving halves behind.
@@ -405,7 +460,7 @@ void RRangeList::Insert(int index, const RRangeRecord& record)
         fRootOff = 0;
     const auto full = [](const Node* node) { return node->n == (node->leaf ? kLeafMax : kInnerMax); };
     if (full(fRoot.get())) {
-        auto* root = new Inner;
+        auto* root = NewNode<Inner>();
         root->leaf = false;
         root->bottom = fRoot->leaf;
         root->n = 1;
@@ -606,7 +661,10 @@ void RRangeList::Clear()
 {
     Locker lock(*this);
     ForEachRecord(fRoot.get(), [this](RRangeRecord& record) { FreeData(record); });
-    fRoot.reset(new Leaf);
+    fRoot.reset();
+    // Every node is gone: the store starts afresh, and a list cleared after it was large gives its memory back.
+    fNodes.Release();
+    fRoot.reset(NewNode<Leaf>());
     fHandedOut.clear();
     Forget();
     fRootOff = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RColor.h"
+#include "RHugePageBuffer.h"
 #include "RTypes.h"
 
 #include <QString>
@@ -150,11 +151,13 @@ private:
     // changing the offsets along one path, and an edit touches a few small nodes however many records follow.
     static constexpr int kLeafMax = 64;
     static constexpr int kInnerMax = 32;
+    struct NodeStore;
     struct Node
     {
         bool leaf = true;
-        bool bottom = false; // an inner node whose children are leaves
-        int n = 0;           // records of a leaf, children of an inner node
+        bool bottom = false;        // an inner node whose children are leaves
+        int n = 0;                  // records of a leaf, children of an inner node
+        NodeStore* store = nullptr; // the store that holds it; null: the heap
     };
     struct NodeDeleter
     {
@@ -174,6 +177,23 @@ private:
         Rint64 off[kInnerMax];   // the child's frame in this node's frame
         NodePtr child[kInnerMax];
     };
+    // The nodes of a large list in blocks of huge pages: the leaves of a million records are 30 MB, and on small
+    // pages an edit anywhere in them missed the address translation cache as well as the data caches. A small
+    // list keeps its nodes on the heap.
+    struct NodeStore
+    {
+        static constexpr int kHeapNodes = 512;
+        static constexpr size_t kBlock = 64 * 33;
+        int heapNodes = 0; // nodes taken from the heap before the store
+        std::vector<RHugePageBuffer> slabs;
+        char* next = nullptr;
+        char* end = nullptr;
+        void* free = nullptr; // blocks given back, each holding the next one's address
+        void* Take();
+        void Give(void* block);
+        void Release();
+    };
+    template <typename T> T* NewNode();
     // A record's place: its leaf, its index there, the leaf's frame apart from fRootOff, and the list index of
     // the leaf's first record.
     struct Place
@@ -263,7 +283,8 @@ private:
     void* CopyData(const RRangeRecord& record, int fromKind) const;
 
     // Guarded by fMutex. Settle and SyncHandedOut change the representation (not the contents) under it from
-    // const members.
+    // const members. The store outlives the nodes it holds.
+    NodeStore fNodes;
     mutable NodePtr fRoot;
     mutable Rint64 fRootOff = 0; // the root's frame: moving every record is one addition
     int fTotal = 0;

@@ -395,8 +395,9 @@ namespace {
 
 // Heap sets at the edges of the lookup index, each mapped like the naive model at every heap's first and last
 // byte, the byte before it, and the ends of the view. The index cuts the view into power-of-two slices, no more
-// than twice as many as there are heaps, keeps where a heap starts inside a slice in units of up to 2^21 bytes,
-// serves 30 or 13 slices from one line, and keeps offsets as 16-bit differences in units of a power of two.
+// than twice as many as there are heaps, keeps where a heap starts inside a slice in units of up to 2^21 bytes or
+// in 255ths of the slice, serves 30 or 23 slices from one line, and keeps offsets as 10-bit differences in units of
+// a power of two.
 TEST_F(ProcessModel, LookupIndexEdgesMapLikeTheNaiveModel)
 {
     const Ruint64 huge = Ruint64(1) << 62;
@@ -467,6 +468,29 @@ TEST_F(ProcessModel, LookupIndexEdgesMapLikeTheNaiveModel)
                  const bool small = i % 37 >= 30;
                  heaps.push_back(Heap(address, small ? 0x10 : 0x1400, 0x1));
                  address += heaps.back().size + (small ? 0 : 0x2000);
+             }
+             return heaps;
+         }()},
+        // Beside a start on a slice's first byte, one inside the slice: the heap before the inner start is not the
+        // one at the end of the slice before.
+        {"a start on a slice's first byte and one inside it",
+         [] {
+             std::vector<RProcessHeap> heaps;
+             Ruint64 address = 0x10000;
+             for (int i = 0; i < 600; ++i) {
+                 heaps.push_back(Heap(address, std::array<Ruint64, 3>{0x100, 0xF00, 0x1000}[size_t(i % 3)], 0x1));
+                 address += heaps.back().size + 0x1000;
+             }
+             return heaps;
+         }()},
+        // Page gaps whose sum over a line outgrows the offsets of the address lines, though not 16 bits.
+        {"page gaps beyond the offsets",
+         [] {
+             std::vector<RProcessHeap> heaps;
+             Ruint64 address = 0x10000;
+             for (int i = 0; i < 600; ++i) {
+                 heaps.push_back(Heap(address, 0x1000, 0x1));
+                 address += heaps.back().size + (i % 50 < 25 ? 0x300000 : 0x1000);
              }
              return heaps;
          }()},

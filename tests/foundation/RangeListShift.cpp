@@ -174,27 +174,38 @@ std::vector<VectorModel::Rec> Contents(const RRangeList& list)
 }
 
 // Thousands of records, so that edits cross, split, merge and empty the list's chunks; every answer of the
-// list must be the model's after every step.
+// list must be the model's after every step. The largest list keeps most of its nodes in the blocks a large list
+// takes its nodes from rather than the heap, edits give nodes back and take them again, and a list cleared after
+// it was large grows as far once more.
 TEST(RangeListShift, RandomEditsAgreeWithAPlainVector)
 {
-    for (unsigned seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        std::mt19937_64 rng(seed);
+    struct Case
+    {
+        unsigned seed;
+        int records;
+        int steps;
+    };
+    for (const Case c : {Case{1, 3000, 3000}, Case{2, 3000, 3000}, Case{3, 3000, 3000}, Case{4, 40000, 400}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " records " << c.records);
+        std::mt19937_64 rng(c.seed);
         auto pick = [&rng](Rint64 lo, Rint64 hi) { return std::uniform_int_distribution<Rint64>(lo, hi)(rng); };
         RRangeList list(1);
         VectorModel model;
         Rint64 fileSize = 0;
-        for (int i = 0; i < 3000; ++i) {
-            const Rint64 size = pick(0, 4) == 0 ? 0 : pick(1, 20);
-            const RTextColor color = pick(0, 1) ? kA : kB;
-            list.AddRange(fileSize, size, color);
-            model.recs.push_back({fileSize, size, color});
-            fileSize += size + pick(0, 12);
-        }
+        const auto fill = [&] {
+            for (int i = 0; i < c.records; ++i) {
+                const Rint64 size = pick(0, 4) == 0 ? 0 : pick(1, 20);
+                const RTextColor color = pick(0, 1) ? kA : kB;
+                list.AddRange(fileSize, size, color);
+                model.recs.push_back({fileSize, size, color});
+                fileSize += size + pick(0, 12);
+            }
+        };
+        fill();
         RRangeList saved(1);
         std::vector<VectorModel::Rec> savedModel;
         Rint64 savedSize = 1; // a paste puts back as many bytes as were copied, as undo does
-        for (int step = 0; step < 3000; ++step) {
+        for (int step = 0; step < c.steps; ++step) {
             const int op = int(pick(0, 11));
             const Rint64 start = pick(0, fileSize);
             // Mostly small edits, now and then one that spans many chunks.
@@ -252,7 +263,7 @@ TEST(RangeListShift, RandomEditsAgreeWithAPlainVector)
                 ASSERT_EQ(model.recs, Contents(list));
             }
             // Look-ups that walk the file up and down, as paint does, pass from each chunk into its neighbours.
-            if (step % 250 == 0) {
+            if (step % 250 == 0 && c.records <= 3000) {
                 for (Rint64 at = -2; at <= fileSize + 2; at += 3) {
                     ASSERT_EQ(model.FindRange(at), list.FindRange(at)) << "up at " << at;
                     ASSERT_EQ(model.IsInRange(at), list.IsInRange(at)) << "up at " << at;
@@ -263,6 +274,15 @@ TEST(RangeListShift, RandomEditsAgreeWithAPlainVector)
                 }
             }
         }
+        ASSERT_EQ(model.recs, Contents(list));
+        list.Clear();
+        model.recs.clear();
+        fileSize = 0;
+        EXPECT_EQ(-1, list.FindRange(0));
+        fill();
+        list.InsertBytes(fileSize / 2, 5);
+        model.InsertBytes(fileSize / 2, 5);
+        EXPECT_EQ(model.DeleteBytes(fileSize / 3, 40, false, false), list.DeleteBytes(fileSize / 3, 40));
         ASSERT_EQ(model.recs, Contents(list));
     }
 }
