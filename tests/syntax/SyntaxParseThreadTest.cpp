@@ -196,11 +196,12 @@ TEST_F(SyntaxParseThread, APieceForAWindowAtItsStartIsColouredFromItsFirstBytesF
         std::vector<RTextColor> whole(size_t(kWindow), RTextColor(gColorNone, gColorNone));
         EXPECT_EQ(tree->ApplySyntaxHighlighting(0, kWindow, bytes, whole.data()), 0);
         EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const RTextColor& k) { return k.fore != gColorNone; }));
-        if (c.parses == 2)
+        if (c.parses == 2) {
             for (Rint64 i = 0; i < kWindow; ++i)
                 ASSERT_TRUE(first[size_t(i)].fore == whole[size_t(i)].fore &&
                             first[size_t(i)].back == whole[size_t(i)].back)
                     << "at " << i;
+        }
     }
 }
 
