@@ -387,7 +387,8 @@ int ZyqBenchMisses()
         const Figures& b = BestOf(big);
         char what[96];
         std::snprintf(what, sizeof what, "(2) %s: coloured first paint after %s's", big, small);
-        Check(what, gColouredAfter[k] > 1e8 ? -1 : gColouredAfter[k], 0.5, " s");
+        // A big file coloured before the small one is within the bar: -1 alone means no figure.
+        Check(what, gColouredAfter[k] > 1e8 ? -1 : std::max(0.0, gColouredAfter[k]), 0.5, " s");
         ++k;
         std::snprintf(what, sizeof what, "(2) %s: longest main-thread gap", big);
         Check(what, b.longestGap * 1000, 100, " ms");

@@ -185,6 +185,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     connect(GridAuto->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_horizontalScroll);
     connect(GridAuto->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_verticalScroll);
     connect(this, &TFormEdit::onParseFinished, this, &TFormEdit::On_ParseFinished);
+    connect(this, &TFormEdit::onFirstBytesParsed, this, &TFormEdit::On_FirstBytesParsed);
     connect(this, &TFormEdit::onInvalidateRange, this, &TFormEdit::On_InvalidateRange);
     connect(this, &TFormEdit::onInvalidateByte, this, &TFormEdit::On_InvalidateByte);
     connect(this, &TFormEdit::onInvalidateAll, this, &TFormEdit::On_InvalidateAll);
@@ -796,6 +797,13 @@ void TFormEdit::On_UpdateInspector()
         return;
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
         link->UpdateInspector(this, GetOperatorEndian());
+}
+
+void TFormEdit::On_FirstBytesParsed(qint64 start, qint64 end)
+{
+    // Their colours; the parse goes on.
+    fColorsDirty = true;
+    On_InvalidateRange(start, end, 0);
 }
 
 void TFormEdit::On_ParseFinished(qint64 start, qint64 end)

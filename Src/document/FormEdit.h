@@ -1035,6 +1035,8 @@ public:
 
 signals:
     void onParseFinished(qint64 start, qint64 end);
+    // A new syntax piece's first bytes are parsed and painted from; the whole piece's parse follows (parse thread).
+    void onFirstBytesParsed(qint64 start, qint64 end);
     void onInvalidateRange(qint64 start, qint64 end, int refreshGrid);
     void onInvalidateByte(qint64 pos, int refreshGrid);
     void onInvalidateAll(int refreshGrid);
@@ -1060,6 +1062,7 @@ public slots:
     void On_SetSelection(qint64 start, qint64 size, int showStatus);
     void On_SetCursor(qint64 pos, int subPos, int area, int scroll, int navReason);
     void On_ParseFinished(qint64 start, qint64 end);
+    void On_FirstBytesParsed(qint64 start, qint64 end);
     void EditorFocus(Qt::FocusReason reason) override;
     void On_GridAuto_Focused(Qt::FocusReason reason);
     void On_CheckModifications();

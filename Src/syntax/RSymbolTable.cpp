@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <sched.h>
+#include <thread>
 
 RSymbolTable::RSymbolTable(TFormEdit* document)
     : fDocument(document),
@@ -125,6 +127,43 @@ struct Capture
     int kind;
     TSNode node;
 };
+
+// A span this long is queried in parts, each on a thread of its own: the query walks every node of a piece of
+// megabytes (a second for a one-line array of records), and a match found by two parts is one capture after the sort.
+// One processor the program may run on is left to the others (the main thread paints meanwhile).
+constexpr uint32_t kPartBytes = 1000000;
+constexpr unsigned kMaxParts = 4;
+
+unsigned PartsOf(uint32_t span)
+{
+    static const unsigned processors = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        return sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : 1u;
+    }();
+    return std::clamp<unsigned>(span / kPartBytes, 1, std::clamp<unsigned>(processors - 1, 1, kMaxParts));
+}
+
+// The captures of the map's matches over [from, to) of the tree, with the bytes of the file (base is the tree's).
+void QueryCaptures(const TSTree* tree, RSyntaxMap* map, Rint64 base, uint32_t from, uint32_t to,
+                   std::vector<Capture>& captures)
+{
+    TSQueryCursor* cursor = ts_query_cursor_new();
+    ts_query_cursor_set_byte_range(cursor, from, to);
+    ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(tree));
+    TSQueryMatch match;
+    while (ts_query_cursor_next_match(cursor, &match)) {
+        for (uint16_t i = 0; i < match.capture_count; ++i) {
+            const TSQueryCapture& capture = match.captures[i];
+            const int kind = map->MapCaptureToStyle(int(capture.index));
+            if (kind == RSyntaxMap::kCodeFoldClose || kind == RSyntaxMap::kNoStyle)
+                continue;
+            captures.push_back(
+                {base + ts_node_start_byte(capture.node), base + ts_node_end_byte(capture.node), kind, capture.node});
+        }
+    }
+    ts_query_cursor_delete(cursor);
+}
 } // namespace
 
 void RSymbolTable::ScanRangeForSymbols(RSyntaxTree*, RSyntaxMap* map, RSyntaxRange* range, Rint64 start, Rint64 end)
@@ -141,23 +180,27 @@ void RSymbolTable::ScanRangeForSymbols(RSyntaxTree*, RSyntaxMap* map, RSyntaxRan
             InvalidateRange(start, end);
             return;
         }
-        const Rint64 from = std::clamp<Rint64>(start - base, 0, size);
-        const Rint64 to = std::clamp<Rint64>(end - base, 0, size);
-        TSQueryCursor* cursor = ts_query_cursor_new();
-        ts_query_cursor_set_byte_range(cursor, uint32_t(from), uint32_t(to));
-        ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(tree.get()));
-        TSQueryMatch match;
-        while (ts_query_cursor_next_match(cursor, &match)) {
-            for (uint16_t i = 0; i < match.capture_count; ++i) {
-                const TSQueryCapture& capture = match.captures[i];
-                const int kind = map->MapCaptureToStyle(int(capture.index));
-                if (kind == RSyntaxMap::kCodeFoldClose || kind == RSyntaxMap::kNoStyle)
-                    continue;
-                captures.push_back({base + ts_node_start_byte(capture.node), base + ts_node_end_byte(capture.node),
-                                    kind, capture.node});
-            }
+        const auto from = uint32_t(std::clamp<Rint64>(start - base, 0, size));
+        const auto to = uint32_t(std::clamp<Rint64>(end - base, 0, size));
+        const uint32_t span = to > from ? to - from : 0;
+        const unsigned parts = PartsOf(span);
+        // Each part's thread queries a copy of its own (a tree is read by one thread at a time); the copies live
+        // until the captures' nodes have been read.
+        std::vector<RTreeCopy> copies;
+        std::vector<std::vector<Capture>> ofPart(parts);
+        std::vector<std::thread> threads;
+        const uint32_t step = span / parts;
+        for (unsigned k = 1; k < parts; ++k) {
+            copies.emplace_back(ts_tree_copy(tree.get()), RTreeDelete{&range->fFreeLock});
+            const uint32_t partFrom = from + k * step;
+            const uint32_t partTo = k + 1 == parts ? to : partFrom + step;
+            threads.emplace_back(QueryCaptures, copies.back().get(), map, base, partFrom, partTo, std::ref(ofPart[k]));
         }
-        ts_query_cursor_delete(cursor);
+        QueryCaptures(tree.get(), map, base, from, parts == 1 ? to : from + step, ofPart[0]);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::vector<Capture>& part : ofPart)
+            captures.insert(captures.end(), part.begin(), part.end());
         // Outer before inner, so that captures nest by containment whatever order the matches came in.
         std::sort(captures.begin(), captures.end(), [](const Capture& a, const Capture& b) {
             return a.start != b.start ? a.start < b.start : a.end != b.end ? a.end > b.end : a.kind < b.kind;

@@ -80,6 +80,21 @@ public:
     size_t fCancelParse = 0;
     // How many of the window's bytes the parse reads (see RSyntaxTree::LimitNesting). Parse thread only.
     Rint64 fInputEnd = 0;
+    // A new piece's first parse reads only its bytes up to here (from its start) when that is at most half of them,
+    // and the whole piece is parsed next: the screen a piece is made for is coloured without waiting for the rest
+    // of its megabytes. Set by the main thread before the piece is first queued, then the parse thread's. 0 for none.
+    Rint64 fPreviewEnd = 0;
+    // 1 while a parse of the first bytes runs, 2 from its end until the whole piece's parse starts, which counts the
+    // first one's time in its give-up. Parse thread only.
+    int8_t fPreview = 0;
+    // The installed tree is of a cut input (the nesting limit or the first bytes): a later parse starts afresh, but
+    // for the whole piece's parse after its first bytes', which grows their tree (no edit since). Parse thread only.
+    bool fInstalledCut = false;
+    Rint64 fPreviewCut = 0;        // the first bytes' input end while their tree is installed, else 0
+    int32_t fPreviewEditCount = 0; // the edit count their tree was parsed at
+    // The running parse is the whole piece's after its first bytes': it reports the whole piece as changed, as the
+    // symbol and fold scans have seen none of it. Parse thread only.
+    bool fReportWhole = false;
     // The window as the running parse reads it, taken under fLock when the parse starts (the main thread moves and
     // resizes pieces under it). Parse thread only, like the input end.
     Rint64 fParseStart = 0;

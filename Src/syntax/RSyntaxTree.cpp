@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "RConfig.h"
+#include "REditZyq.h"
 #include "RFile.h"
 #include "RSyntax.h"
 #include "RSyntaxCache.h"
@@ -163,6 +164,16 @@ int RSyntaxTree::ParseBytes(Rint64 pos, Rint64 count)
     }
     if (gSyntaxCache)
         gSyntaxCache->MoveToTop(range);
+    // The screen too, when it begins in the piece: a paint asks for a few of its bytes at a time, and the rows of a
+    // long line span hundreds of kilobytes.
+    Rint64 windowEnd = pos + count;
+    if (REditZyq* editor = fDocument ? fDocument->GetMainEditor() : nullptr) {
+        Rint64 visibleStart = 0, visibleSize = 0;
+        editor->GetPublishedVisibleRange(visibleStart, visibleSize);
+        if (visibleStart >= start && visibleStart < start + size)
+            windowEnd = std::max(windowEnd, visibleStart + visibleSize);
+    }
+    range->fPreviewEnd = std::clamp<Rint64>(windowEnd - start, 0, size) + RThreadParse::kPreviewMargin;
 
     // The real bytes arrive as one insertion into the empty tree, parsed on the parse thread.
     ReparseRange(range, 2, range->fStart, range->fSize, 0);

@@ -150,12 +150,32 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         resetParser();
     range->fInterruptedEditCount = -1;
     if (!resuming) {
-        range->fInterruptedMicros = 0;
-        // A tree of a cut input says nothing of the bytes after the cut: parse afresh.
-        const bool wasCut = range->fInputCut;
+        // The whole piece's parse after its first bytes' gives up after the time of both.
+        const bool afterPreview = range->fPreview == 2;
+        if (!afterPreview)
+            range->fInterruptedMicros = 0;
+        range->fPreview = 0;
+        range->fReportWhole = afterPreview;
         range->fOwner->LimitNesting(range);
+        if (range->fPreviewEnd > 0) {
+            // Once, where it saves most of the parse. Injected languages are found by the whole parse only: a host
+            // of some is not coloured before them.
+            if (range->fPreviewEnd <= range->fInputEnd / 2 && !HasInjections(range)) {
+                range->fInputEnd = range->fPreviewEnd;
+                range->fPreview = 1;
+            }
+            range->fPreviewEnd = 0;
+        }
+        // A tree of a cut input says nothing of the bytes after the cut: parse afresh. The first bytes' tree is the
+        // whole piece's but for the rest, which is inserted at its end.
         range->fInputCut = range->fInputEnd < range->fParseSize;
-        if (copy && (wasCut || range->fInputCut)) {
+        const Rint64 cut = range->fPreviewCut;
+        if (copy && cut > 0 && !range->fInputCut && sameWindow && editCount == range->fPreviewEditCount) {
+            const auto from = uint32_t(cut);
+            const TSInputEdit grow{from, from, uint32_t(range->fParseSize), {0, 0}, {0, 0}, {0, 0}};
+            std::lock_guard lock(range->fFreeLock);
+            ts_tree_edit(copy.get(), &grow);
+        } else if (copy && (range->fInstalledCut || range->fInputCut)) {
             copy.reset();
             resetParser();
         }
@@ -169,6 +189,12 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
     if (!result) {
         range->fInterruptedEditCount = editCount;
         range->fInterruptedMicros += ThreadMicros() - before;
+        if (range->fPreview == 1) {
+            // First bytes that outlast a slice make no quick screen: the whole piece is parsed next, in the time left.
+            resetParser();
+            range->fInterruptedEditCount = -1;
+            range->fPreview = 2;
+        }
         // A slice ran out: the parse goes on after the newer requests, until it has had its time. A stop (the piece
         // is being freed) is never put back: the queue sees to that.
         if (slice != 0 && range->fInterruptedMicros < fTimeout)
@@ -186,14 +212,14 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
 
     Rint64 start = 0;
     Rint64 end = 0;
-    if (copy) {
+    if (copy && !range->fReportWhole) {
         uint32_t count = 0;
         TSRange* changed = ts_tree_get_changed_ranges(copy.get(), result.get(), &count);
         ComputeExtents(changed, count, range->fParseStart, &start, &end);
         free(changed);
     } else if (range->fInjectedSyntaxId == 0) {
         start = range->fParseStart;
-        end = range->fParseStart + range->fParseSize;
+        end = range->fParseStart + (range->fPreview == 1 ? range->fInputEnd : range->fParseSize);
     } else {
         uint32_t count = 0;
         const TSRange* included = ts_parser_included_ranges(range->fParser, &count);
@@ -215,6 +241,10 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         if (range->fInjectedSyntaxId != 0)
             range->fIncluded.assign(included, included + includedCount);
     }
+    range->fInstalledCut = range->fInputCut;
+    range->fPreviewCut = range->fPreview == 1 ? range->fInputEnd : 0;
+    range->fPreviewEditCount = editCount;
+    range->fReportWhole = false;
     wide.reset();
     previous.reset();
     copy.reset();
@@ -223,10 +253,27 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
     // went without them while another build ran.
     if (RSyntax* syntax = range->fSyntax)
         syntax->CreateMaps(1);
+    if (range->fPreview == 1) {
+        // Painted from now on; the symbols and folds wait for the whole piece, parsed next behind newer requests.
+        range->fPreview = 2;
+        if (TFormEdit* document = range->fOwner->GetDocument())
+            emit document->onFirstBytesParsed(start, end);
+        Again();
+        return 1;
+    }
     if (TFormEdit* document = range->fOwner->GetDocument())
         emit document->onParseFinished(start, end);
     ParseInjections(range, start, end);
     return 1;
+}
+
+bool RThreadParse::HasInjections(RSyntaxRange* range)
+{
+    RSyntax* syntax = range->fSyntax;
+    if (!syntax)
+        return false;
+    std::shared_lock lock(*syntax->fLock);
+    return syntax->fInjectionMap && syntax->fInjectionMap->fQuery;
 }
 
 QString RThreadParse::NodeText(RSyntaxRange* range, TSNode node)

@@ -14,7 +14,9 @@ class RSyntaxRange;
 class RWideNodes;
 
 // The one background thread that parses the syntax pieces of all documents, newest request first, and then queues
-// the injected languages it finds in the changed bytes.
+// the injected languages it finds in the changed bytes. A new piece made for a window near its start is first parsed
+// up to a margin past the window and that tree installed for painting (documents hear of it through their queued
+// onFirstBytesParsed), then parsed whole.
 //
 // Threads: StartParsing is called by the main thread (edits) and by this thread (injections); StopParsing by the
 // main thread before it frees a piece; WaitIdle by tests and benchmarks; everything else runs on this thread. It
@@ -44,6 +46,9 @@ public:
     // The wall time of a slice (tests make it tiny, so that every parse is cut and resumed).
     void SetSlice(uint64_t micros) { fSlice = micros; }
     static constexpr uint64_t kSliceMicros = 250000;
+    // How far past the window a new piece was made for its first parse reads (RSyntaxRange::fPreviewEnd): a screen
+    // of text and more, parsed in hundredths of a second where the piece's megabytes take a second or more.
+    static constexpr Rint64 kPreviewMargin = 0x10000;
     // Called before each parse (a test's seam to hold a parse while it changes the piece).
     void SetBeforeParseHook(std::function<void(RSyntaxRange*)> hook) { fBeforeParse = std::move(hook); }
     // Takes a deleted piece's tree, parser and wide nodes (any may be null) and frees them on this thread. Their memory
@@ -61,6 +66,8 @@ protected:
 
 private:
     void FreeDiscarded();
+    // Whether the piece's syntax injects other languages (its maps are built).
+    static bool HasInjections(RSyntaxRange* range);
     // The text of a node of the piece's last parse, read from the document: a short word, empty when longer.
     static QString NodeText(RSyntaxRange* range, TSNode node);
 

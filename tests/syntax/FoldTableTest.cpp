@@ -431,3 +431,41 @@ TEST_F(FoldTableScan, DeepNestingScansWithoutExhaustingTheStack)
     fTable->UpdateRanges(2, 20, 5);
     fTable->UpdateRanges(1, 0, 30);
 }
+
+// A span of megabytes is queried in parts on threads of their own: the folds of a one-line array of records are the
+// ones its brackets make, none lost or found twice where two parts meet.
+TEST_F(FoldTableScan, AScanOfMegabytesInPartsFindsEachFoldOnce)
+{
+    const QByteArray unit = "{\"id\":12345,\"name\":\"item name\",\"tags\":[\"a\",\"b\"],\"value\":3.25,\"ok\":true},";
+    // Two megabytes and a little: two parts where the program may run on three processors or more.
+    QByteArray text = "[";
+    while (text.size() < 2050000)
+        text += unit;
+    text += "{}]";
+    // The brackets' spans in preorder, as the table's shape writes them.
+    struct Open
+    {
+        qsizetype start;
+        std::string inner;
+    };
+    std::vector<Open> open;
+    std::string expected;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '{' || ch == '[') {
+            open.push_back({i, {}});
+        } else if (ch == '}' || ch == ']') {
+            const Open node = std::move(open.back());
+            open.pop_back();
+            std::string& into = open.empty() ? expected : open.back().inner;
+            if (!into.empty())
+                into += ' ';
+            into += std::to_string(node.start) + "-" + std::to_string(i + 1);
+            if (!node.inner.empty())
+                into += "[" + node.inner + "]";
+        }
+    }
+    const std::string shape = ScanShape("json", text);
+    ASSERT_EQ(shape.size(), expected.size());
+    EXPECT_TRUE(shape == expected);
+}

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <limits>
@@ -144,6 +145,64 @@ TEST_F(SyntaxParseThread, AParseCutIntoSlicesResumesAndEndsWithTheWholeTree)
     EXPECT_GT(fOrder.size(), 1u) << "the parse was never cut";
     EXPECT_EQ(piece->fNeedsParse, 0);
     EXPECT_EQ(TreeText(piece), ParseDirectly(fC, big));
+}
+
+// A piece made for a window at its start is first parsed up to a margin past the window, so that the window is
+// coloured before the rest of the piece is parsed, and as the whole piece's tree colours it; the whole parse then
+// ends with the tree a parse in one go gives. A piece hardly longer than the margin is parsed whole at once.
+TEST_F(SyntaxParseThread, APieceForAWindowAtItsStartIsColouredFromItsFirstBytesFirst)
+{
+    fHoldFirst = false;
+    constexpr Rint64 kWindow = 4096;
+    const struct
+    {
+        qsizetype size;
+        int parses;
+    } cases[] = {{400000, 2}, {2 * RThreadParse::kPreviewMargin, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray text = Repeated(c.size);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+        RSyntaxTree* tree = TreeOver(OpenBytes(text), fC);
+        // The whole parse waits at the seam while the first bytes' tree is looked at.
+        int parses = 0;
+        QSemaphore atWhole, goOn;
+        gThreadParse->SetBeforeParseHook([&](RSyntaxRange*) {
+            if (++parses == 2) {
+                atWhole.release();
+                goOn.acquire();
+            }
+        });
+        ASSERT_EQ(tree->ParseBytes(0, kWindow), 0);
+        RSyntaxRange* piece = tree->GetRange(0);
+        std::vector<RTextColor> first(size_t(kWindow), RTextColor(gColorNone, gColorNone));
+        if (c.parses == 2) {
+            // Until the piece is parsed once more or no more parses of it are to come.
+            while (!atWhole.tryAcquire(1, 10))
+                ASSERT_TRUE(gThreadParse->IsQueued(piece)) << "parsed whole at once";
+            {
+                std::shared_lock lock(*piece->fLock);
+                ASSERT_NE(piece->fTree, nullptr);
+                EXPECT_LE(ts_node_end_byte(ts_tree_root_node(piece->fTree)), kWindow + RThreadParse::kPreviewMargin);
+                EXPECT_GT(ts_node_end_byte(ts_tree_root_node(piece->fTree)), kWindow);
+            }
+            EXPECT_EQ(tree->ApplySyntaxHighlighting(0, kWindow, bytes, first.data()), 0);
+            goOn.release();
+        }
+        Settle();
+        gThreadParse->SetBeforeParseHook(nullptr);
+        EXPECT_EQ(parses, c.parses);
+        EXPECT_EQ(TreeText(piece), ParseDirectly(fC, text));
+        std::vector<RTextColor> whole(size_t(kWindow), RTextColor(gColorNone, gColorNone));
+        EXPECT_EQ(tree->ApplySyntaxHighlighting(0, kWindow, bytes, whole.data()), 0);
+        EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const RTextColor& k) { return k.fore != gColorNone; }));
+        if (c.parses == 2) {
+            for (Rint64 i = 0; i < kWindow; ++i)
+                ASSERT_TRUE(first[size_t(i)].fore == whole[size_t(i)].fore &&
+                            first[size_t(i)].back == whole[size_t(i)].back)
+                    << "at " << i;
+        }
+    }
 }
 
 // A request made while a long parse runs (the view jumped elsewhere) is served at the end of the slice, not of the
