@@ -170,7 +170,7 @@ void RProgress::InitializeProgress(Rint64 total, bool resetTimer, bool waitCurso
     }
 
     if (oldDepth == 0 && resetTimer)
-        lastUpdateTime = Now();
+        lastUpdateTime.store(Now(), std::memory_order_relaxed);
     cancelEnabled = true;
 }
 
@@ -191,9 +191,9 @@ void RProgress::UpdateProgress(Rint64 amount)
         if (!mainThread)
             return;
         const Ruint64 now = Now();
-        if (Since(now, lastUpdateTime) >= kIdleIntervalMs) {
+        if (Since(now, lastUpdateTime.load(std::memory_order_relaxed)) >= kIdleIntervalMs) {
             ProcessEvents();
-            lastUpdateTime = now;
+            lastUpdateTime.store(now, std::memory_order_relaxed);
         }
         return;
     }
@@ -201,7 +201,7 @@ void RProgress::UpdateProgress(Rint64 amount)
     if (!R_GetMainWindowLink())
         return;
     const Ruint64 now = Now();
-    const Rint64 elapsed = Since(now, lastUpdateTime);
+    const Rint64 elapsed = Since(now, lastUpdateTime.load(std::memory_order_relaxed));
     // The short interval applies only while the bar shows; asking is left until it could matter.
     const Rint64 shortMs = barSoon ? kSoonIntervalMs : kBarIntervalMs;
     const Rint64 idleMs = barSoon ? kSoonIntervalMs : kIdleIntervalMs;
@@ -211,7 +211,7 @@ void RProgress::UpdateProgress(Rint64 amount)
     emit onUpdateProgressBar();
     if (mainThread)
         ProcessEvents();
-    lastUpdateTime = now;
+    lastUpdateTime.store(now, std::memory_order_relaxed);
 }
 
 void RProgress::PopProgress(bool restoreFocus)

@@ -72,7 +72,8 @@ public:
     int savedCancelState = 0;
     std::atomic<Rint64> position{0};
     std::atomic<Rint64> total{0};
-    Ruint64 lastUpdateTime = 0; // progress clock, ms
+    // Progress clock, ms; runs on two threads may share the progress.
+    std::atomic<Ruint64> lastUpdateTime{0};
     int pauseCount = 0;
     int savedCancelEnabled = 0;
     int savedWaitCursor = 0;
