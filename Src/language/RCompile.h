@@ -306,6 +306,7 @@ public:
     RVariable* currentStruct = nullptr; // borrowed
     int inUnion = 0;
     int simpleStruct = 0;
+    Ruint64 fileValueReads = 0; // values ReadFileValue gave, so that tests can tell which way a read went
     int firstMember = 0;
     int bitfieldType = 0;
     int bitfieldBits = 0;
@@ -1195,6 +1196,9 @@ public:
     }
     [[noreturn]] void MachineStackFull(const _node* node);
 
+    // reference: 0 for the value, 1 for a reference to a variable, kValueOfFileVariable for a reference except
+    // that a file variable ReadFileValue can read comes as its value.
+    static constexpr int kValueOfFileVariable = 2;
     RVariant DoExpression(_node* node, int reference);
     // Integer arithmetic, bitwise, logical and comparison operators over integer constants and local integer
     // scalars, evaluated without DoExpression's per-node values: the common loop counters and sums. False when the
@@ -1222,6 +1226,10 @@ public:
     bool ReadCachedElementMember(_node* node, int index, RVariant& value);
     // Remembers what ReadCachedElementMember needs after a look-up of node found a file element's member.
     void CacheElementMember(_node* node, int index);
+    // The value of a file variable of an integer, float or char (array) type, or of one of its elements or of such a
+    // member of a structure, read from the file's bytes without the temporary a look-up makes; false, with nothing
+    // done, for anything else, which DoVariableAt then looks up. index is the node's evaluated index, -1 for none.
+    bool ReadFileValue(_node* node, int index, RVariant& value);
     // One list (null for `this`); index -1 when the node has none or it was used up.
     RVariable* LocateStructureVariable(RQuickList* list, _node* node, int index, int read, RCompile* origin,
                                        int noError, RStructAccessError* accessError, int readBytes);
@@ -1295,6 +1303,10 @@ public:
     RVariable* NewStructVariable(_node* declarator, const char* name, int typeId, int valueType, Ruint64 flags,
                                  Rint64 count, int bitWidth, const RExtraVarData* extra, int* positioned);
     RVariable* ReadStructureVariable(_node* node, RVariable* variable, int noError);
+    // The bytes of a file variable other than an opcode as a value of type code: count elements (-1 for a scalar),
+    // or a bit field when bitWidth > 0; start and size are checked against the file by the caller.
+    static void ReadFileBytes(RFile* file, Rint64 start, Rint64 size, Rint64 count, int bitWidth, int bitOffset,
+                              bool big, int code, RVariant* value);
     void UpdateVariable(_node* node, RVariable* variable, int freeTemporary);
     static void FreeVariable(RVariable* variable);
     RVariable* FindVariable(RQuickList* list, const char* name, int duplicate) const;

@@ -4,6 +4,7 @@
 #include "RCompile.h"
 #include "RDocumentLink.h"
 #include "RFile.h"
+#include "RFunctionList.h"
 #include "RIntegerProgram.h"
 #include "RList.h"
 #include "RNode.h"
@@ -53,6 +54,15 @@ public:
 private:
     RVariable* variable;
 };
+
+// A built-in whose arguments all go through CheckArguments as values before anything looks at them: a file
+// variable may be handed over as its value instead of a reference to a temporary.
+bool TakesValueArguments(const _node* call)
+{
+    const auto* entry = call->kind == NODE_CALL ? static_cast<const RFunctionEntry*>(call->aux1) : nullptr;
+    return entry && (entry->handler == &RCompile::Printf || entry->handler == &RCompile::FSeek ||
+                     entry->handler == &RCompile::FSkip);
+}
 
 // Texts up to this size stay in an argument slot for the next call at the same level.
 constexpr int kKeptArgumentBytes = 256;
@@ -366,14 +376,25 @@ RVariant RCompile::DoExpression(_node* node, int reference)
         const RLookupCacheEntry before{
             node, NameChangesOf(node, currentStruct), locals, currentStruct, enumConstants.size(), scriptMode, nullptr};
         RVariable* variable = nullptr;
-        if (useIntegerPrograms && IsElementMember(node) && !reference) {
+        if (useIntegerPrograms && IsElementMember(node) && reference != 1) {
             const int index = DoArrayIndex(node->left, this);
             if (RVariant value; ReadCachedElementMember(node, index, value)) {
                 simpleStruct = 0;
                 return value;
             }
+            if (RVariant value; ReadFileValue(node, index, value)) {
+                CacheElementMember(node, index);
+                return value;
+            }
             variable = DoVariableAt(node, index, 1, this, 0, nullptr, 1).variable;
             CacheElementMember(node, index);
+        } else if (reference != 1 && node->kind == NODE_VARIABLE) {
+            const int index = node->left ? DoArrayIndex(node->left, this) : -1;
+            if (RVariant value; ReadFileValue(node, index, value))
+                return value;
+            variable = DoVariableAt(node, index, 1, this, 0, nullptr, 1).variable;
+            if (indexedName)
+                RememberIndexedLocal(node, before, variable);
         } else {
             variable = DoVariable(node, 1, this, 0, nullptr, 1).variable;
             if (indexedName)
@@ -1378,6 +1399,96 @@ void RCompile::CacheElementMember(_node* node, int index)
     *entry = found;
 }
 
+// What LookUpName, LocateStructureVariable and FoundVariable would find and read for `name`, `name[index]`,
+// `name.member` or `name[index].member[constant]`, taken from the list entries themselves. Whatever would take a
+// turn of its own there (an enum constant, a local, a reference, an on-demand structure, an error) is left to them.
+bool RCompile::ReadFileValue(_node* node, int index, RVariant& value)
+{
+    if (node->kind != NODE_VARIABLE || (scriptMode != 0 && parent) || inspectorRun || bookmarkRun)
+        return false;
+    _node* path = node->right;
+    // A member's index is evaluated during the look-up; only a constant one can be taken here without running it
+    // twice.
+    if (path && (path->kind != NODE_VARIABLE || path->right || (path->left && path->left->kind != NODE_CONSTANT)))
+        return false;
+    const char* name = NameOf(node);
+    if (FindEnumConstant(name))
+        return false;
+    RVariable* found = nullptr;
+    auto look = [&](RQuickList* list) {
+        if (found || !list)
+            return;
+        if (index >= 0 && (found = FindInList(this, list, name, index)))
+            index = -1;
+        else
+            found = FindInList(this, list, name, -1);
+    };
+    look(locals);
+    for (RVariable* scope = currentStruct; !found && scope; scope = scope->parent) {
+        look(scope->children);
+        if (scriptMode != 0)
+            break;
+    }
+    look(variables.get());
+    if (!found || found->IsLocal())
+        return false;
+    RVariable* variable = found;
+    Rint64 offset = 0;
+    if (path) {
+        if (!(found->flags & FLAG_STRUCT) || (found->flags & (FLAG_REFERENCE | FLAG_SIZE_FUNC)) ||
+            (index >= 0 && index >= (found->count < 0 ? 1 : found->count)))
+            return false;
+        if (index > 0 && found->count > 0)
+            offset = Rint64(index) * (found->size / found->count);
+        index = path->left ? DoArrayIndex(path->left, this) : -1;
+        const char* memberName = NameOf(path);
+        variable = nullptr;
+        if (index >= 0 && (variable = FindInList(this, found->children, memberName, index)))
+            index = -1;
+        else
+            variable = FindInList(this, found->children, memberName, -1);
+        if (!variable || variable->IsLocal())
+            return false;
+    }
+    // The temporary NewFileTemporary would make.
+    Ruint64 flags = variable->flags | FLAG_TEMPORARY;
+    Rint64 start = variable->start;
+    Rint64 size = variable->size;
+    Rint64 count = variable->count;
+    int bitWidth = variable->bitWidth;
+    const int bitOffset = variable->bitOffset;
+    if (index >= 0) {
+        if (variable->count < 0 ? index != 0 : index >= variable->count)
+            return false;
+        if (variable->count >= 0) {
+            flags = (variable->flags & ~(FLAG_REFERENCE | FLAG_OPEN_STRING | FLAG_TEMPORARY)) | FLAG_TEMPORARY;
+            size = variable->size / variable->count;
+            start += Rint64(index) * size;
+            count = -1;
+            bitWidth = 0;
+        }
+    }
+    start += offset;
+    flags &= ~FLAG_REFERENCE;
+    // Enums, wide and open strings and read functions keep the general path.
+    if (variable->children || (flags & (FLAG_STRUCT | FLAG_ENUM | FLAG_WIDE | FLAG_OPEN_STRING | FLAG_READ_FUNC)) ||
+        variable->readFunction)
+        return false;
+    int code = -1;
+    if (!FindTypedef(variable->typeId, flags, &code, nullptr) || code < 0 || code > kTypeDouble)
+        return false;
+    RFile* file = scriptMode == 0 && templateDocument ? templateDocument->GetFile() : targetFile;
+    if (!file || start < 0 || start + size > file->GetSize() ||
+        (count < 0 && bitWidth <= 0 && size != rbuiltinio::TypeSize(code)))
+        return false;
+    ReadFileBytes(file, start, size, count, bitWidth, bitOffset, (flags & FLAG_BIG_ENDIAN) != 0, code, &value);
+    if (count >= 0 && !value.IsArray())
+        return false;
+    simpleStruct = 0;
+    ++fileValueReads;
+    return true;
+}
+
 RCompile::RVariableLookup RCompile::DoVariable(_node* node, int read, RCompile* origin, int noError,
                                                RStructAccessError* accessError, int readBytes)
 {
@@ -1496,7 +1607,7 @@ RVariant RCompile::DoFunctionCall(_node* node)
         } else {
             if (owns(*slot) && !owns(*kept))
                 exchange(*slot, *kept);
-            *slot = DoExpression(expression, 1);
+            *slot = DoExpression(expression, TakesValueArguments(node) ? kValueOfFileVariable : 1);
         }
         frame.list.Add(slot);
     }

@@ -422,31 +422,19 @@ RVariable* RCompile::ReadStructureVariable(_node* node, RVariable* variable, int
         return variable;
     }
     if (variable->count >= 0) {
-        const int unit = TypeSize(code);
-        value->InitArray(code + RVariant::kArray, int(variable->count), 1);
+        ReadFileBytes(file, variable->start, variable->size, variable->count, 0, 0, big, code, value);
         if (!value->IsArray())
             RuntimeError(node, "Internal error (array type).");
-        if (variable->count > 0 && unit > 0) {
-            auto* storage = static_cast<unsigned char*>(value->data.p);
-            const Rint64 bytes = variable->count * unit;
-            const Rint64 got = file->ReadBytes(variable->start, bytes, storage, 1);
-            if (got < bytes)
-                std::memset(storage + (got > 0 ? got : 0), 0, size_t(bytes - (got > 0 ? got : 0)));
-            if (big)
-                ReverseUnits(storage, variable->count, unit);
-        }
         return variable;
     }
-    unsigned char bytes[16] = {};
     if (variable->bitWidth > 0) {
-        const int span = int(std::min<Rint64>(variable->size, 16));
-        file->ReadBytes(variable->start, span, bytes, 1);
-        value->type = code;
-        value->ReadBitfieldFromArray(bytes, span, big, variable->bitWidth, variable->bitOffset);
+        ReadFileBytes(file, variable->start, variable->size, -1, variable->bitWidth, variable->bitOffset, big, code,
+                      value);
         return variable;
     }
     if (code == kTypeOpcode) {
         // An instruction has its own length; the value keeps its first bytes.
+        unsigned char bytes[16] = {};
         const int span = int(std::min<Rint64>(variable->size, 8));
         file->ReadBytes(variable->start, span, bytes, 1);
         value->FreeArray();
@@ -457,11 +445,39 @@ RVariable* RCompile::ReadStructureVariable(_node* node, RVariable* variable, int
     }
     if (variable->size != TypeSize(code))
         RuntimeError(node, "Internal error (variable size).");
-    file->ReadBytes(variable->start, variable->size, bytes, 1);
+    ReadFileBytes(file, variable->start, variable->size, -1, 0, 0, big, code, value);
+    return variable;
+}
+
+void RCompile::ReadFileBytes(RFile* file, Rint64 start, Rint64 size, Rint64 count, int bitWidth, int bitOffset,
+                             bool big, int code, RVariant* value)
+{
+    if (count >= 0) {
+        const int unit = TypeSize(code);
+        value->InitArray(code + RVariant::kArray, int(count), 1);
+        if (!value->IsArray() || count == 0 || unit <= 0)
+            return;
+        auto* storage = static_cast<unsigned char*>(value->data.p);
+        const Rint64 bytes = count * unit;
+        const Rint64 got = file->ReadBytes(start, bytes, storage, 1);
+        if (got < bytes)
+            std::memset(storage + (got > 0 ? got : 0), 0, size_t(bytes - (got > 0 ? got : 0)));
+        if (big)
+            ReverseUnits(storage, count, unit);
+        return;
+    }
+    unsigned char bytes[16] = {};
+    if (bitWidth > 0) {
+        const int span = int(std::min<Rint64>(size, 16));
+        file->ReadBytes(start, span, bytes, 1);
+        value->type = code;
+        value->ReadBitfieldFromArray(bytes, span, big, bitWidth, bitOffset);
+        return;
+    }
+    file->ReadBytes(start, size, bytes, 1);
     value->FreeArray();
     value->type = code;
     value->ReadFromBytes(bytes, big);
-    return variable;
 }
 
 void RCompile::UpdateVariable(_node* node, RVariable* variable, int freeTemporary)
