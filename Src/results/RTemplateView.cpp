@@ -572,7 +572,7 @@ QVariant RTemplateView::GetData(int column, int row)
         return QString();
     if (!TryLockRows())
         return QString();
-    const QVariant text = CellText(list, column, row);
+    const QString text = CellText(list, column, row);
     UnlockRows();
     return text;
 }
@@ -593,7 +593,7 @@ void RTemplateView::UnlockRows() const
         fCompile->viewSearchLock.unlock();
 }
 
-QVariant RTemplateView::CellText(RVariableViewList* list, int column, int row)
+QString RTemplateView::CellText(RVariableViewList* list, int column, int row)
 {
     int format = GetDisplayFormat(column);
     if (column == 0) {

@@ -271,7 +271,7 @@ private:
     // The run's rows may be read on the main thread: false while a search holds them (cells then show empty).
     bool TryLockRows() const;
     void UnlockRows() const;
-    QVariant CellText(RVariableViewList* list, int column, int row);
+    QString CellText(RVariableViewList* list, int column, int row);
     void On_SearchThreadFinished();
     // The level-0 row of a variable in list, or -1.
     int FindTopLevelRow(RVariableViewList* list, const RVariableView* top);

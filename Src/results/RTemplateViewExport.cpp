@@ -132,29 +132,60 @@ int RTemplateView::ExportXML(const QString& fileName)
         return 0;
     }
     bool ok = true;
-    // Lines gather in one buffer written in large pieces: millions of rows make tens of millions of lines.
-    constexpr int kFlushBytes = 1 << 20;
-    QByteArray buffer;
+    // Lines gather in one buffer written in large pieces: millions of rows make tens of millions of lines. A
+    // standard string appends in place; the toolkit's byte array sends each append through its general insert.
+    constexpr size_t kFlushBytes = 1 << 20;
+    std::string buffer;
     buffer.reserve(kFlushBytes + 4096);
     auto flush = [&] {
-        ok = ok && file.write(buffer) == buffer.size();
+        ok = ok && file.write(buffer.data(), qint64(buffer.size())) == qint64(buffer.size());
         buffer.clear();
     };
     auto write = [&](const char* text) { buffer.append(text); };
-    // Copied from a row of spaces: appending n copies of a character goes through the general insert.
-    static const QByteArray spaces(256, ' ');
     auto indentBy = [&](int indent) {
-        for (; indent > 0; indent -= int(spaces.size()))
-            buffer.append(spaces.constData(), std::min<qsizetype>(indent, spaces.size()));
+        if (indent > 0)
+            buffer.append(size_t(indent), ' ');
     };
     auto line = [&](int indent, const char* text) {
         indentBy(indent);
-        buffer.append(text).append('\n');
+        buffer.append(text).push_back('\n');
     };
-    auto element = [&](int indent, const char* tag, const QString& text) {
+    // A cell's text as UTF-8, escaped when asked. Nearly every cell is ASCII, which is copied over here without a
+    // temporary string per cell; any other character sends the whole text through the escape and the encoder.
+    auto element = [&](int indent, const char* tag, const QString& text, bool escape) {
         indentBy(indent);
-        buffer.append('<').append(tag).append('>');
-        buffer.append(text.toUtf8()).append("</").append(tag).append(">\n");
+        buffer.append(1, '<').append(tag).push_back('>');
+        const size_t at = buffer.size();
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                buffer.resize(at);
+                const QByteArray utf8 = (escape ? R_EncodeXMLString(text) : text).toUtf8();
+                buffer.append(utf8.constData(), size_t(utf8.size()));
+                break;
+            }
+            switch (escape ? u : 0) {
+            case '"':
+                buffer.append("&quot;");
+                break;
+            case '\'':
+                buffer.append("&apos;");
+                break;
+            case '&':
+                buffer.append("&amp;");
+                break;
+            case '<':
+                buffer.append("&lt;");
+                break;
+            case '>':
+                buffer.append("&gt;");
+                break;
+            default:
+                buffer.push_back(char(u));
+                break;
+            }
+        }
+        buffer.append("</").append(tag).append(">\n");
     };
     write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     write("<template_results version=\"1.0\">\n");
@@ -164,22 +195,35 @@ int RTemplateView::ExportXML(const QString& fileName)
     const int base = GetRowLevel(0);
     const bool hasComment = GetColumnCount() > 6;
     int open = 0; // elements still open after the last row written
+    QString name, start, size, type, color, value, comment;
     for (int row = 0; row < rows && ok; ++row) {
         const int level = GetRowLevel(row) - base;
+        // The row's cells in the order the grid's reads took them, under one hold of the rows instead of one each.
+        if (fIsInspector && fRerunInspector)
+            RerunInspector();
+        auto* list = static_cast<RVariableViewList*>(GetVariableViews());
+        const bool readable = list && row < list->GetCount() && TryLockRows();
+        auto cell = [&](int column) { return readable ? CellText(list, column, row) : QString(); };
+        name = cell(0);
+        start = cell(2);
+        size = cell(3);
+        type = cell(4);
+        color = cell(5);
+        value = cell(1);
+        comment = hasComment ? cell(6) : QString();
+        if (readable)
+            UnlockRows();
         line(level + 1, "<variable>");
-        element(level + 2, "name", R_EncodeXMLString(GetData(0, row).toString()));
-        element(level + 2, "start", GetData(2, row).toString());
-        element(level + 2, "size", GetData(3, row).toString());
-        element(level + 2, "type", GetData(4, row).toString());
-        const QString color = GetData(5, row).toString();
+        element(level + 2, "name", name, true);
+        element(level + 2, "start", start, false);
+        element(level + 2, "size", size, false);
+        element(level + 2, "type", type, false);
         if (color != QLatin1String("Fg: Bg:"))
-            element(level + 2, "color", color);
-        const QString value = GetData(1, row).toString();
+            element(level + 2, "color", color, false);
         if (!value.isEmpty())
-            element(level + 2, "value", R_EncodeXMLString(value));
-        const QString comment = hasComment ? GetData(6, row).toString() : QString();
+            element(level + 2, "value", value, true);
         if (!comment.isEmpty())
-            element(level + 2, "comment", R_EncodeXMLString(comment));
+            element(level + 2, "comment", comment, true);
         const int next = row + 1 < rows ? GetRowLevel(row + 1) - base : 0;
         if (next <= level)
             for (int closing = level; closing >= next; --closing)

@@ -2,9 +2,12 @@
 // the failures, and every kind of import line, good or damaged.
 
 #include "BookmarkTestSupport.h"
+#include "RUtilText.h"
 #include "TestFiles.h"
 
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <tuple>
@@ -59,6 +62,53 @@ TEST_F(ResultsExportImport, AStructureNestsItsMembersAndTheNextVariableFollows)
     // The structure's row has no value; a row without colours has no color element.
     EXPECT_FALSE(lines.join('\n').contains(QLatin1String("<color>Fg: Bg:</color>")));
     EXPECT_EQ(lines.filter(QLatin1String("<value>")).size(), 3);
+}
+
+// Names, comments and values with markup characters and with characters of two, three and four bytes in UTF-8:
+// each element holds its cell escaped and encoded, byte for byte, whether the cell is ASCII or not.
+TEST_F(ResultsExportImport, EveryCellIsEscapedAndEncodedWhateverItsCharacters)
+{
+    TFormEdit* document = OpenCounting();
+    const char* texts[] = {"plain", "a&b 'x' <y>", "caf\xC3\xA9", "\xE2\x82\xAC<5", "\xF0\x9F\x98\x80&", "\xC3\xA9"};
+    QByteArray source;
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        source += "uchar v" + QByteArray::number(i) + " <name=\"" + texts[i] + "\", comment=\"" + texts[i] + "\">;\n";
+    source += "FSeek(0x20); char q[8]; FSeek(0xE0); char h[4];\n";
+    Run(document, source);
+    RTemplateView* grid = Grid(document);
+    const int rows = grid->GetRowCount();
+    ASSERT_EQ(rows, int(std::size(texts)) + 2);
+    QList<QByteArray> expected;
+    int beyondAscii = 0;
+    for (int row = 0; row < rows; ++row) {
+        const struct
+        {
+            const char* tag;
+            int column;
+        } cells[] = {{"name", 0}, {"value", 1}, {"comment", 6}};
+        for (const auto& cell : cells) {
+            const QString text = grid->GetData(cell.column, row).toString();
+            if (text.isEmpty())
+                continue;
+            beyondAscii += std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
+            expected << "<" + QByteArray(cell.tag) + ">" + R_EncodeXMLString(text).toUtf8() + "</" + cell.tag + ">";
+        }
+    }
+    // The fixture reaches the escapes and the encoder both.
+    ASSERT_GE(beyondAscii, 6);
+    TestDir dir;
+    const QString name = dir.Path(QStringLiteral("r.xml"));
+    ASSERT_EQ(grid->ExportXML(name), 1);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> written;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray element = line.trimmed();
+        if (element.startsWith("<name>") || element.startsWith("<value>") || element.startsWith("<comment>"))
+            written << element;
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(written.contains("<name>a&amp;b &apos;x&apos; &lt;y&gt;</name>"));
 }
 
 TEST_F(ResultsExportImport, NoRowsOrAnUnwritableFileExportNothing)
