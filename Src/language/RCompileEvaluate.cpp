@@ -55,6 +55,21 @@ private:
     RVariable* variable;
 };
 
+// The lists LookUpName looks a name up in, innermost first: the frame's locals, the structures being declared
+// (only the innermost in a script), the top-level variables. Look says whether it found what it wanted there.
+template <typename Look> void LookInNameLists(RCompile& compile, Look look)
+{
+    if (look(compile.locals))
+        return;
+    for (RVariable* scope = compile.currentStruct; scope; scope = scope->parent) {
+        if (look(scope->children))
+            return;
+        if (compile.scriptMode != 0)
+            break;
+    }
+    look(compile.variables.get());
+}
+
 // A built-in whose arguments all go through CheckArguments as values before anything looks at them: a file
 // variable may be handed over as its value instead of a reference to a temporary.
 bool TakesValueArguments(const _node* call)
@@ -1370,21 +1385,15 @@ void RCompile::CacheElementMember(_node* node, int index)
     if (path && path->kind == NODE_VARIABLE && !path->left && !path->right && !FindEnumConstant(name)) {
         RVariable* array = nullptr;
         bool seen = false;
-        auto look = [&](RQuickList* list) {
+        LookInNameLists(*this, [&](RQuickList* list) {
             RVariable* named = seen || !list ? nullptr : FindInList(this, list, name, -1);
             if (!named)
-                return;
+                return false;
             seen = true;
             if (list->Find(name) == named && !FindInList(this, list, name, index))
                 array = named;
-        };
-        look(locals);
-        for (RVariable* scope = currentStruct; !seen && scope; scope = scope->parent) {
-            look(scope->children);
-            if (scriptMode != 0)
-                break;
-        }
-        look(variables.get());
+            return true;
+        });
         RVariable* member =
             array && IsStridedFileArray(array) ? FindInList(this, array->children, NameOf(path), -1) : nullptr;
         // The type of the temporary the look-up makes for the member.
@@ -1415,21 +1424,15 @@ bool RCompile::ReadFileValue(_node* node, int index, RVariant& value)
     if (FindEnumConstant(name))
         return false;
     RVariable* found = nullptr;
-    auto look = [&](RQuickList* list) {
-        if (found || !list)
-            return;
+    LookInNameLists(*this, [&](RQuickList* list) {
+        if (!list)
+            return false;
         if (index >= 0 && (found = FindInList(this, list, name, index)))
             index = -1;
         else
             found = FindInList(this, list, name, -1);
-    };
-    look(locals);
-    for (RVariable* scope = currentStruct; !found && scope; scope = scope->parent) {
-        look(scope->children);
-        if (scriptMode != 0)
-            break;
-    }
-    look(variables.get());
+        return found != nullptr;
+    });
     if (!found || found->IsLocal())
         return false;
     RVariable* variable = found;

@@ -142,14 +142,16 @@ TEST_P(FileValueReads, AgreeWithTheGeneralWay)
         // Two passes, the same value each time.
         const std::string first = general.seen.substr(0, general.seen.find('\n') + 1);
         EXPECT_EQ(first + first, general.seen);
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_EQ(expected + "\n", first);
+        }
     }
     // A strided array's member may come from the look-up cache on the second pass.
-    if (c.direct)
+    if (c.direct) {
         EXPECT_LT(general.fileValueReads, direct.fileValueReads);
-    else
+    } else {
         EXPECT_EQ(general.fileValueReads, direct.fileValueReads);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LangRunFileValue, FileValueReads, ::testing::ValuesIn(kFileValueCases),
