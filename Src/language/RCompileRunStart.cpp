@@ -1,4 +1,3 @@
-#include "RChunkSupply.h"
 #include "RCompile.h"
 #include "RCompileConnect.h"
 #include "RCompileRunCatch.h"
@@ -56,7 +55,6 @@ int RCompile::Start()
         result =
             R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, [this] { R_ShowRunFailed(runFailedText); });
     }
-    RChunkSupply::Get().DropSpare();
     // The run's edits become one undo step per file, whether it ended well or not.
     CheckUndoStatus();
     // No library stays loaded between runs; a later call loads it again under the same permission word.

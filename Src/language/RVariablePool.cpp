@@ -1,9 +1,8 @@
 #include "RVariablePool.h"
 
-#include "RChunkSupply.h"
-
 #include <algorithm>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -12,14 +11,18 @@ namespace {
 constexpr size_t kHeader = sizeof(void*);
 // Chunks grow with the pool, so that a small template does not pay for a large one.
 constexpr size_t kFirstChunkBytes = size_t(16) << 10;
-// The largest chunks come from the supply, which has their pages in place before a run writes them.
-constexpr size_t kLargestChunkBytes = RChunkSupply::kChunkBytes;
+// The largest chunks are huge pages where the system allows them: a run of millions of records spans a gigabyte
+// of blocks, and with small pages each page it moves on to costs a page-table walk that misses the caches too.
+constexpr size_t kLargestChunkBytes = size_t(2) << 20;
 
 char* NewChunk(size_t bytes)
 {
     if (bytes != kLargestChunkBytes)
         return static_cast<char*>(::operator new(bytes));
-    return RChunkSupply::Get().Take();
+    auto* chunk = static_cast<char*>(::operator new(bytes, std::align_val_t(kLargestChunkBytes)));
+    // Only a hint: without huge pages the chunk works the same.
+    ::madvise(chunk, bytes, MADV_HUGEPAGE);
+    return chunk;
 }
 
 void DeleteChunk(char* chunk, size_t bytes)
@@ -27,7 +30,7 @@ void DeleteChunk(char* chunk, size_t bytes)
     if (bytes != kLargestChunkBytes)
         ::operator delete(chunk);
     else
-        RChunkSupply::Release(chunk);
+        ::operator delete(chunk, std::align_val_t(kLargestChunkBytes));
 }
 
 thread_local RVariablePool* tPools[RVariablePool::kKindCount] = {};

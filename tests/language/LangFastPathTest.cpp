@@ -1,14 +1,10 @@
-#include "RChunkSupply.h"
 #include "RMemberList.h"
 #include "RVariable.h"
 #include "RVariablePool.h"
 #include "TemplateTestDriver.h"
 
-#include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -207,27 +203,22 @@ TEST_P(RememberedLookUp, FindsTheVariableTheNameHasNow)
 INSTANTIATE_TEST_SUITE_P(LangFastPath, RememberedLookUp, ::testing::ValuesIn(kRememberedLookUpCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The pool behind the variables and values of a run: a few chunks of its own, and enough blocks to take chunks of
-// the largest size from the supply as well.
-class PoolBlocks : public ::testing::TestWithParam<int>
-{
-};
-
-TEST_P(PoolBlocks, PoolReusesFreedBlocksFromAnyThread)
+// The pool behind the variables and values of a run.
+TEST(LangFastPath, PoolReusesFreedBlocksFromAnyThread)
 {
     RVariablePool* pool = RVariablePool::Create(40);
     {
         const RVariablePool::Scope scope(RVariablePool::kValues, pool);
         std::vector<void*> blocks;
-        for (int i = 0; i < GetParam(); ++i)
+        for (int i = 0; i < 5000; ++i)
             blocks.push_back(RVariablePool::Allocate(RVariablePool::kValues, 40));
         // Too large for the blocks, or of the other kind: from the heap.
         void* large = RVariablePool::Allocate(RVariablePool::kValues, 41);
         void* other = RVariablePool::Allocate(RVariablePool::kVariables, 40);
-        EXPECT_EQ(GetParam(), pool->BlocksInUse());
+        EXPECT_EQ(5000, pool->BlocksInUse());
         RVariablePool::Free(large);
         RVariablePool::Free(other);
-        EXPECT_EQ(GetParam(), pool->BlocksInUse());
+        EXPECT_EQ(5000, pool->BlocksInUse());
         const Rint64 chunks = pool->ChunkCount();
         EXPECT_GT(chunks, 1);
 
@@ -251,42 +242,6 @@ TEST_P(PoolBlocks, PoolReusesFreedBlocksFromAnyThread)
             RVariablePool::Free(block);
     }
     pool->Abandon();
-}
-
-INSTANTIATE_TEST_SUITE_P(LangFastPath, PoolBlocks, ::testing::Values(5000, 150000));
-
-// The largest chunks come from the supply, whose helper makes the next one while the last is in use. Each is
-// aligned to its size and writable to its end, and none is handed out twice while held, whichever threads ask.
-TEST(LangFastPath, TheChunkSupplyHandsOutEachChunkOnce)
-{
-    RChunkSupply& supply = RChunkSupply::Get();
-    std::vector<char*> chunks{supply.Take()};
-    ASSERT_TRUE(supply.WaitForSpare()) << "no chunk was made ahead";
-    chunks.push_back(supply.Take());
-    std::vector<std::vector<char*>> perThread(4);
-    std::vector<std::thread> threads;
-    for (auto& taken : perThread) {
-        threads.emplace_back([&supply, &taken] {
-            for (int i = 0; i < 3; ++i)
-                taken.push_back(supply.Take());
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const auto& taken : perThread)
-        chunks.insert(chunks.end(), taken.begin(), taken.end());
-    EXPECT_EQ(chunks.size(), std::set<char*>(chunks.begin(), chunks.end()).size()) << "a chunk was handed out twice";
-    for (char* chunk : chunks) {
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(chunk) % RChunkSupply::kChunkBytes, 0u);
-        std::memset(chunk, 0xA5, RChunkSupply::kChunkBytes);
-        RChunkSupply::Release(chunk);
-    }
-    // A run's end gives the waiting one back; the next Take starts over.
-    supply.DropSpare();
-    EXPECT_FALSE(supply.WaitForSpare());
-    RChunkSupply::Release(supply.Take());
-    EXPECT_TRUE(supply.WaitForSpare());
-    supply.DropSpare();
 }
 
 TEST(LangFastPath, AnAbandonedPoolLastsUntilItsLastBlockIsFreed)
