@@ -94,37 +94,36 @@ QString R_HTMLFromPlainText(const QString& text)
     return html;
 }
 
+const char* R_XMLEntityOf(char16_t c)
+{
+    switch (c) {
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
 QString R_EncodeXMLString(const QString& text)
 {
-    auto special = [](QChar c) {
-        return c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('&') || c == QLatin1Char('<') ||
-               c == QLatin1Char('>');
-    };
+    auto special = [](QChar c) { return R_XMLEntityOf(c.unicode()) != nullptr; };
     if (std::none_of(text.begin(), text.end(), special))
         return text;
     QString encoded;
     encoded.reserve(text.size() + 16);
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            encoded += QLatin1String("&quot;");
-            break;
-        case '\'':
-            encoded += QLatin1String("&apos;");
-            break;
-        case '&':
-            encoded += QLatin1String("&amp;");
-            break;
-        case '<':
-            encoded += QLatin1String("&lt;");
-            break;
-        case '>':
-            encoded += QLatin1String("&gt;");
-            break;
-        default:
+        if (const char* entity = R_XMLEntityOf(c.unicode()))
+            encoded += QLatin1String(entity);
+        else
             encoded += c;
-            break;
-        }
     }
     return encoded;
 }

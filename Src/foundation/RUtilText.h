@@ -21,6 +21,7 @@ inline constexpr int kProgramVersion[3] = {17, 0, 1};
 QString R_HTMLToPlainText(const QString& text);   // tags removed, &lt; &gt; &amp; decoded
 QString R_HTMLFromPlainText(const QString& text); // & < > escaped
 QString R_EncodeXMLString(const QString& text);   // the five XML special characters escaped
+const char* R_XMLEntityOf(char16_t c);            // the entity of one of those five, else null
 // With a name: that attribute's quoted value from the start tag; without (null): the element text.
 QString R_ParseNewsValue(const QString& line, const char* name);
 

@@ -164,26 +164,10 @@ int RTemplateView::ExportXML(const QString& fileName)
                 buffer.append(utf8.constData(), size_t(utf8.size()));
                 break;
             }
-            switch (escape ? u : 0) {
-            case '"':
-                buffer.append("&quot;");
-                break;
-            case '\'':
-                buffer.append("&apos;");
-                break;
-            case '&':
-                buffer.append("&amp;");
-                break;
-            case '<':
-                buffer.append("&lt;");
-                break;
-            case '>':
-                buffer.append("&gt;");
-                break;
-            default:
+            if (const char* entity = escape ? R_XMLEntityOf(u) : nullptr)
+                buffer.append(entity);
+            else
                 buffer.push_back(char(u));
-                break;
-            }
         }
         buffer.append("</").append(tag).append(">\n");
     };
