@@ -92,6 +92,26 @@ protected:
         return TakesKeyboard(fDisplay, list, place, grab);
     }
 
+    // The screen band of the named file's row in the window list, from the same dialog built in the twin, which
+    // has the program's files open.
+    QRect RowBand(const QString& list, const QString& name)
+    {
+        TFormWindowList built(nullptr, Qt::Dialog);
+        built.Setup(0, 0, 0);
+        built.resize(Geometry(fDisplay, list).size());
+        built.show();
+        (void)QTest::qWaitForWindowExposed(&built);
+        QCoreApplication::sendPostedEvents();
+        QRect band;
+        const QList<QTreeWidgetItem*> rows = built.TreeFiles->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        if (!rows.isEmpty()) {
+            const QRect row = built.TreeFiles->visualItemRect(rows.first());
+            band = QRect(built.TreeFiles->viewport()->mapTo(&built, row.topLeft()), row.size());
+        }
+        built.hide();
+        return band.translated(Geometry(fDisplay, list).topLeft());
+    }
+
     ProgramTwin fTwin;
     QString fDisplay;
     QString fTwinFolder;
@@ -211,8 +231,12 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     ASSERT_FALSE(list.isEmpty());
     ASSERT_TRUE(ListTakesKeyboard(list, 0, QStringLiteral("doc-chrome-window-list-again.png")));
     Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("alt+f")});
-    QThread::msleep(500);
-    Grab(QStringLiteral("doc-chrome-window-list.png"));
+    // Closed once b.bin's row shows nothing but the list's ground.
+    const QRect row = RowBand(list, QStringLiteral("b.bin"));
+    ASSERT_FALSE(row.isEmpty()) << "the twin's window list has no b.bin";
+    ASSERT_TRUE(
+        WaitFor([&] { return Colours(Grab(QStringLiteral("doc-chrome-window-list.png")), row).size() == 1; }, kStepMs))
+        << "b.bin's row is still in the window list (see doc-chrome-window-list.png)";
     EXPECT_TRUE(VisibleWindows(fDisplay).contains(list)) << "the window list stays after closing";
     Keys(fDisplay, {QStringLiteral("Escape")});
     ASSERT_TRUE(Gone(list));
