@@ -4,6 +4,7 @@
 #include "RMessages.h"
 #include "RQuickList.h"
 #include "RVariable.h"
+#include "RVariableViewList.h"
 
 #include <QThread>
 #include <algorithm>
@@ -49,6 +50,34 @@ int SubtreeEnd(const RVariableViewList* list, int row)
     while (end < list->GetCount() && list->GetRow(end)->GetLevel() > level)
         end++;
     return end;
+}
+
+// Expand All walks the rows from the last, and each row leads through its variable and its list of members to the
+// members, a chain of reads each waiting for the one before, in memory that a large run's rows left long ago. Each
+// step is asked for some rows ahead of the walk, once the step before it has arrived, so that the waits overlap.
+void PrefetchExpansion(const RVariableViewList* list, int index)
+{
+    if (index >= 24)
+        __builtin_prefetch(list->GetRow(index - 24));
+    if (index >= 16) {
+        const RVariable* variable = list->GetRow(index - 16)->variable;
+        __builtin_prefetch(&variable->start);
+        __builtin_prefetch(&variable->flags);
+    }
+    if (index >= 8)
+        if (const RQuickList* members = list->GetRow(index - 8)->variable->children)
+            __builtin_prefetch(members);
+    if (index >= 4)
+        if (const RQuickList* members = list->GetRow(index - 4)->variable->children)
+            __builtin_prefetch(members->Items());
+    if (index >= 2)
+        if (const RQuickList* members = list->GetRow(index - 2)->variable->children)
+            for (int i = 0; i < members->GetCount() && i < 8; i++) {
+                if (const auto* member = static_cast<const RVariable*>(members->Get(i))) {
+                    __builtin_prefetch(&member->start);
+                    __builtin_prefetch(&member->flags);
+                }
+            }
 }
 
 } // namespace
@@ -466,9 +495,13 @@ int RCompile::ExpandAllVariableViews(RVariableViewList* list, int viewIndex, RPr
     const RViewExpansion::Still still{this};
     // From the last row, as on-demand structures were always made; the rows below an open row are rows of the
     // list, each expanded here in turn. A failure ends only its own row's walk.
-    for (int index = list->GetCount() - 1; index >= 0 && !expansion.Cancelled(); index--)
+    for (int index = list->GetCount() - 1; index >= 0 && !expansion.Cancelled(); index--) {
+        // Only a run standing still leaves the members of rows not reached yet as they are.
+        if (still.held)
+            PrefetchExpansion(list, index);
         if (ViewRowExpands(list->GetRow(index)))
             expansion.ExpandRow(index);
+    }
     std::reverse(expansion.blocks.begin(), expansion.blocks.end());
     expansion.Splice();
     return 0;

@@ -1,22 +1,22 @@
 #include "RVariableViewList.h"
 
+#include <new>
+
 RVariableViewList::~RVariableViewList() = default;
 
 RVariableView* RVariableViewList::NewRow()
 {
-    RVariableView* row;
     if (!freeRows.empty()) {
-        row = freeRows.back();
+        RVariableView* row = freeRows.back();
         freeRows.pop_back();
-    } else {
-        if (usedInLastChunk == kChunkRows) {
-            chunks.push_back(std::make_unique<RVariableView[]>(kChunkRows));
-            usedInLastChunk = 0;
-        }
-        row = &chunks.back()[usedInLastChunk++];
+        *row = RVariableView();
+        return row;
     }
-    *row = RVariableView();
-    return row;
+    if (usedInLastChunk == kChunkRows) {
+        chunks.push_back(std::make_unique_for_overwrite<Slot[]>(kChunkRows));
+        usedInLastChunk = 0;
+    }
+    return ::new (&chunks.back()[usedInLastChunk++]) RVariableView();
 }
 
 RVariableView* RVariableViewList::AddRow(RVariable* variable, int level, Rint64 start, Rint64 size, Rint64 element)

@@ -35,7 +35,13 @@ private:
     void Recycle(RVariableView* row);
 
     static constexpr int kChunkRows = 4096;
-    std::vector<std::unique_ptr<RVariableView[]>> chunks;
+    // Room for a row, unwritten until NewRow makes one there: a pass clearing each new chunk first wrote every row
+    // twice, the first time to memory no cache held, and cost a third of building a million rows.
+    struct alignas(RVariableView) Slot
+    {
+        unsigned char bytes[sizeof(RVariableView)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> chunks;
     int usedInLastChunk = kChunkRows;
     std::vector<RVariableView*> freeRows;
 };
