@@ -4,6 +4,7 @@
 #include "RVariableView.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // A run's rows in display order: a row's descendants follow it directly, and its subtree ends at the first following
@@ -41,6 +42,8 @@ private:
     {
         unsigned char bytes[sizeof(RVariableView)];
     };
+    // The chunks free their rows without destroying them.
+    static_assert(std::is_trivially_destructible_v<RVariableView>);
     std::vector<std::unique_ptr<Slot[]>> chunks;
     int usedInLastChunk = kChunkRows;
     std::vector<RVariableView*> freeRows;
