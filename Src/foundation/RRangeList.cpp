@@ -66,7 +66,7 @@ void* RRangeList::NodeStore::Take()
         return block;
     }
     if (next == end) {
-        slabs.emplace_back(RHugePageBuffer::kHugePage);
+        slabs.emplace_back(slabs.empty() && first ? first : RHugePageBuffer::kHugePage);
         next = static_cast<char*>(slabs.back().Data());
         end = next + slabs.back().Size() / stride * stride;
     }

@@ -185,8 +185,9 @@ private:
     static constexpr int kHeapNodes = 512;
     struct NodeStore
     {
-        explicit NodeStore(size_t bytes) : stride((bytes + 63) / 64 * 64) {}
+        NodeStore(size_t bytes, size_t firstBlocks) : stride((bytes + 63) / 64 * 64), first(firstBlocks * stride) {}
         const size_t stride; // a node's block: whole cache lines
+        const size_t first;  // the first slab's size, 0 for a huge page; every later one is a huge page
         std::vector<RHugePageBuffer> slabs;
         char* next = nullptr;
         char* end = nullptr;
@@ -286,8 +287,10 @@ private:
 
     // Guarded by fMutex. Settle and SyncHandedOut change the representation (not the contents) under it from
     // const members. The stores outlive the nodes they hold.
-    NodeStore fLeaves{sizeof(Leaf)};
-    NodeStore fInners{sizeof(Inner)};
+    NodeStore fLeaves{sizeof(Leaf), 0};
+    // A list holds about one inner node for every twenty leaves: the first inner nodes past the heap's would leave
+    // most of a huge page unused.
+    NodeStore fInners{sizeof(Inner), 64};
     int fHeapNodes = 0; // nodes taken from the heap before the stores
     mutable NodePtr fRoot;
     mutable Rint64 fRootOff = 0; // the root's frame: moving every record is one addition
