@@ -18,20 +18,27 @@
 
 namespace {
 
-std::vector<RProcessHeap> Heaps(int count)
+// The heaps the stand-in lists, made afresh at every listing as a platform makes them: a copy of a list kept
+// aside read a second list as large from memory once it no longer fitted the caches, which only the stand-in does.
+// Counters instead of remainders keep the making cheap beside what is timed.
+void MakeHeaps(int count, std::vector<RProcessHeap>& heaps)
 {
-    std::vector<RProcessHeap> heaps;
     heaps.reserve(size_t(count));
     Ruint64 address = 0x10000;
+    int by7 = 0;
+    int by5 = 0;
+    int by3 = 0;
     for (int i = 0; i < count; ++i) {
         RProcessHeap heap;
         heap.startAddress = address;
-        heap.size = 0x1000 + Ruint64(i % 7) * 0x100;
-        heap.flags = i % 5 == 0 ? 0x200 : (i % 3 == 0 ? 0x1 : 0x3);
+        heap.size = 0x1000 + Ruint64(by7) * 0x100;
+        heap.flags = by5 == 0 ? 0x200 : (by3 == 0 ? 0x1 : 0x3);
         heaps.push_back(heap);
         address += heap.size + 0x1000;
+        by7 = by7 == 6 ? 0 : by7 + 1;
+        by5 = by5 == 4 ? 0 : by5 + 1;
+        by3 = by3 == 2 ? 0 : by3 + 1;
     }
-    return heaps;
 }
 
 // A platform with one described process of count heaps.
@@ -40,7 +47,7 @@ InProcessSource* Install(int count)
     auto source = std::make_unique<InProcessSource>(false);
     InProcessSource* raw = source.get();
     InProcessSource::Process& process = raw->Add(QStringLiteral("bench"), 1);
-    process.heaps = Heaps(count);
+    process.makeHeaps = [count](std::vector<RProcessHeap>& heaps) { MakeHeaps(count, heaps); };
     process.modules = {RProcessModule{QStringLiteral("m"), 0x10000, Ruint64(count) * 0x1000}};
     RProcess::InstallSource(std::move(source));
     return raw;

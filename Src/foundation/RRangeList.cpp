@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -65,13 +66,13 @@ void* RRangeList::NodeStore::Take()
         return block;
     }
     if (next == end) {
-        slabs.emplace_back(RHugePageBuffer::kHugePage);
+        slabs.emplace_back(slabs.empty() && first ? first : RHugePageBuffer::kHugePage);
         next = static_cast<char*>(slabs.back().Data());
-        end = next + slabs.back().Size() / kBlock * kBlock;
+        end = next + slabs.back().Size() / stride * stride;
     }
-    void* block = next;
-    next += kBlock;
-    return block;
+    void* taken = next;
+    next += stride;
+    return taken;
 }
 
 void RRangeList::NodeStore::Give(void* block)
@@ -85,18 +86,17 @@ void RRangeList::NodeStore::Release()
     slabs.clear();
     next = end = nullptr;
     free = nullptr;
-    heapNodes = 0;
 }
 
 template <typename T> T* RRangeList::NewNode()
 {
-    static_assert(sizeof(T) <= NodeStore::kBlock && NodeStore::kBlock % 64 == 0, "a node fits a block");
-    if (fNodes.heapNodes < NodeStore::kHeapNodes) {
-        ++fNodes.heapNodes;
+    if (fHeapNodes < kHeapNodes) {
+        ++fHeapNodes;
         return new T;
     }
-    T* node = new (fNodes.Take()) T;
-    node->store = &fNodes;
+    NodeStore& store = std::is_same_v<T, Leaf> ? fLeaves : fInners;
+    T* node = new (store.Take()) T;
+    node->store = &store;
     return node;
 }
 
@@ -662,8 +662,10 @@ void RRangeList::Clear()
     Locker lock(*this);
     ForEachRecord(fRoot.get(), [this](RRangeRecord& record) { FreeData(record); });
     fRoot.reset();
-    // Every node is gone: the store starts afresh, and a list cleared after it was large gives its memory back.
-    fNodes.Release();
+    // Every node is gone: the stores start afresh, and a list cleared after it was large gives its memory back.
+    fLeaves.Release();
+    fInners.Release();
+    fHeapNodes = 0;
     fRoot.reset(NewNode<Leaf>());
     fHandedOut.clear();
     Forget();

@@ -179,12 +179,15 @@ private:
     };
     // The nodes of a large list in blocks of huge pages: the leaves of a million records are 30 MB, and on small
     // pages an edit anywhere in them missed the address translation cache as well as the data caches. A small
-    // list keeps its nodes on the heap.
+    // list keeps its nodes on the heap. Leaves and inner nodes lie in stores of their own: every look-up passes
+    // an inner node of the lowest level, and among the leaves those were spread over as many pages and lines as
+    // the leaves.
+    static constexpr int kHeapNodes = 512;
     struct NodeStore
     {
-        static constexpr int kHeapNodes = 512;
-        static constexpr size_t kBlock = 64 * 33;
-        int heapNodes = 0; // nodes taken from the heap before the store
+        NodeStore(size_t bytes, size_t firstBlocks) : stride((bytes + 63) / 64 * 64), first(firstBlocks * stride) {}
+        const size_t stride; // a node's block: whole cache lines
+        const size_t first;  // the first slab's size, 0 for a huge page; every later one is a huge page
         std::vector<RHugePageBuffer> slabs;
         char* next = nullptr;
         char* end = nullptr;
@@ -283,8 +286,12 @@ private:
     void* CopyData(const RRangeRecord& record, int fromKind) const;
 
     // Guarded by fMutex. Settle and SyncHandedOut change the representation (not the contents) under it from
-    // const members. The store outlives the nodes it holds.
-    NodeStore fNodes;
+    // const members. The stores outlive the nodes they hold.
+    NodeStore fLeaves{sizeof(Leaf), 0};
+    // A list holds about one inner node for every twenty leaves: the first inner nodes past the heap's would leave
+    // most of a huge page unused.
+    NodeStore fInners{sizeof(Inner), 64};
+    int fHeapNodes = 0; // nodes taken from the heap before the stores
     mutable NodePtr fRoot;
     mutable Rint64 fRootOff = 0; // the root's frame: moving every record is one addition
     int fTotal = 0;

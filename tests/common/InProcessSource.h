@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -23,6 +24,9 @@ public:
         std::vector<RProcessHeap> heaps;
         std::vector<RProcessModule> modules;
         bool readable = true;
+        // When set, each listing makes the heaps afresh into the caller's list, as a platform's listing does,
+        // instead of copying the ones above: a benchmark of a large list then times the product, not the copy.
+        std::function<void(std::vector<RProcessHeap>&)> makeHeaps;
     };
 
     explicit InProcessSource(bool readsMemory = true) : fReadsMemory(readsMemory)
@@ -47,7 +51,7 @@ public:
 
     Process& Add(const QString& name, int id)
     {
-        fProcesses.push_back(Process{name, id, {}, {}, true});
+        fProcesses.push_back(Process{name, id, {}, {}, true, {}});
         return fProcesses.back();
     }
     std::vector<Process>& Processes() { return fProcesses; }
@@ -70,7 +74,11 @@ public:
         const Process* process = Find(processId);
         if (!process || !process->readable)
             return false;
-        heaps = process->heaps;
+        if (process->makeHeaps) {
+            heaps.clear();
+            process->makeHeaps(heaps);
+        } else
+            heaps = process->heaps;
         return true;
     }
     std::vector<RProcessModule> ListModules(int processId) override

@@ -174,9 +174,10 @@ std::vector<VectorModel::Rec> Contents(const RRangeList& list)
 }
 
 // Thousands of records, so that edits cross, split, merge and empty the list's chunks; every answer of the
-// list must be the model's after every step. The largest list keeps most of its nodes in the blocks a large list
-// takes its nodes from rather than the heap, edits give nodes back and take them again, and a list cleared after
-// it was large grows as far once more.
+// list must be the model's after every step. The two largest lists keep nodes in the blocks a large list takes
+// them from rather than the heap, the largest most of its leaves and dozens of inner nodes, which lie in blocks
+// of their own; edits give nodes back and take them again, and a list cleared after it was large grows as far
+// once more.
 TEST(RangeListShift, RandomEditsAgreeWithAPlainVector)
 {
     struct Case
@@ -185,7 +186,8 @@ TEST(RangeListShift, RandomEditsAgreeWithAPlainVector)
         int records;
         int steps;
     };
-    for (const Case c : {Case{1, 3000, 3000}, Case{2, 3000, 3000}, Case{3, 3000, 3000}, Case{4, 40000, 400}}) {
+    for (const Case c :
+         {Case{1, 3000, 3000}, Case{2, 3000, 3000}, Case{3, 3000, 3000}, Case{4, 40000, 400}, Case{5, 100000, 80}}) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed << " records " << c.records);
         std::mt19937_64 rng(c.seed);
         auto pick = [&rng](Rint64 lo, Rint64 hi) { return std::uniform_int_distribution<Rint64>(lo, hi)(rng); };
