@@ -298,7 +298,9 @@ double LongestCall(const QString& path, RSyntax* syntax = nullptr, const char** 
             for (int step = 0; step < 5; ++step)
                 timed("Expand Selection", [&] { tree->CalculateExpandSelection(start, length, &start, &length); });
         }
-        gThreadParse->WaitIdle();
+        // What the second round asks for is never measured: the tree, going, gives it up.
+        if (round == 0)
+            gThreadParse->WaitIdle();
     }
     return longest;
 }
