@@ -41,8 +41,8 @@
 // (4) the longest main-thread call (painting, brace matching, Expand Selection) on a 200 MB one-line file and on a
 //     1 GiB file of opening braces: at most 100 ms;
 // (5) the same under every other grammar that ships, and on a 1 GiB file of random bytes: at most 100 ms each
-//     (BM_SyntaxEveryGrammar, which ZYQ_SYNTAX_LANGUAGES narrows to a few grammars). Each grammar is measured in a
-//     child process of this program, on the files this one wrote, several at once.
+//     (BM_SyntaxEveryGrammar, which ZYQ_SYNTAX_LANGUAGES narrows to a few grammars; of more than one, each is
+//     measured in a child process of this program, several at once, on the files this one wrote).
 
 namespace {
 
@@ -512,7 +512,7 @@ int ChildrenAtOnce()
 
 // Each grammar in a child process of this program, about half the processors' number at once: a grammar's time is
 // its parse thread's error recovery on the odd inputs, up to the parse budget a piece, while its main thread waits.
-// The budget is the parse thread's processor time, so the children's parses are the ones a single process makes.
+// The budget is the parse thread's processor time, so a parse beside others is given up no sooner.
 void MeasureInChildren(const std::vector<Grammar>& grammars)
 {
     const int jobs = ChildrenAtOnce();
