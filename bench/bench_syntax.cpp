@@ -491,7 +491,7 @@ void GatherChild(const QString& language, QProcess& child, Worst& worst)
 }
 
 // About half the processors this process may run on, and no more than the memory at hand holds (a child takes up
-// to about 2 GB on the odd files); at least one.
+// to about 3 GB on the odd files); at least one.
 int ChildrenAtOnce()
 {
     cpu_set_t cpus;
@@ -504,7 +504,7 @@ int ChildrenAtOnce()
         const qsizetype at = text.indexOf("MemAvailable:");
         if (at >= 0) {
             const Rint64 kib = text.mid(at + qstrlen("MemAvailable:")).trimmed().split(' ').first().toLongLong();
-            jobs = std::clamp<Rint64>(kib / (2 * kMiB), 1, jobs);
+            jobs = std::clamp<Rint64>(kib / (3 * kMiB), 1, jobs);
         }
     }
     return int(jobs);
