@@ -12,14 +12,23 @@
 #include "RThreadParse.h"
 #include "RUtilPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
+#include <memory>
+#include <sched.h>
+#include <sys/resource.h>
 #include <tree_sitter/api.h>
 #include <vector>
 
@@ -32,7 +41,8 @@
 // (4) the longest main-thread call (painting, brace matching, Expand Selection) on a 200 MB one-line file and on a
 //     1 GiB file of opening braces: at most 100 ms;
 // (5) the same under every other grammar that ships, and on a 1 GiB file of random bytes: at most 100 ms each
-//     (BM_SyntaxEveryGrammar, which ZYQ_SYNTAX_LANGUAGES narrows to a few grammars).
+//     (BM_SyntaxEveryGrammar, which ZYQ_SYNTAX_LANGUAGES narrows to a few grammars; of more than one, each is
+//     measured in a child process of this program, several at once, on the files this one wrote).
 
 namespace {
 
@@ -106,11 +116,18 @@ struct Context
         }
         gSyntaxCache = new RSyntaxCache;
         gSyntaxCache->CalculateMemLimit();
-        big = files.dir.filePath(QStringLiteral("big.c"));
-        small = files.dir.filePath(QStringLiteral("small.c"));
-        piece = files.dir.filePath(QStringLiteral("piece.c"));
-        if (!WriteC(big, kGiB) || !WriteC(small, kMiB) || !WriteC(piece, 3000000))
-            c = nullptr;
+    }
+
+    // The C files of (1) to (3), written on first use: a run of (5) alone, and each of its children, needs none.
+    bool WriteCFiles()
+    {
+        if (big.isEmpty()) {
+            big = files.dir.filePath(QStringLiteral("big.c"));
+            small = files.dir.filePath(QStringLiteral("small.c"));
+            piece = files.dir.filePath(QStringLiteral("piece.c"));
+            cWritten = WriteC(big, kGiB) && WriteC(small, kMiB) && WriteC(piece, 3000000);
+        }
+        return cWritten;
     }
 
     // A tree over the file, opened anew, in C unless another syntax is given.
@@ -132,6 +149,7 @@ struct Context
     RConfig config;
     RSyntax* c = nullptr;
     QString big, small, piece;
+    bool cWritten = false;
 };
 
 Context& Shared()
@@ -280,53 +298,73 @@ double LongestCall(const QString& path, RSyntax* syntax = nullptr, const char** 
             for (int step = 0; step < 5; ++step)
                 timed("Expand Selection", [&] { tree->CalculateExpandSelection(start, length, &start, &length); });
         }
-        gThreadParse->WaitIdle();
+        // What the second round asks for is never measured: the tree, going, gives it up.
+        if (round == 0)
+            gThreadParse->WaitIdle();
     }
     return longest;
 }
 
 // The three odd files: a 200 MB line of C, 1 GiB of opening braces and 1 GiB of random bytes, each sparse but
-// where a piece reads it. Written once.
+// where a piece reads it. Written once; a child of (5) reads its parent's, in the folder this variable names.
+constexpr const char* kOddFolderVariable = "ZYQ_SYNTAX_ODD_FILES";
+constexpr Rint64 kLineBytes = 200000000;
+
 struct OddFiles
 {
-    QString line, braces, noise;
+    QString folder, line, braces, noise;
     bool ok = false;
 };
+
+bool WriteOddFiles(const OddFiles& files)
+{
+    const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
+    QByteArray chunk;
+    while (chunk.size() < 4 * kMiB)
+        chunk += unit;
+    QFile line(files.line);
+    if (!line.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (Rint64 at = 0; at < kLineBytes; at += chunk.size()) {
+        const qsizetype n = qsizetype(std::min<Rint64>(chunk.size(), kLineBytes - at));
+        if (line.write(chunk.constData(), n) != n)
+            return false;
+    }
+    QByteArray random(16 * kMiB, '\0');
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    for (const auto& [path, bytes] : {std::pair{files.braces, QByteArray(16 * kMiB, '{')}, {files.noise, random}}) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
+            return false;
+        for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
+            if (!out.seek(at) || out.write(bytes) != bytes.size())
+                return false;
+    }
+    return true;
+}
 
 const OddFiles& Odd()
 {
     static OddFiles* odd = [] {
         auto* files = new OddFiles;
-        const QTemporaryDir& dir = Shared().files.dir;
+        const QString given = qEnvironmentVariable(kOddFolderVariable);
+        const QDir dir(given.isEmpty() ? Shared().files.dir.path() : given);
+        files->folder = dir.path();
         files->line = dir.filePath(QStringLiteral("line.c"));
         files->braces = dir.filePath(QStringLiteral("braces.c"));
         files->noise = dir.filePath(QStringLiteral("noise"));
-        const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
-        QByteArray chunk;
-        while (chunk.size() < 4 * kMiB)
-            chunk += unit;
-        QFile line(files->line);
-        if (!line.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return files;
-        for (Rint64 at = 0; at < 200000000; at += chunk.size())
-            line.write(chunk.constData(), qsizetype(std::min<Rint64>(chunk.size(), 200000000 - at)));
-        QByteArray random(16 * kMiB, '\0');
-        QRandomGenerator generator(7);
-        generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
-        for (const auto& [path, bytes] :
-             {std::pair{files->braces, QByteArray(16 * kMiB, '{')}, {files->noise, random}}) {
-            QFile out(path);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
-                return files;
-            for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
-                if (out.seek(at))
-                    out.write(bytes);
-        }
-        files->ok = true;
+        if (given.isEmpty())
+            files->ok = WriteOddFiles(*files);
+        else
+            files->ok = QFileInfo(files->line).size() == kLineBytes && QFileInfo(files->braces).size() == kGiB &&
+                        QFileInfo(files->noise).size() == kGiB;
         return files;
     }();
     return *odd;
 }
+
+constexpr double kLongestCallBarMs = 100;
 
 void FigureOddFiles()
 {
@@ -335,11 +373,198 @@ void FigureOddFiles()
         ++gMisses;
         return;
     }
-    Report("(4) longest call, 200 MB line", LongestCall(Odd().line) * 1000, 100, " ms");
-    Report("(4) longest call, 1 GiB of braces", LongestCall(Odd().braces) * 1000, 100, " ms");
+    Report("(4) longest call, 200 MB line", LongestCall(Odd().line) * 1000, kLongestCallBarMs, " ms");
+    Report("(4) longest call, 1 GiB of braces", LongestCall(Odd().braces) * 1000, kLongestCallBarMs, " ms");
 }
 
-// ZYQ_SYNTAX_LANGUAGES, a comma-separated list of grammar names, narrows the languages measured; all by default.
+QString Definition(const QString& language)
+{
+    return QStringLiteral(ZYQ_SYNTAX_RESOURCES "/%1.syntaxzyq").arg(language);
+}
+
+struct Grammar
+{
+    RSyntax* syntax;
+    QString language;
+};
+
+// Every grammar that ships but C's, which are in (4); ZYQ_SYNTAX_LANGUAGES, a comma-separated list of names,
+// narrows them.
+std::vector<Grammar> GrammarsOfFive()
+{
+    const QStringList only = qEnvironmentVariable("ZYQ_SYNTAX_LANGUAGES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    std::vector<Grammar> grammars;
+    for (RSyntax* syntax : R_SyntaxList().Items()) {
+        const QString language = R_GetBaseNameNoExt(syntax->fDLLFile).mid(int(qstrlen("libtree-sitter-")));
+        if (syntax != Shared().c && QFile::exists(Definition(language)) && (only.isEmpty() || only.contains(language)))
+            grammars.push_back({syntax, language});
+    }
+    return grammars;
+}
+
+void ReportFive(const QString& language, const QString& where, double ms)
+{
+    Report(qPrintable(QStringLiteral("(5) longest call, %1 (%2)").arg(language, where)), ms, kLongestCallBarMs, " ms");
+}
+
+// The grammar's longest call over the three odd files, in ms; where it was in *where.
+double LongestCallMs(const Grammar& grammar, QString* where)
+{
+    const QString syntaxDir = Shared().config.GetSyntaxDir(1);
+    QFile::copy(Definition(grammar.language), syntaxDir + QStringLiteral("/%1.syntaxzyq").arg(grammar.language));
+    grammar.syntax->fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/%1.syntaxzyq").arg(grammar.language);
+    if (grammar.syntax->CreateMaps() != 0 || !grammar.syntax->GetLanguage())
+        return 1e12;
+    double longest = 0;
+    for (const auto& [name, path] :
+         {std::pair{"200 MB line", Odd().line}, {"braces", Odd().braces}, {"noise", Odd().noise}}) {
+        const char* which = "";
+        const double call = LongestCall(path, grammar.syntax, &which);
+        if (call >= longest) {
+            longest = call;
+            *where = QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(which));
+        }
+    }
+    return longest * 1000;
+}
+
+// Gathers the figures of (5) and names the longest of all.
+struct Worst
+{
+    void Add(const QString& language, double ms)
+    {
+        if (ms > most) {
+            most = ms;
+            name = language;
+        }
+    }
+    void Print() const { std::printf("(5) the longest of all: %s, %.3f ms\n", qPrintable(name), most); }
+
+    double most = 0;
+    QString name;
+};
+
+void MeasureHere(const std::vector<Grammar>& grammars)
+{
+    Worst worst;
+    for (const Grammar& grammar : grammars) {
+        QString where;
+        const double ms = LongestCallMs(grammar, &where);
+        worst.Add(grammar.language, ms);
+        ReportFive(grammar.language, where, ms);
+    }
+    worst.Print();
+}
+
+// A child's figure, reported again here, or a miss that names the grammar and why.
+void GatherChild(const QString& language, QProcess& child, Worst& worst)
+{
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    static const QRegularExpression figure(QStringLiteral(R"(^\(5\) longest call, (\S+) \((.*)\): ([0-9.]+) ms)"),
+                                           QRegularExpression::MultilineOption);
+    bool found = false;
+    double ms = 0;
+    for (QRegularExpressionMatchIterator it = figure.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1) != language)
+            continue;
+        found = true;
+        ms = match.captured(3).toDouble();
+        worst.Add(language, ms);
+        ReportFive(language, match.captured(2), ms);
+    }
+    // A child's own miss is its figure's, already counted; any other failure is one more.
+    QString failure;
+    if (child.exitStatus() != QProcess::NormalExit)
+        failure = QStringLiteral("died (%1)").arg(child.errorString());
+    else if (!found)
+        failure = QStringLiteral("gave no figure (exit code %1)").arg(child.exitCode());
+    else if (child.exitCode() != (ms > kLongestCallBarMs ? 1 : 0))
+        failure = QStringLiteral("ended with exit code %1").arg(child.exitCode());
+    if (failure.isEmpty())
+        return;
+    ++gMisses;
+    std::printf("(5) longest call, %s: its child %s MISSED\n%s%s", qPrintable(language), qPrintable(failure),
+                qPrintable(out.right(2000)), qPrintable(err.right(2000)));
+    std::fflush(stdout);
+}
+
+// About half the processors this process may run on, and no more than the memory at hand holds (a child takes up
+// to about 3 GB on the odd files); at least one.
+int ChildrenAtOnce()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int processors = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    Rint64 jobs = std::max(1, processors / 2);
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        const QByteArray text = meminfo.readAll();
+        const qsizetype at = text.indexOf("MemAvailable:");
+        if (at >= 0) {
+            const Rint64 kib = text.mid(at + qstrlen("MemAvailable:")).trimmed().split(' ').first().toLongLong();
+            jobs = std::clamp<Rint64>(kib / (3 * kMiB), 1, jobs);
+        }
+    }
+    return int(jobs);
+}
+
+// Each grammar in a child process of this program, about half the processors' number at once: a grammar's time is
+// its parse thread's error recovery on the odd inputs, up to the parse budget a piece, while its main thread waits.
+// The budget is the parse thread's processor time, so a parse beside others is given up no sooner.
+void MeasureInChildren(const std::vector<Grammar>& grammars)
+{
+    const int jobs = ChildrenAtOnce();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kOddFolderVariable), Odd().folder);
+    environment.insert(QStringLiteral("ZYQ_BENCH_ROUNDS"), QStringLiteral("1"));
+
+    Worst worst;
+    std::vector<std::unique_ptr<QProcess>> children;
+    size_t next = 0;
+    int running = 0;
+    QEventLoop loop;
+    std::function<void()> startMore;
+    const auto ended = [&] {
+        --running;
+        startMore();
+        if (running == 0)
+            loop.quit();
+    };
+    startMore = [&] {
+        while (running < jobs && next < grammars.size()) {
+            const QString language = grammars[next++].language;
+            QProcess* child = children.emplace_back(std::make_unique<QProcess>()).get();
+            environment.insert(QStringLiteral("ZYQ_SYNTAX_LANGUAGES"), language);
+            child->setProcessEnvironment(environment);
+            QObject::connect(child, &QProcess::finished, &loop, [&, child, language] {
+                GatherChild(language, *child, worst);
+                ended();
+            });
+            // The one error after which no finished follows.
+            QObject::connect(child, &QProcess::errorOccurred, &loop, [&, child, language](QProcess::ProcessError e) {
+                if (e != QProcess::FailedToStart)
+                    return;
+                ++gMisses;
+                std::printf("(5) longest call, %s: its child did not start (%s) MISSED\n", qPrintable(language),
+                            qPrintable(child->errorString()));
+                ended();
+            });
+            ++running;
+            child->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--benchmark_filter=^BM_SyntaxEveryGrammar/")});
+        }
+    };
+    startMore();
+    if (running > 0)
+        loop.exec();
+    worst.Print();
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    std::printf("(5) %d children at once, the largest %ld MB\n", jobs, usage.ru_maxrss / 1024);
+}
+
 void FigureOddFilesEveryGrammar()
 {
     Shared().config.fSyntaxBlockSize = 3;
@@ -347,45 +572,22 @@ void FigureOddFilesEveryGrammar()
         ++gMisses;
         return;
     }
-    const QStringList only = qEnvironmentVariable("ZYQ_SYNTAX_LANGUAGES").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QString syntaxDir = Shared().config.GetSyntaxDir(1);
-    double worst = 0;
-    QString worstName;
-    for (RSyntax* syntax : R_SyntaxList().Items()) {
-        const QString language = R_GetBaseNameNoExt(syntax->fDLLFile).mid(int(qstrlen("libtree-sitter-")));
-        const QString definition = QStringLiteral(ZYQ_SYNTAX_RESOURCES "/%1.syntaxzyq").arg(language);
-        if (syntax == Shared().c || !QFile::exists(definition) || (!only.isEmpty() && !only.contains(language)))
-            continue; // C's are in (4); no grammar ships for the language
-        QFile::copy(definition, syntaxDir + QStringLiteral("/%1.syntaxzyq").arg(language));
-        syntax->fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/%1.syntaxzyq").arg(language);
-        double longest = 1e9;
-        QString where;
-        if (syntax->CreateMaps() == 0 && syntax->GetLanguage()) {
-            longest = 0;
-            for (const auto& [name, path] :
-                 {std::pair{"200 MB line", Odd().line}, {"braces", Odd().braces}, {"noise", Odd().noise}}) {
-                const char* which = "";
-                const double call = LongestCall(path, syntax, &which);
-                if (call >= longest) {
-                    longest = call;
-                    where = QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(which));
-                }
-            }
-        }
-        if (longest > worst) {
-            worst = longest;
-            worstName = language;
-        }
-        Report(qPrintable(QStringLiteral("(5) longest call, %1 (%2)").arg(language, where)), longest * 1000, 100,
-               " ms");
-    }
-    std::printf("(5) the longest of all: %s, %.3f ms\n", qPrintable(worstName), worst * 1000);
+    const std::vector<Grammar> grammars = GrammarsOfFive();
+    // A child, or one grammar (as a profile by hand runs it), is measured here.
+    if (qEnvironmentVariableIsSet(kOddFolderVariable) || grammars.size() <= 1)
+        MeasureHere(grammars);
+    else
+        MeasureInChildren(grammars);
 }
 
 void BM_Syntax(benchmark::State& state)
 {
     if (!Shared().c) {
         state.SkipWithError("the C grammar or its definition is missing");
+        return;
+    }
+    if (!Shared().WriteCFiles()) {
+        state.SkipWithError("the C files could not be written");
         return;
     }
     for (auto _ : state) {
