@@ -4,12 +4,24 @@
 #include <QMimeData>
 #include <QRubberBand>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
 class TabWidgetTest : public TabGroupFixture
 {
 };
+
+// A drop is reported from a zero timer: once a zero timer started after it has fired, so has the drop's.
+bool ZeroTimersRan()
+{
+    QTimer after;
+    after.setSingleShot(true);
+    bool fired = false;
+    QObject::connect(&after, &QTimer::timeout, [&fired] { fired = true; });
+    after.start(0);
+    return QTest::qWaitFor([&fired] { return fired; }, 5000);
+}
 
 // dragTab passes its data by reference, which QSignalSpy cannot record.
 class DragTabSpy : public QList<QVariantList>
@@ -69,7 +81,7 @@ TEST_F(TabWidgetTest, PageAreaDropOfOwnTabIsNotTaken)
     DragTabSpy spy(group);
     group->DragEnterEvent({50, 150}, 1, QPixmap());
     EXPECT_FALSE(group->DropEvent({50, 150}));
-    QTest::qWait(20);
+    ASSERT_TRUE(ZeroTimersRan());
     EXPECT_EQ(spy.count(), 0);
 }
 
@@ -79,7 +91,7 @@ TEST_F(TabWidgetTest, BarDropWithoutInsertIndexIsTakenSilently)
     DragTabSpy spy(group);
     ASSERT_EQ(group->tabBar()->fInsertIndex, -1);
     EXPECT_TRUE(group->DropEvent({5, 5}));
-    QTest::qWait(20);
+    ASSERT_TRUE(ZeroTimersRan());
     EXPECT_EQ(spy.count(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -170,7 +171,20 @@ TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
     ASSERT_GT(top(), 0);
     ASSERT_TRUE(QDir().mkpath(Path("tree/3")));
     WaitForChildren(Path("tree"), 5);
-    QTest::qWait(50);
+    // Whatever the new rows queued (the view's delayed layout, a scroll) has run once a zero timer and a posted call
+    // queued after them have.
+    {
+        QTimer timer;
+        timer.setSingleShot(true);
+        bool fired = false;
+        QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
+        timer.start(0);
+        QObject context;
+        bool posted = false;
+        QMetaObject::invokeMethod(
+            &context, [&posted] { posted = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fired && posted; }, 5000));
+    }
     EXPECT_GT(top(), 0);
 }
 
