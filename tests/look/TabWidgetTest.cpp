@@ -1,27 +1,16 @@
+#include "EventsCaughtUp.h"
 #include "TabGroupFixture.h"
 
 #include <QContextMenuEvent>
 #include <QMimeData>
 #include <QRubberBand>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace {
 
 class TabWidgetTest : public TabGroupFixture
 {
 };
-
-// A drop is reported from a zero timer: once a zero timer started after it has fired, so has the drop's.
-bool ZeroTimersRan()
-{
-    QTimer after;
-    after.setSingleShot(true);
-    bool fired = false;
-    QObject::connect(&after, &QTimer::timeout, [&fired] { fired = true; });
-    after.start(0);
-    return QTest::qWaitFor([&fired] { return fired; }, 5000);
-}
 
 // dragTab passes its data by reference, which QSignalSpy cannot record.
 class DragTabSpy : public QList<QVariantList>
@@ -81,7 +70,8 @@ TEST_F(TabWidgetTest, PageAreaDropOfOwnTabIsNotTaken)
     DragTabSpy spy(group);
     group->DragEnterEvent({50, 150}, 1, QPixmap());
     EXPECT_FALSE(group->DropEvent({50, 150}));
-    ASSERT_TRUE(ZeroTimersRan());
+    // A drop is reported from a zero timer, which has fired by then.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_EQ(spy.count(), 0);
 }
 
@@ -91,7 +81,8 @@ TEST_F(TabWidgetTest, BarDropWithoutInsertIndexIsTakenSilently)
     DragTabSpy spy(group);
     ASSERT_EQ(group->tabBar()->fInsertIndex, -1);
     EXPECT_TRUE(group->DropEvent({5, 5}));
-    ASSERT_TRUE(ZeroTimersRan());
+    // A drop is reported from a zero timer, which has fired by then.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_EQ(spy.count(), 0);
 }
 

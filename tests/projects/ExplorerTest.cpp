@@ -1,4 +1,5 @@
 #include "BoxAnswerer.h"
+#include "EventsCaughtUp.h"
 #include "FormExplorer.h"
 #include "MessagesTestSupport.h"
 #include "RSettingsStream.h"
@@ -12,7 +13,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -171,20 +171,8 @@ TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
     ASSERT_GT(top(), 0);
     ASSERT_TRUE(QDir().mkpath(Path("tree/3")));
     WaitForChildren(Path("tree"), 5);
-    // Whatever the new rows queued (the view's delayed layout, a scroll) has run once a zero timer and a posted call
-    // queued after them have.
-    {
-        QTimer timer;
-        timer.setSingleShot(true);
-        bool fired = false;
-        QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
-        timer.start(0);
-        QObject context;
-        bool posted = false;
-        QMetaObject::invokeMethod(
-            &context, [&posted] { posted = true; }, Qt::QueuedConnection);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fired && posted; }, 5000));
-    }
+    // Whatever the new rows queued (the view's delayed layout, a scroll) has run.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_GT(top(), 0);
 }
 

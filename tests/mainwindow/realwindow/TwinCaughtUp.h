@@ -3,11 +3,8 @@
 // A twin's step (a command, a popup, a refresh) may leave work queued on its event loop; what the test reads of the
 // twin afterwards must come after that work.
 
+#include "EventsCaughtUp.h"
 #include "ProgramUnderX.h"
-
-#include <QObject>
-#include <QTest>
-#include <QTimer>
 
 namespace realwindow {
 
@@ -15,10 +12,7 @@ namespace realwindow {
 // false when the loop did not get there in the step's time.
 inline bool TwinCaughtUp()
 {
-    QObject context;
-    bool turned = false;
-    QTimer::singleShot(0, &context, [&turned] { turned = true; });
-    return QTest::qWaitFor([&turned] { return turned; }, kStepMs);
+    return EventsCaughtUp(kStepMs);
 }
 
 } // namespace realwindow
