@@ -1,3 +1,4 @@
+#include "EventsCaughtUp.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RFrameCentralWidget.h"
@@ -162,7 +163,8 @@ TEST_F(FloatingWindowTest, TwoSideBySideGroupsWithTabsInTheTitleBar)
     fFloating->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fFloating.get()));
     fStack->ResizeSplitter();
-    QTest::qWait(20);
+    // The splitters lay out on requests they post.
+    ASSERT_TRUE(EventsCaughtUp());
 
     const QImage shot = fFloating->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString folder =

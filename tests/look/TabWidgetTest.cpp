@@ -1,3 +1,4 @@
+#include "EventsCaughtUp.h"
 #include "TabGroupFixture.h"
 
 #include <QContextMenuEvent>
@@ -69,7 +70,8 @@ TEST_F(TabWidgetTest, PageAreaDropOfOwnTabIsNotTaken)
     DragTabSpy spy(group);
     group->DragEnterEvent({50, 150}, 1, QPixmap());
     EXPECT_FALSE(group->DropEvent({50, 150}));
-    QTest::qWait(20);
+    // A drop is reported from a zero timer, which has fired by then.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_EQ(spy.count(), 0);
 }
 
@@ -79,7 +81,8 @@ TEST_F(TabWidgetTest, BarDropWithoutInsertIndexIsTakenSilently)
     DragTabSpy spy(group);
     ASSERT_EQ(group->tabBar()->fInsertIndex, -1);
     EXPECT_TRUE(group->DropEvent({5, 5}));
-    QTest::qWait(20);
+    // A drop is reported from a zero timer, which has fired by then.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_EQ(spy.count(), 0);
 }
 

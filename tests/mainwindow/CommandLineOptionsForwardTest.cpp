@@ -5,6 +5,7 @@
 
 #include "DialogAnswerer.h"
 #include "DriveFolder.h"
+#include "EventsCaughtUp.h"
 #include "FormEdit.h"
 #include "FormOpenDrive.h"
 #include "RAppGlobals.h"
@@ -263,7 +264,8 @@ TEST_F(CommandLineOptionsForward, OpenDriveWithoutAWindowFailsInsteadOfWaitingFo
 {
     gNoInterface = true;
     EXPECT_EQ(fWindow->CommandLine()->Process(QStringLiteral("-opendrive")), -1);
-    QTest::qWait(50);
+    // Nor does a dialog come from anything the command left queued.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_EQ(FormOpenDrive, nullptr);
     // The message goes to stderr; the batch ends as a failure.
     EXPECT_EQ(gExitCode, -100);

@@ -1,4 +1,5 @@
 #include "BoxAnswerer.h"
+#include "EventsCaughtUp.h"
 #include "FormExplorer.h"
 #include "MessagesTestSupport.h"
 #include "RSettingsStream.h"
@@ -170,7 +171,8 @@ TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
     ASSERT_GT(top(), 0);
     ASSERT_TRUE(QDir().mkpath(Path("tree/3")));
     WaitForChildren(Path("tree"), 5);
-    QTest::qWait(50);
+    // Whatever the new rows queued (the view's delayed layout, a scroll) has run.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_GT(top(), 0);
 }
 

@@ -24,7 +24,6 @@ TEST_F(BeautifyXvfbStatus, DialogLooksAsTheTwinsAndResultsShowOnTheStatusBar)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_FALSE(Start(display, {QStringLiteral("f.c")}, QStringLiteral("f.c")).isEmpty());
-    QThread::msleep(500);
     ASSERT_NO_FATAL_FAILURE(StartTwin({QStringLiteral("f.c")}));
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     const auto shoot = [&] { return Shot(display, QStringLiteral("beautify-status.png")); };

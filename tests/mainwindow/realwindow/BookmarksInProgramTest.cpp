@@ -14,6 +14,7 @@
 #include "RConfig.h"
 #include "RTemplateView.h"
 #include "RVariable.h"
+#include "TwinCaughtUp.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -54,6 +55,7 @@ protected:
         ASSERT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
     }
 
+    // The program takes its input in turn: the keys after the press reach the grid it gave the keyboard.
     void Click(const QString& display, const QPoint& point)
     {
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),
@@ -61,14 +63,14 @@ protected:
                         QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")},
                        display),
                   QString());
-        QThread::msleep(300);
     }
 
     // Waits for the window to go, then gives the main window the keyboard again.
     void Closed(const QString& display, const QString& window)
     {
         EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(window); }, kStepMs));
-        QThread::msleep(300);
+        Focus(display);
+        EXPECT_TRUE(WaitForKeyboard(display, fWindowId)) << "the main window did not get the keyboard back";
     }
 
     // A press at the point of the panel's grid gives it the keyboard; Shift+F10 then opens its context menu.
@@ -88,7 +90,6 @@ protected:
                 windows += id + QLatin1Char('=') + WindowName(display, id) + QLatin1Char(' ');
         }
         ASSERT_FALSE(menu.isEmpty()) << "the panel's context menu did not open; windows: " << windows.toStdString();
-        QThread::msleep(300);
     }
 
     // Answers the file dialog that the keys bring with the path.
@@ -97,7 +98,7 @@ protected:
         const QString dialog = NewWindowAfter(display, keys);
         ASSERT_FALSE(dialog.isEmpty()) << "no file dialog came";
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
-        QThread::msleep(300);
+        ASSERT_TRUE(WaitForKeyboard(display, dialog)) << "the file dialog never had the keyboard";
         EnterPath(display, dialog, path);
         Closed(display, dialog);
     }
@@ -123,7 +124,7 @@ protected:
         fTwin.Window()->on_ActionViewBookmarks_triggered(true);
         ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormBookmarks && FormBookmarks->isVisible(); }))
             << "the twin's Bookmarks panel did not show";
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         QCoreApplication::sendPostedEvents();
     }
 

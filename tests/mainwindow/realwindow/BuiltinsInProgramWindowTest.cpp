@@ -61,7 +61,7 @@ protected:
     {
         const QStringList before = VisibleWindows(fDisplay);
         Focus(window);
-        QThread::msleep(300);
+        EXPECT_TRUE(WaitForKeyboard(fDisplay, window)) << "the window never had the keyboard";
         Shot(picture);
         Keys(fDisplay, keys);
         QString shown;
@@ -126,7 +126,7 @@ TEST_P(BuiltinsInProgramWindow, TheScriptsDialogsAreAnsweredByKeysAndItsClipboar
     EXPECT_EQ(WindowName(files), QStringLiteral("Open"));
     if (c.pickFile) {
         Focus(files);
-        QThread::msleep(300);
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, files)) << "the file dialog never had the keyboard";
         Shot(QStringLiteral("open.png"));
         Keys(fDisplay, {QStringLiteral("ctrl+a")});
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),
@@ -155,9 +155,11 @@ TEST_P(BuiltinsInProgramWindow, TheScriptsDialogsAreAnsweredByKeysAndItsClipboar
 
     // Back on s.bin, the editor's Paste at its end takes bytes 2 to 4 from the clipboard the script chose.
     const QString dataTitle = QStringLiteral("Zyq Editor - ") + data;
+    // Each Ctrl+Tab is judged once the title has moved on.
     for (int i = 0; i < 4 && Title(fDisplay) != dataTitle; ++i) {
+        const QString was = Title(fDisplay);
         Keys(fDisplay, {QStringLiteral("ctrl+Tab")});
-        QThread::msleep(300);
+        WaitFor([&] { return Title(fDisplay) != was; }, kStepMs);
     }
     ASSERT_EQ(Title(fDisplay), dataTitle);
     Keys(fDisplay, {QStringLiteral("ctrl+End"), QStringLiteral("ctrl+v"), QStringLiteral("ctrl+s")});

@@ -17,6 +17,7 @@
 #include "RTemplateGrid.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
+#include "TwinCaughtUp.h"
 
 #include <QImage>
 #include <QRect>
@@ -137,7 +138,7 @@ void ColoursInProgram::TemplateColoursInHexViewAndGrid(const QString& theme, con
         return gEdit && gEdit->GetGrid() && gEdit->GetGrid()->GetView()->model() &&
                gEdit->GetGrid()->GetView()->model()->rowCount() >= 3;
     })) << "the twin's template did not run";
-    QTest::qWait(200);
+    ASSERT_TRUE(TwinCaughtUp());
     TFormEdit* edit = gEdit;
     const REditZyq* editor = edit->GetMainEditor();
     RTableView* grid = edit->GetGrid()->GetView();
@@ -162,7 +163,8 @@ void ColoursInProgram::TemplateColoursInHexViewAndGrid(const QString& theme, con
                    fDisplay),
               QString());
     twin.Frame()->resize(1200, 900);
-    QTest::qWait(300);
+    ASSERT_TRUE(TwinCaughtUp());
+    QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(twin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
     ASSERT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(2, kColorColumn))))
         << "the Color column lies outside the grid";

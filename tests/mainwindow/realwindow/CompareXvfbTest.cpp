@@ -5,6 +5,7 @@
 // In the two groups the compare made, the select bar acts on the document whose tab was clicked and leaves it
 // current.
 
+#include "EventsCaughtUp.h"
 #include "ExecuteFixture.h"
 #include "FormCompare.h"
 #include "FormOutputCompare.h"
@@ -217,7 +218,8 @@ TEST_F(TabGroupTargetXvfb, SelectBarActsOnTheClickedTabAndLeavesItCurrent)
     ASSERT_TRUE(XKeys({QStringLiteral("2"), QStringLiteral("Tab"), QStringLiteral("ctrl+a"), QStringLiteral("3"),
                        QStringLiteral("Return")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FormSelectBar->isVisible(); }, 5000));
-    QTest::qWait(300);
+    // What the Return left queued has run.
+    ASSERT_TRUE(EventsCaughtUp());
     EXPECT_EQ(b->GetSelStart(), 2);
     EXPECT_EQ(b->GetSelSize(), 3);
     EXPECT_EQ(a->GetSelStart(), otherStart);

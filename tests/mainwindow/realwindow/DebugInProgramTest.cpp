@@ -10,9 +10,11 @@
 #include "ProgramTwin.h"
 #include "REditZyq.h"
 #include "RealWindow.h"
+#include "TwinCaughtUp.h"
 
 #include <QGuiApplication>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +55,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteFiles(folder));
         fTwin.Start(folder, {QStringLiteral("s.bin"), QStringLiteral("w.zsc")});
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         QCoreApplication::sendPostedEvents();
         ASSERT_NE(gEdit, nullptr);
         ASSERT_TRUE(gEdit->IsScript());
@@ -68,6 +70,32 @@ protected:
             return QRect();
         const QRect local(0, editor->RowToPixel(int(row)), editor->GetAddressWidth(), editor->GetRowHeight());
         return fTwin.OnScreen(editor, local).adjusted(1, 1, -1, -1);
+    }
+
+    // A band of the line's row well right of its text, where only the current line's ground differs.
+    QRect LineEnd(int line) const
+    {
+        const QRect cell = LineCell(line);
+        return QRect(cell.right() + 420, cell.top(), 80, cell.height());
+    }
+
+    // Whether the picture shows the cursor's line on line: its ground apart from the other lines', which are alike.
+    bool CursorOn(const QImage& shot, int line) const
+    {
+        const QRgb current = GrabProbe::Background(shot, LineEnd(line));
+        const QRgb other = GrabProbe::Background(shot, LineEnd(line == 1 ? 2 : 1));
+        for (int l = 1; l <= kLines; ++l)
+            if (l != line && GrabProbe::Differs(GrabProbe::Background(shot, LineEnd(l)), other, 8))
+                return false;
+        return GrabProbe::Differs(current, other, 8);
+    }
+
+    // The picture once the program shows the cursor on line (the last one after the step's time), as a reference
+    // for marks drawn afterwards.
+    QImage CursorShown(const QString& display, int line, const QString& name)
+    {
+        return ShotUntil([&] { return Shot(display, name); },
+                         [&](const QImage& image) { return CursorOn(image, line); });
     }
 
     // The lines whose cells differ from the reference picture.
@@ -129,8 +157,8 @@ TEST_F(DebugInProgram, BreakpointsSteppingAndStop)
 
     // F9 on line 4: the mark shows in that line's cell only.
     CursorToLine(display, 4);
-    QThread::msleep(300);
-    const QImage idle = Shot(display, QStringLiteral("debug-idle.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage idle = CursorShown(display, 4, QStringLiteral("debug-idle.png"));
+    ASSERT_TRUE(CursorOn(idle, 4)) << "the cursor is not on line 4 (see debug-idle.png)";
     Keys(display, {QStringLiteral("F9")});
     const QImage marked = WaitForMarks(display, idle, {4}, QStringLiteral("debug-breakpoint.png"));
     ASSERT_EQ(MarkedLines(idle, marked), QList<int>{4}) << "the breakpoint mark is not in line 4's cell";
@@ -152,9 +180,13 @@ TEST_F(DebugInProgram, BreakpointsSteppingAndStop)
                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("x = 7")},
                    display),
               QString());
+    // Return evaluates: the dialog draws the answer.
+    const QRect dialog = Geometry(display, quickWatch);
+    const QImage typed = Shot(display, QStringLiteral("debug-quick-watch-typed.png"));
     Keys(display, {QStringLiteral("Return")});
-    QThread::msleep(500);
-    EXPECT_FALSE(Shot(display, QStringLiteral("debug-quick-watch.png")).isNull());
+    const QImage evaluated = ShotUntil([&] { return Shot(display, QStringLiteral("debug-quick-watch.png")); },
+                                       [&](const QImage& shot) { return Changed(typed, shot, dialog) > 0; });
+    EXPECT_GT(Changed(typed, evaluated, dialog), 0) << "Return drew no answer in Quick Watch";
     Keys(display, {QStringLiteral("Escape")});
     EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Quick Watch")).isEmpty(); }, kStepMs));
     Focus(display);
@@ -189,14 +221,21 @@ TEST_F(DebugInProgram, BreakpointsSteppingAndStop)
     EXPECT_FALSE(QFile::exists(output)) << "the stopped run wrote its output";
 
     // Debugging off (Debug > Debugging Enabled): Step Into starts nothing, Toggle Breakpoint still toggles.
-    Keys(display, {QStringLiteral("alt+g"), QStringLiteral("e")});
-    QThread::msleep(300);
+    const QStringList windows = VisibleWindows(display);
+    ASSERT_TRUE(MenuKeys(display, {QStringLiteral("alt+g"), QStringLiteral("e")}));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QStringList shown = VisibleWindows(display);
+            return std::all_of(shown.begin(), shown.end(), [&](const QString& id) { return windows.contains(id); });
+        },
+        kStepMs))
+        << "the Debug menu stayed open";
     Keys(display, {QStringLiteral("ctrl+8")});
     QThread::msleep(1500);
     EXPECT_FALSE(QFile::exists(output)) << "Step Into started a run with debugging off";
     CursorToLine(display, 2);
-    QThread::msleep(300);
-    const QImage off = Shot(display, QStringLiteral("debug-off.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage off = CursorShown(display, 2, QStringLiteral("debug-off.png"));
+    ASSERT_TRUE(CursorOn(off, 2)) << "the cursor is not on line 2 (see debug-off.png)";
     Keys(display, {QStringLiteral("F9")});
     const QImage toggled = WaitForMarks(display, off, {2}, QStringLiteral("debug-off-toggled.png"));
     EXPECT_EQ(MarkedLines(off, toggled), QList<int>{2});

@@ -70,8 +70,11 @@ TEST_F(DisasmXvfb, WithoutDocumentTheCommandOpensNothing)
     ASSERT_FALSE(display.isEmpty());
     ASSERT_TRUE(StartEmpty(display));
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("d"), QStringLiteral("Escape")});
-    QThread::msleep(1500);
+    // The program takes keys in turn: once a menu opened after them shows, they have been handled.
+    const QString menu = OpenMenu(display, QStringLiteral("alt+f"));
+    EXPECT_FALSE(menu.isEmpty());
     EXPECT_TRUE(FindNamed(display, QStringLiteral("Disassembler")).isEmpty());
+    Keys(display, {QStringLiteral("Escape")});
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
 }

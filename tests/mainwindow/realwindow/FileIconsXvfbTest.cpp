@@ -114,7 +114,8 @@ protected:
                     [&] { return (dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) != nullptr; },
                     kStepMs))
                 return;
-            QTest::qWait(100);
+            if (!TwinCaughtUp())
+                return;
             drawn = RowsOf(dialog, dialog->TreeFiles);
             dialog->reject();
         });
@@ -283,7 +284,7 @@ TEST_F(FileIconsXvfb, FileBarListShowsTheWorkspaceIconsAndToolTips)
     TFormEdit::DisplayFileBarFilePopup(script, 0, chooser, nullptr);
     TFormFileBarList* list = TFormEdit::GetFileBarPopup();
     ASSERT_TRUE(list && list->isVisible());
-    QTest::qWait(100);
+    ASSERT_TRUE(TwinCaughtUp());
     const DrawnRows rows = RowsOf(list, list->ListInspector);
     const QStringList others{QStringLiteral("report.bt"), QStringLiteral("data.bin"), QStringLiteral("notes.txt")};
     ASSERT_NO_FATAL_FAILURE(ExpectIcons(display, popup, rows, others, "file bar list"));

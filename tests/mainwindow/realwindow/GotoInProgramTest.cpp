@@ -75,9 +75,21 @@ TEST_F(GotoXvfb, TheBarMovesTheCursorWhereKeysThenLand)
                                   [&](const QImage& shot) { return barRows(shot) >= 12; });
     const qsizetype rows = barRows(open);
     EXPECT_GE(rows, 12) << "the bar's row is not on the screen";
-    // Still open a moment later: the Return was refused, not late.
-    QThread::msleep(500);
-    EXPECT_GE(barRows(Shot(display, QStringLiteral("goto-bar-open.png"))), 12) << "the bar closed on a bad value";
+    // Still open once letters typed after the Return show in its field: the Return was refused, not late. (A menu
+    // would take the keyboard from the bar, which then hides on its own when idle.)
+    const QList<int> barLines = WideDifferences(before, open);
+    const auto typedIn = [&](const QImage& shot) {
+        int changed = 0;
+        for (int y : barLines)
+            for (int x = 0; x < shot.width() && shot.size() == open.size(); ++x)
+                changed += shot.pixel(x, y) != open.pixel(x, y) ? 1 : 0;
+        return changed;
+    };
+    Keys(display, {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")});
+    const QImage typed = ShotUntil([&] { return Shot(display, QStringLiteral("goto-bar-still-open.png")); },
+                                   [&](const QImage& shot) { return typedIn(shot) > 60; });
+    ASSERT_GT(typedIn(typed), 60) << "the letters typed after the Return did not show in the bar";
+    EXPECT_GE(barRows(typed), 12) << "the bar closed on a bad value";
     Keys(display, {QStringLiteral("Escape")});
     const QImage closed = ShotUntil([&] { return Shot(display, QStringLiteral("goto-bar-closed.png")); },
                                     [&](const QImage& shot) { return barRows(shot) < rows; });

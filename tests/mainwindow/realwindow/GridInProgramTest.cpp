@@ -15,6 +15,7 @@
 #include "RTableView.h"
 #include "RTemplateGrid.h"
 #include "RTheme.h"
+#include "TwinCaughtUp.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,7 +23,10 @@
 #include <QMap>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -51,6 +55,16 @@ int WideDifferences(const QImage& a, const QImage& b, int skipTop, int skipBotto
     return rows;
 }
 
+// How many pixels of the rectangle differ between the two pictures.
+int Differing(const QImage& a, const QImage& b, const QRect& r)
+{
+    int changed = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
 class GridInProgram : public ProgramUnderX
 {
 protected:
@@ -63,7 +77,7 @@ protected:
         ASSERT_TRUE(fEdit && fEdit->GetGrid());
         ASSERT_TRUE(QTest::qWaitFor([&] { return Grid()->model() && Grid()->model()->rowCount() >= 2; }, kStartMs))
             << "the twin's template did not run";
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         QCoreApplication::sendPostedEvents();
     }
 
@@ -125,6 +139,8 @@ protected:
         return ShotUntil([&] { return Shot(name); }, shows);
     }
 
+    // A press at the point, the pointer moved off afterwards. The program takes its input in turn; a step that
+    // needs the press's effect waits for it. Two presses at one place soon after each other are a double click.
     void Press(const QPoint& point)
     {
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),
@@ -133,7 +149,6 @@ protected:
                         QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")},
                        fDisplay),
                   QString());
-        QThread::msleep(400);
     }
 
     ProgramTwin fTwin;
@@ -244,12 +259,15 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     EXPECT_TRUE(RowHasText(closed, 9));
     EXPECT_FALSE(RowHasText(closed, 10));
     const QRect mark = TreeMark(kHdrRow, 0);
-    Press(mark.center());
+    // The second press lies further from the first than a double click may (a few pixels), inside the same mark.
+    ASSERT_GT(mark.width(), 2 * (QGuiApplication::styleHints()->mouseDoubleClickDistance() + 1));
+    const int aside = QGuiApplication::styleHints()->mouseDoubleClickDistance() / 2 + 1;
+    Press(mark.center() - QPoint(aside, 0));
     const QImage opened = ShotWhen(QStringLiteral("grid-in-program-mark-opened.png"),
                                    [&](const QImage& shot) { return RowHasText(shot, 10); });
     EXPECT_TRUE(RowHasText(opened, 10));
     EXPECT_EQ(SelectedBytes(opened), QList<int>{8});
-    Press(mark.center());
+    Press(mark.center() + QPoint(aside, 0));
     const QImage reclosed = ShotWhen(QStringLiteral("grid-in-program-mark-closed.png"),
                                      [&](const QImage& shot) { return !RowHasText(shot, 10); });
     EXPECT_TRUE(RowHasText(reclosed, 9));
@@ -269,40 +287,53 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     const QString otherTitle = QStringLiteral("Zyq Editor - ") + other;
     ASSERT_TRUE(WaitFor([&] { return Title(fDisplay) == otherTitle; }, kStepMs)) << Title(fDisplay).toStdString();
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
-    QThread::msleep(500);
 
     // Find > Jump To Template Variable is drawn as enabled as Goto in the menu that Alt+D opens.
-    const QString menu = OpenMenu(fDisplay, QStringLiteral("alt+d"));
-    ASSERT_FALSE(menu.isEmpty()) << "the Find menu did not open";
-    QThread::msleep(300);
-    const QPoint menuOrigin = ProgramTwin::WindowOrigin(menu, fDisplay);
-    const QImage menuShot = Shot(QStringLiteral("grid-in-program-find-menu.png"));
-    Keys(fDisplay, {QStringLiteral("Escape")});
     TFormZyqEd* twinWindow = fTwin.Window();
     twinWindow->MenuFind->popup(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(twinWindow->MenuFind, kStepMs));
-    const QRect jumpEntry =
-        twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchJumpToTemplateVariable).translated(menuOrigin);
-    const QRect gotoEntry = twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchGoto).translated(menuOrigin);
+    const QRect twinJump = twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchJumpToTemplateVariable);
+    const QRect twinGoto = twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchGoto);
     twinWindow->MenuFind->hide();
-    ASSERT_TRUE(jumpEntry.isValid() && gotoEntry.isValid());
+    ASSERT_TRUE(twinJump.isValid() && twinGoto.isValid());
+    const QString menu = OpenMenu(fDisplay, QStringLiteral("alt+d"));
+    ASSERT_FALSE(menu.isEmpty()) << "the Find menu did not open";
+    const QPoint menuOrigin = ProgramTwin::WindowOrigin(menu, fDisplay);
+    const QRect jumpEntry = twinJump.translated(menuOrigin);
+    const QRect gotoEntry = twinGoto.translated(menuOrigin);
     // The entry's words, past its icon and short of its key: the disabled ink has a third of the enabled contrast.
     const auto words = [](const QRect& entry) { return entry.adjusted(entry.height() + 8, 0, -entry.width() / 2, 0); };
+    // Judged once the menu is painted: Goto's words drawn.
+    const QImage menuShot = ShotWhen(QStringLiteral("grid-in-program-find-menu.png"),
+                                     [&](const QImage& shot) { return Contrast(shot, words(gotoEntry)) > 300; });
+    Keys(fDisplay, {QStringLiteral("Escape")});
     const int gotoInk = Contrast(menuShot, words(gotoEntry));
     EXPECT_GT(gotoInk, 300);
     EXPECT_GE(Contrast(menuShot, words(jumpEntry)) * 10, gotoInk * 9) << "the entry is drawn in the disabled ink";
 
     // A press on byte 2 of its hex view puts the cursor there. Ctrl+J then brings no panel and no dialog, and
     // the hex view keeps the keyboard with the cursor on byte 2, where the next two digits land.
+    ASSERT_TRUE(WindowGone(fDisplay, menu));
+    const QRect second = Cell(2).adjusted(-1, -1, 1, 1);
+    // Where the menu was, byte 2 is drawn again as the twin draws a plain cell before the press.
+    const QRect plain = Cell(2);
+    const auto plainCell = [&](const QImage& shot) {
+        return Mismatches(shot, plain, twin, plain.topLeft() - fTwin.Origin()) <= plain.width() * plain.height() / 20;
+    };
+    const QImage menuClosed = ShotWhen(QStringLiteral("grid-in-program-no-results-start.png"), plainCell);
+    ASSERT_TRUE(plainCell(menuClosed)) << "byte 2 is not drawn again after the menu closed";
     Press(Cell(2).center());
-    const QImage before = Shot(QStringLiteral("grid-in-program-no-results-before.png"));
+    const QImage before = ShotWhen(QStringLiteral("grid-in-program-no-results-before.png"),
+                                   [&](const QImage& shot) { return Differing(menuClosed, shot, second) > 0; });
+    ASSERT_GT(Differing(menuClosed, before, second), 0) << "the program does not show the cursor on byte 2";
     const QStringList windows = VisibleWindows(fDisplay);
     Keys(fDisplay, {QStringLiteral("ctrl+j")});
-    QThread::msleep(500);
-    const QImage after = Shot(QStringLiteral("grid-in-program-no-results-after.png"));
-    EXPECT_EQ(VisibleWindows(fDisplay), windows);
-    // The status bar is left out: the command says there why it did nothing.
+    // The status bar is left out: the command says there why it did nothing, which tells that it ran.
     const QRect status = OnScreen(twinWindow->statusBar(), twinWindow->statusBar()->rect());
+    const QImage after = ShotWhen(QStringLiteral("grid-in-program-no-results-after.png"),
+                                  [&](const QImage& shot) { return Differing(before, shot, status) > 0; });
+    ASSERT_GT(Differing(before, after, status), 0) << "Ctrl+J said nothing in the status bar";
+    EXPECT_EQ(VisibleWindows(fDisplay), windows);
     EXPECT_EQ(WideDifferences(before, after, status.top(), status.bottom()), 0);
     EXPECT_EQ(Title(fDisplay), otherTitle);
     Keys(fDisplay, {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("ctrl+s")});
@@ -361,11 +392,8 @@ TEST_F(GridInProgram, ReadFunctionsOfArrayElementsShowTheirOwnBytes)
     Keys(fDisplay, keys);
     fEdit->SetCursor(3, 0, -1, REditZyq::kScrollMinimal, -1);
     fTwin.Window()->ActionSearchJumpToTemplateVariable->trigger();
-    QTest::qWait(300);
+    ASSERT_TRUE(TwinCaughtUp());
     QCoreApplication::sendPostedEvents();
-    QThread::msleep(500);
-    const QImage shot = Shot(QStringLiteral("grid-in-program-read-functions.png"));
-    ASSERT_FALSE(shot.isNull());
     const QImage twin = fTwin.Frame()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     const QAbstractItemModel* model = Grid()->model();
@@ -388,18 +416,33 @@ TEST_F(GridInProgram, ReadFunctionsOfArrayElementsShowTheirOwnBytes)
         const char* name;
         const char* text;
     } const expected[] = {{"single", "#000102"}, {"arr[0]", "#030405"}, {"arr[1]", "#060708"}};
+    for (const auto& e : expected)
+        ASSERT_TRUE(rows.contains(QLatin1String(e.name)))
+            << e.name << ": " << seen.join(QStringLiteral(", ")).toStdString();
+
+    // The program draws each text where the twin does, and as the twin draws it outside the current row.
+    const auto drawn = [&](const QImage& shot, int row) {
+        const QRect cell = GridCell(row, valueColumn);
+        return Contrast(shot, cell) > 150;
+    };
+    const auto alike = [&](const QImage& shot, int row) {
+        const QRect cell = GridCell(row, valueColumn);
+        return row == Grid()->currentIndex().row() ||
+               Mismatches(shot, cell, twin, cell.topLeft() - fTwin.Origin()) <= cell.width() * cell.height() / 20;
+    };
+    const QImage shot = ShotWhen(QStringLiteral("grid-in-program-read-functions.png"), [&](const QImage& image) {
+        return std::all_of(std::begin(expected), std::end(expected), [&](const auto& e) {
+            const int row = rows[QLatin1String(e.name)];
+            return drawn(image, row) && alike(image, row);
+        });
+    });
+    ASSERT_FALSE(shot.isNull());
     for (const auto& e : expected) {
         SCOPED_TRACE(e.name);
-        ASSERT_TRUE(rows.contains(QLatin1String(e.name))) << seen.join(QStringLiteral(", ")).toStdString();
         const int row = rows[QLatin1String(e.name)];
         EXPECT_EQ(model->index(row, valueColumn).data().toString(), QLatin1String(e.text));
-        // The program draws the text there, as the twin does.
-        const QRect cell = GridCell(row, valueColumn);
-        EXPECT_GT(Contrast(shot, cell), 150) << "no text in the program's Value cell";
-        if (row != Grid()->currentIndex().row()) {
-            EXPECT_LE(Mismatches(shot, cell, twin, cell.topLeft() - fTwin.Origin()), cell.width() * cell.height() / 20)
-                << "the program's Value cell differs from the twin's";
-        }
+        EXPECT_TRUE(drawn(shot, row)) << "no text in the program's Value cell";
+        EXPECT_TRUE(alike(shot, row)) << "the program's Value cell differs from the twin's";
     }
 
     fProgram.terminate();

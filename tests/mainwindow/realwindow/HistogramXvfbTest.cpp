@@ -14,9 +14,11 @@
 #include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -83,7 +85,8 @@ TEST_F(HistogramXvfb, KeysOpenTheDialogAndFillThePanelWhoseGraphSelectsABlock)
     panel->chartWidth = 340;
     panel->gridWidth = 140;
     panel->Refresh();
-    QTest::qWait(300);
+    // The dock takes its new height as the window lays out, on the request the resize posts.
+    QCoreApplication::sendPostedEvents();
     const RHistogram* histogram = TFormOutputHistogram::ActiveHistogram();
     RPaintBox* chart = panel->PaintBoxHistogram;
     ASSERT_GT(chart->width(), 300);
@@ -126,6 +129,12 @@ TEST_F(HistogramXvfb, WithoutDocumentTheKeysOpenNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
     EXPECT_FALSE(fWindow->ActionToolsHistogram->isEnabled());
     ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+t")}));
-    QTest::qWait(500);
+    // The keys come in turn: once the menu Alt+V opens shows, Ctrl+Shift+T has been handled.
+    ASSERT_TRUE(XKeys({QStringLiteral("alt+v")}));
+    const bool menu =
+        QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 5000);
     EXPECT_EQ(FormHistogram, nullptr);
+    ASSERT_TRUE(menu) << "Alt+V opened no menu after Ctrl+Shift+T";
+    ASSERT_TRUE(XKeys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 }

@@ -11,6 +11,7 @@
 #include "RStatusLabel.h"
 #include "RTheme.h"
 #include "RThemedIconEngine.h"
+#include "TwinCaughtUp.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -18,7 +19,9 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -81,7 +84,7 @@ TEST_P(IconsXvfb, ToolbarsEditorMenuAndFileBarShowTheirImages)
     gConfig->Write();
     fTwin.Window()->ApplyAllInterfaces();
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return gEdit && gEdit->IsFileBarShown(); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(TwinCaughtUp());
     ASSERT_NO_FATAL_FAILURE(StartAtScale(QStringLiteral("a.bin")));
     const QString at = QStringLiteral("-%1x").arg(Scale());
 
@@ -96,9 +99,24 @@ TEST_P(IconsXvfb, ToolbarsEditorMenuAndFileBarShowTheirImages)
         },
         kStepMs))
         << "the toolbars did not paint";
-    // One more grab after the rest of the window has settled.
-    QTest::qWait(300);
-    shot = Shot(fDisplay, QStringLiteral("icons-xvfb-toolbars%1.png").arg(at));
+    // The rest of the window paints later: judged once every image's place in the toolbars and the file bar holds
+    // some ink, or after the step's time.
+    QList<std::pair<QRect, int>> images;
+    for (QToolBar* bar : fTwin.Window()->findChildren<QToolBar*>())
+        if (bar->isVisible() && bar->objectName().startsWith(QLatin1String("ToolBar")))
+            for (QToolButton* button : bar->findChildren<QToolButton*>())
+                if (button->isVisible() && button->defaultAction() && !button->defaultAction()->icon().isNull())
+                    images.append({IconOnScreen(button), 8 * Scale()});
+    ASSERT_TRUE(gEdit->GetFileBarArea());
+    for (QAbstractButton* button : gEdit->GetFileBarArea()->findChildren<QAbstractButton*>())
+        if (button->isVisible() && !button->icon().isNull())
+            images.append({IconOnScreen(button), 4 * Scale()});
+    shot = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("icons-xvfb-toolbars%1.png").arg(at)); },
+                     [&](const QImage& image) {
+                         return std::all_of(images.begin(), images.end(), [&](const auto& place) {
+                             return image.rect().contains(place.first) && Ink(image, place.first) > place.second;
+                         });
+                     });
 
     // Buttons of one command (a toolbar's drop-down and the command itself) share an image on purpose.
     QMap<QByteArray, QSet<QString>> commandsByLook;
@@ -162,12 +180,20 @@ TEST_P(IconsXvfb, ToolbarsEditorMenuAndFileBarShowTheirImages)
     ASSERT_TRUE(ClickAt(fDisplay, Scaled(editor, QRect(inEditor, QSize(1, 1))).topLeft(), 3));
     const QString menu = NewWindowSince(fDisplay, before);
     ASSERT_FALSE(menu.isEmpty()) << "the editor's menu did not open";
-    QThread::msleep(300);
     const QPoint corner = Geometry(fDisplay, menu).topLeft();
-    const QImage menuShot = Shot(fDisplay, QStringLiteral("icons-xvfb-editor-menu%1.png").arg(at));
+    const auto square = [&](QAction* action) {
+        return QRect(corner + squares[action].topLeft() * Scale(), squares[action].size() * Scale())
+            .adjusted(1, 1, -1, -1);
+    };
+    // A menu maps before it paints.
+    const QImage menuShot =
+        ShotUntil([&] { return Shot(fDisplay, QStringLiteral("icons-xvfb-editor-menu%1.png").arg(at)); },
+                  [&](const QImage& image) {
+                      return std::all_of(withImages.begin(), withImages.end(),
+                                         [&](QAction* action) { return Ink(image, square(action)) > 4 * Scale(); });
+                  });
     for (QAction* action : withImages) {
-        const QRect square(corner + squares[action].topLeft() * Scale(), squares[action].size() * Scale());
-        EXPECT_GT(Ink(menuShot, square.adjusted(1, 1, -1, -1)), 4 * Scale())
+        EXPECT_GT(Ink(menuShot, square(action)), 4 * Scale())
             << "no image on the menu's " << action->objectName().toStdString();
     }
     Keys(fDisplay, {QStringLiteral("Escape")});
@@ -209,7 +235,7 @@ TEST_F(IconsXvfbLooks, StatusImagesFollowTheLook)
         gTheme->ChangeTheme(QLatin1String(look), 1, 0);
         gConfig->fFirstRun = 0;
         gConfig->Write();
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         QWidget* label = fTwin.Window()->Status()->GetStatusLabel(RStatusBar::kStatusClipboard);
         ASSERT_TRUE(label && label->isVisible());
         ASSERT_FALSE(Start(display, {QStringLiteral("a.bin")}, QStringLiteral("a.bin")).isEmpty());
@@ -292,7 +318,7 @@ TEST_F(IconsXvfbLooks, ToolbarImagesFollowTheLook)
         fTwin.Window()->ThemeCommands()->ChangeTheme(QLatin1String(look));
         gConfig->fFirstRun = 0;
         gConfig->Write();
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         ASSERT_FALSE(Start(display, {QStringLiteral("a.bin")}, QStringLiteral("a.bin")).isEmpty());
         ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the program's window has the twin's size";
         auto* first = fTwin.Window()->ToolBarFile->findChild<QToolButton*>();
@@ -312,8 +338,21 @@ TEST_F(IconsXvfbLooks, ToolbarImagesFollowTheLook)
             },
             kStepMs))
             << "the toolbars did not paint";
-        QTest::qWait(300);
-        shot = Shot(display, grabName);
+        // Judged once every button's image shows (a disabled one greyed, so fainter), or after the step's time.
+        QList<std::pair<QRect, int>> images;
+        for (QToolBar* bar : fTwin.Window()->findChildren<QToolBar*>())
+            if (bar->isVisible() && bar->objectName().startsWith(QLatin1String("ToolBar")))
+                for (QToolButton* button : bar->findChildren<QToolButton*>())
+                    if (button->isVisible() && button->defaultAction() && !button->defaultAction()->icon().isNull())
+                        images.append(
+                            {fTwin.OnScreen(button, iconRect(button)), button->defaultAction()->isEnabled() ? 60 : 20});
+        shot = ShotUntil([&] { return Shot(display, grabName); },
+                         [&](const QImage& image) {
+                             return std::all_of(images.begin(), images.end(), [&](const auto& place) {
+                                 return image.rect().contains(place.first) &&
+                                        Strokes(image, place.first, place.second).first > 8;
+                             });
+                         });
         int variants = 0;
         double programGrey = 0;
         double twinGrey = 0;

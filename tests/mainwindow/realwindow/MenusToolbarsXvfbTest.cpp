@@ -4,6 +4,7 @@
 
 #include "PanelsProgramFixture.h"
 #include "RCustomMenu.h"
+#include "REditZyq.h"
 #include "RScript.h"
 #include "RToolBarInfo.h"
 #include "RToolBarList.h"
@@ -48,7 +49,7 @@ protected:
         twin->CreateCustomToolbars();
         twin->ApplyToolbars(1);
         twin->ApplyCustomMenus(1);
-        QTest::qWait(300);
+        ASSERT_TRUE(TwinCaughtUp());
         QCoreApplication::sendPostedEvents();
 
         // The configuration lies in the same folder under each sandbox's data folder.
@@ -111,6 +112,11 @@ TEST_F(MenusToolbarsXvfb, UserToolbarUserEditorMenuAndTheFileDropDown)
                                    [&](const QImage& s) { return Ink(s, poke.adjusted(2, 2, -2, -2)) > 0; });
     ASSERT_GT(Ink(first, poke.adjusted(2, 2, -2, -2)), 0) << "the program shows the Poke button where the twin does";
     Click(display, poke.center());
+    // The script runs on a thread of its own: saved once the program shows the poked byte.
+    const QRect poked = fTwin.HexCell(gEdit->GetMainEditor(), 1);
+    const QImage pokedShot = ShotWhen(display, QStringLiteral("menus-toolbars-xvfb-poked.png"),
+                                      [&](const QImage& shot) { return Changed(first, shot, poked) > 0; });
+    ASSERT_GT(Changed(first, pokedShot, poked), 0) << "the program does not show b.bin's poked byte";
     Save(display);
     ASSERT_TRUE(WaitFor([&] { return ReadFile(Work(QStringLiteral("b.bin"))).at(1) == char(0x99); }, kStepMs));
 

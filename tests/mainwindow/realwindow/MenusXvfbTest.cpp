@@ -70,7 +70,6 @@ protected:
         const QString popup = NewWindowAfter(fDisplay, keys);
         if (popup.isEmpty())
             return QRect();
-        QThread::msleep(300);
         const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), popup}, fDisplay);
         return RealWindow::XWinInfoRect(info);
     }
@@ -178,11 +177,17 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
     ASSERT_TRUE(OpenPopup({QStringLiteral("alt+i")}).isValid()) << "no Scripts menu pop-up seen";
     Grab(QStringLiteral("menus-scripts.png"));
     Keys(fDisplay, {QStringLiteral("1")});
-    QThread::msleep(3000);
+    // The script runs on a thread of its own; a.bin's title takes the changed mark once it wrote.
+    ASSERT_TRUE(WaitForTitle(fDisplay, titleA + QLatin1Char('*'))) << Title(fDisplay).toStdString();
     Grab(QStringLiteral("menus-after-script.png"));
     Keys(fDisplay, {QStringLiteral("ctrl+s")});
-    QThread::msleep(1500);
+    // The program takes keys in turn: once a menu opened after Ctrl+S shows, Ctrl+S has been handled.
+    const QString file = OpenMenu(fDisplay, QStringLiteral("alt+f"));
+    ASSERT_FALSE(file.isEmpty());
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WindowGone(fDisplay, file));
     EXPECT_EQ(ReadFile(a), Counting(256)) << "Ctrl+S still saves";
+    EXPECT_EQ(Title(fDisplay), titleA + QLatin1Char('*')) << "Ctrl+S still saves";
     Keys(fDisplay, {QStringLiteral("ctrl+alt+s")});
     EXPECT_TRUE(WaitFor([&] { return ReadFile(a).left(1) == QByteArray(1, char(0x42)); }, kStepMs))
         << ReadFile(a).toHex().left(8).data();
@@ -208,10 +213,12 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
     ASSERT_TRUE(WaitForTitle(fDisplay, QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
     const QRect edit = OpenPopup({QStringLiteral("alt+e")});
     ASSERT_TRUE(edit.isValid()) << "no Edit menu pop-up seen";
-    const QImage image(Grab(QStringLiteral("menus-edit-no-document.png")));
+    // The catalogue's order: Undo, Redo, Cut, Copy, Copy As, Paste, Paste Special, Paste From, Clipboard, Delete.
+    // A menu maps before it paints: judged once its rows show.
+    const QImage image = ShotUntil([&] { return Grab(QStringLiteral("menus-edit-no-document.png")); },
+                                   [&](const QImage& shot) { return InkRows(shot, edit).size() >= 10; });
     ASSERT_FALSE(image.isNull());
     Keys(fDisplay, {QStringLiteral("Escape")});
-    // The catalogue's order: Undo, Redo, Cut, Copy, Copy As, Paste, Paste Special, Paste From, Clipboard, Delete.
     const std::vector<InkRow> rows = InkRows(image, edit);
     ASSERT_GE(rows.size(), 10u) << "rows found: " << rows.size();
     const int clipboard = rows[8].contrast;
@@ -221,11 +228,11 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
             << name << " is not in the disabled ink: " << rows[size_t(index)].contrast << " against " << clipboard;
 
     // Their keys do nothing now, and the program still answers.
+    // Judged once a menu opened after them shows, which the program does after handling them.
     Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"), QStringLiteral("Delete")});
-    QThread::msleep(500);
+    EXPECT_TRUE(OpenPopup({QStringLiteral("alt+f")}).isValid()) << "the File menu did not open";
     EXPECT_EQ(fProgram.state(), QProcess::Running);
     EXPECT_EQ(Title(fDisplay), QStringLiteral("Zyq Editor"));
-    EXPECT_TRUE(OpenPopup({QStringLiteral("alt+f")}).isValid()) << "the File menu did not open";
     Keys(fDisplay, {QStringLiteral("Escape")});
     EXPECT_EQ(ReadFile(b), QByteArray("first line\nsecond line\n"));
     fProgram.terminate();

@@ -125,7 +125,7 @@ protected:
              {QStringLiteral("windowsize"), QStringLiteral("--sync"), fWindowId, QStringLiteral("1200"),
               QStringLiteral("900")},
              fDisplay);
-        QTest::qWait(300);
+        WaitFor([&] { return Geometry(fDisplay) == QRect(0, 0, 1200, 900); }, kStepMs);
         fWindowRect = Geometry(fDisplay);
         ClickAt(fDisplay, fWindowRect.topLeft() + QPoint(400, 300));
         Focus(fDisplay);
@@ -258,8 +258,13 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
     const QString save = FindNamed(fDisplay, QStringLiteral("Export Theme"));
     WaitForKeyboard(fDisplay, save);
     EnterPath(fDisplay, save, themeFile);
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo(themeFile).size() > 8; }, kStepMs));
-    QTest::qWait(300);
+    // Read once the program has written it whole, up to its end tag and that tag's number (a cut file would be
+    // refused with a box).
+    const auto whole = [&] {
+        const QByteArray bytes = ReadFile(themeFile);
+        return bytes.size() >= 8 && bytes.mid(bytes.size() - 8, 4) == "%EOF";
+    };
+    ASSERT_TRUE(WaitFor(whole, kStepMs)) << ReadFile(themeFile).size() << " bytes without the end tag";
     {
         RTheme read;
         ASSERT_EQ(read.Import(themeFile), 0);

@@ -14,6 +14,7 @@
 #include "RList.h"
 #include "RListFile.h"
 #include "RTemplate.h"
+#include "TwinCaughtUp.h"
 
 #include <QFile>
 #include <QMenu>
@@ -173,7 +174,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kStepMs));
         // Opened by keys, the program's menu has its first entry active.
         menu->setActiveAction(menu->actions().value(0));
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         const QImage drawn = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect place = menu->actionGeometry(entry);
         menu->hide();
@@ -189,16 +190,20 @@ protected:
                 const QString shown = NewWindowAfter(fDisplay, {QStringLiteral("alt+l")});
                 if (shown.isEmpty())
                     return false;
-                QThread::msleep(300);
                 const QRect placed = Geometry(fDisplay, shown);
-                const QImage shot = Grab(QStringLiteral("options-templates-menu.png"));
+                size = placed.size();
+                // A menu maps before it paints: shot until its entry is drawn as the twin's, or the step's time.
+                const auto entryAlike = [&](const QImage& shot) {
+                    differing = GrabProbe::Mismatches(shot, place.translated(placed.topLeft()), drawn, place.topLeft());
+                    return differing <= place.width() * place.height() / 100;
+                };
+                const QImage shot =
+                    size == drawn.size()
+                        ? ShotUntil([&] { return Grab(QStringLiteral("options-templates-menu.png")); }, entryAlike)
+                        : QImage();
                 Keys(fDisplay, {QStringLiteral("Escape")});
                 WindowClosed(shown);
-                size = placed.size();
-                if (size != drawn.size() || shot.isNull())
-                    return false;
-                differing = GrabProbe::Mismatches(shot, place.translated(placed.topLeft()), drawn, place.topLeft());
-                return differing <= place.width() * place.height() / 100;
+                return !shot.isNull() && entryAlike(shot);
             },
             kStepMs);
         EXPECT_TRUE(alike) << "the program's Templates menu is " << size.width() << "x" << size.height()

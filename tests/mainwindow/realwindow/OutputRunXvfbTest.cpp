@@ -8,6 +8,7 @@
 #include "GrabProbe.h"
 #include "MessagesTestSupport.h"
 #include "ProgramTwin.h"
+#include "TwinCaughtUp.h"
 
 #include <QDockWidget>
 #include <QImage>
@@ -113,9 +114,7 @@ TEST_F(OutputXvfbRun, ScriptLinesShowInTheOutputPanel)
         << "the twin's script did not run";
     // Auto-show is on for scripts: the panel came forward in the twin, and so where the program shows it.
     ASSERT_FALSE(fTwin.Window()->DockOutput->isHidden());
-    QTest::qWait(300);
-    const QImage shot = Grab(QStringLiteral("output-xvfb-script.png")).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(TwinCaughtUp());
 
     // The three lines are drawn where the twin draws them, as the twin draws them.
     QTextEdit* edit = FormOutput->OutputEdit;
@@ -132,13 +131,22 @@ TEST_F(OutputXvfbRun, ScriptLinesShowInTheOutputPanel)
     const QPoint inTwin = edit->viewport()->mapTo(fTwin.Frame(), local.topLeft());
     int differing = 0;
     int ink = 0;
-    const QRgb back = GrabProbe::Background(shot, onScreen);
-    for (int y = 0; y < local.height(); ++y)
-        for (int x = 0; x < local.width(); ++x) {
-            const QRgb program = shot.pixel(onScreen.x() + x, onScreen.y() + y);
-            differing += GrabProbe::Differs(program, twin.pixel(inTwin.x() + x, inTwin.y() + y), 40) ? 1 : 0;
-            ink += GrabProbe::Differs(program, back, 60) ? 1 : 0;
-        }
+    const auto probe = [&](const QImage& shot) {
+        differing = 0;
+        ink = 0;
+        const QRgb back = GrabProbe::Background(shot, onScreen);
+        for (int y = 0; y < local.height(); ++y)
+            for (int x = 0; x < local.width(); ++x) {
+                const QRgb program = shot.pixel(onScreen.x() + x, onScreen.y() + y);
+                differing += GrabProbe::Differs(program, twin.pixel(inTwin.x() + x, inTwin.y() + y), 40) ? 1 : 0;
+                ink += GrabProbe::Differs(program, back, 60) ? 1 : 0;
+            }
+        return differing <= local.width() * local.height() / 20 && ink >= local.width() * local.height() / 50;
+    };
+    // The program's panel fills in as the run prints: judged once it shows the lines, or after the step's time.
+    const QImage shot = ShotUntil([&] { return Grab(QStringLiteral("output-xvfb-script.png")); }, probe);
+    ASSERT_FALSE(shot.isNull());
+    probe(shot);
     EXPECT_LE(differing, local.width() * local.height() / 20) << "the panel's lines differ from the twin's";
     EXPECT_GE(ink, local.width() * local.height() / 50) << "no text where the lines belong";
 
@@ -188,10 +196,16 @@ TEST_F(OutputXvfbRun, TemplateErrorLineLoadsTheTemplateAtTheLine)
         ASSERT_TRUE(Gone(question));
         Focus(fWindowId);
     }
-    QTest::qWait(300);
-    Grab(QStringLiteral("output-xvfb-error-line.png"));
 
+    // The double click goes to the error line once the program's panel shows it where the twin does.
     const int at = int(FormOutput->GetOutput().indexOf(QStringLiteral("*ERROR Line 3")));
+    const QPoint errorAt = OutputPoint(at + 3);
+    const QRect errorWords(errorAt.x() - 20, errorAt.y() - 5, 60, 10);
+    const auto shows = [&](const QImage& shot) {
+        return GrabProbe::Ink(shot, errorWords, GrabProbe::Background(shot, errorWords)) > 20;
+    };
+    ASSERT_TRUE(shows(ShotUntil([&] { return Grab(QStringLiteral("output-xvfb-error-line.png")); }, shows)))
+        << "the program's Output panel does not show the error line (see output-xvfb-error-line.png)";
     Click(OutputPoint(at + 3), 1, 2);
     question = OtherWindow();
     ASSERT_FALSE(question.isEmpty()) << "the double click asked nothing";

@@ -61,8 +61,12 @@ TEST_F(OutputXvfb, WithoutDocumentCtrlKOpensNothing)
     ASSERT_FALSE(display.isEmpty());
     ASSERT_TRUE(StartEmpty(display));
     Keys(display, {QStringLiteral("ctrl+k")});
-    QThread::msleep(1500);
+    // The program takes keys in turn: once a menu opened after Ctrl+K shows, Ctrl+K has been handled (a dialog it
+    // opened would hold the keyboard, and no menu would come).
+    const QString menu = OpenMenu(display, QStringLiteral("alt+f"));
+    EXPECT_FALSE(menu.isEmpty());
     EXPECT_TRUE(FindNamed(display, QStringLiteral("Check Sum")).isEmpty());
+    Keys(display, {QStringLiteral("Escape")});
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
 }

@@ -26,7 +26,6 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_FALSE(Start(display, {QStringLiteral("s.bin")}, QStringLiteral("s.bin")).isEmpty());
-    QThread::msleep(500);
     ASSERT_NO_FATAL_FAILURE(StartTwin());
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     const QRect unsignedInt = Cell("Unsigned Int", 1);
@@ -37,7 +36,10 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     const QRect editor = fTwin.OnScreen(twinEditor, twinEditor->rect());
 
     // The Inspector is in front after the first start: the View command hides it and shows it again.
-    const QImage shown = Shot(display, QStringLiteral("panels-inspector.png"));
+    const QImage shown = ShotWhen(display, QStringLiteral("panels-inspector.png"), [&](const QImage& shot) {
+        return Ink(shot, signedByteName) > 5 && Ink(shot, unsignedByte) > 5;
+    });
+    ASSERT_GT(Ink(shown, signedByteName), 5) << "the program shows no Inspector rows where the twin has them";
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("i")});
     const QImage hidden = ShotWhen(display, QStringLiteral("panels-inspector-hidden.png"),
                                    [&](const QImage& shot) { return Changed(shown, shot, signedByteName) > 10; });
@@ -52,9 +54,7 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     ASSERT_NO_FATAL_FAILURE(Click(display, unsignedInt.center(), 2));
     Keys(display, {QStringLiteral("ctrl+a")});
     Type(display, QStringLiteral("305419896"));
-    Keys(display, {QStringLiteral("Return")});
-    QThread::msleep(400);
-    Keys(display, {QStringLiteral("ctrl+s")});
+    Keys(display, {QStringLiteral("Return"), QStringLiteral("ctrl+s")});
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data).left(4) == QByteArray("\x78\x56\x34\x12", 4); }, kStepMs))
         << ReadFile(data).toHex().toStdString();
     Shot(display, QStringLiteral("panels-inspector-edited.png"));
@@ -63,10 +63,12 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     ASSERT_NO_FATAL_FAILURE(Click(display, unsignedByte.center(), 2));
     Keys(display, {QStringLiteral("ctrl+a")});
     Type(display, QStringLiteral("300"));
-    Keys(display, {QStringLiteral("Return")});
-    QThread::msleep(400);
-    Keys(display, {QStringLiteral("ctrl+s")});
-    QThread::msleep(800);
+    Keys(display, {QStringLiteral("Return"), QStringLiteral("ctrl+s")});
+    // The program takes keys in turn: once a menu opened after them shows, the save has been done.
+    const QString menu = OpenMenu(display, QStringLiteral("alt+v"));
+    ASSERT_FALSE(menu.isEmpty());
+    Keys(display, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WindowGone(display, menu));
     QByteArray expected = kData;
     expected.replace(0, 4, QByteArray("\x78\x56\x34\x12", 4));
     EXPECT_EQ(ReadFile(data).toHex(), expected.toHex());
@@ -97,7 +99,6 @@ TEST_F(PanelsInProgram, VariablesSelectBytesAndFunctionsInsertCalls)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_FALSE(Start(display, arguments, QStringLiteral("s.bin")).isEmpty());
-    QThread::msleep(800);
     ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     ASSERT_TRUE(gEdit);
@@ -109,8 +110,8 @@ TEST_F(PanelsInProgram, VariablesSelectBytesAndFunctionsInsertCalls)
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("v")});
     fTwin.Window()->on_ActionViewVariables_triggered(false);
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormVariables && FormVariables->isVisible(); }));
-    QTest::qWait(300);
     RTemplateView* grid = FormVariables->GetGrid();
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return grid->model()->rowCount() >= 2; }));
     ASSERT_GE(grid->model()->rowCount(), 2);
     ASSERT_TRUE(grid->GetData(0, 0).toString().contains(QStringLiteral("hdr")))
         << grid->GetData(0, 0).toString().toStdString();
@@ -133,7 +134,6 @@ TEST_F(PanelsInProgram, VariablesSelectBytesAndFunctionsInsertCalls)
     EXPECT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("f.zsc")); }, kStepMs))
         << Title(display).toStdString();
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("f")});
-    QThread::msleep(600);
     fTwin.Window()->on_ActionViewFunctions_triggered(false);
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions && FormFunctions->isVisible(); }));
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions->TreeFunctions->topLevelItemCount() == 6; }));
@@ -145,18 +145,31 @@ TEST_F(PanelsInProgram, VariablesSelectBytesAndFunctionsInsertCalls)
             readUInt = i;
     ASSERT_GE(readUInt, 0);
     const QRect ioRow = fTwin.OnScreen(tree->viewport(), tree->visualItemRect(io)).adjusted(2, 2, -2, -2);
-    Shot(display, QStringLiteral("panels-functions.png"));
+    const QImage functions = ShotWhen(display, QStringLiteral("panels-functions.png"),
+                                      [&](const QImage& shot) { return Ink(shot, ioRow) > 5; });
+    ASSERT_GT(Ink(functions, ioRow), 5) << "the program shows no Functions panel where the twin has it";
+    // ReadUInt's row once I/O is open and it is current, from the twin's tree opened and scrolled alike.
+    tree->setCurrentItem(io->child(readUInt));
+    ASSERT_TRUE(TwinCaughtUp());
+    const QRect readUIntRow = OnScreen(tree, tree->indexFromItem(io->child(readUInt)));
+    ASSERT_FALSE(readUIntRow.isEmpty());
 
-    // A press on I/O, Right opens it, Down to ReadUInt, and Return inserts the call.
+    // A press on I/O, Right opens it, Down to ReadUInt (its row takes the selection's ground), and Return inserts
+    // the call.
     ASSERT_NO_FATAL_FAILURE(Click(display, ioRow.center()));
     Keys(display, {QStringLiteral("Right")});
     for (int i = 0; i <= readUInt; ++i)
         Keys(display, {QStringLiteral("Down")});
-    QThread::msleep(300);
-    Shot(display, QStringLiteral("panels-functions-readuint.png"));
+    const auto onReadUInt = [&](const QImage& shot) {
+        return GrabProbe::Differs(GrabProbe::Background(shot, readUIntRow),
+                                  GrabProbe::Background(functions, readUIntRow), 8);
+    };
+    const QImage current = ShotWhen(display, QStringLiteral("panels-functions-readuint.png"), onReadUInt);
+    ASSERT_TRUE(onReadUInt(current)) << "ReadUInt's row is not selected (see panels-functions-readuint.png)";
     Keys(display, {QStringLiteral("Return")});
-    QThread::msleep(500);
-    Shot(display, QStringLiteral("panels-functions-inserted.png"));
+    const QImage inserted = ShotWhen(display, QStringLiteral("panels-functions-inserted.png"),
+                                     [&](const QImage& shot) { return Changed(current, shot, editor) > 10; });
+    EXPECT_GT(Changed(current, inserted, editor), 10) << "Return on ReadUInt wrote nothing into the script";
     Keys(display, {QStringLiteral("ctrl+s")});
     EXPECT_TRUE(WaitFor([&] { return ReadFile(Work(QStringLiteral("f.zsc"))).startsWith("ReadUInt("); }, kStepMs))
         << ReadFile(Work(QStringLiteral("f.zsc"))).toStdString();

@@ -12,6 +12,7 @@
 #include "ProgramTwin.h"
 #include "RScrollAreaZyq.h"
 #include "RTemplateAutoView.h"
+#include "TwinCaughtUp.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -47,10 +48,11 @@ protected:
         return ShotUntil([&] { return Shot(display, name); }, shows);
     }
 
+    // The program takes its input in turn: keys after the click reach what the click made current. A step that
+    // waits for the click's own effect looks for it.
     void Click(const QString& display, const QPoint& point, int clicks = 1)
     {
         ASSERT_TRUE(ClickAt(display, point, 1, clicks)) << "xdotool did not click at " << point.x() << "," << point.y();
-        QThread::msleep(300);
     }
 
     void Type(const QString& display, const QString& text)
@@ -74,7 +76,7 @@ protected:
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormInspector && FormInspector->isVisible(); }))
             << "the twin's Inspector is not shown after the first start";
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         QCoreApplication::sendPostedEvents();
     }
 

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,9 +69,68 @@ protected:
              display);
     }
 
+    // The twin's drawing of one of its menus: the picture and each shown entry's text and rectangle in it.
+    struct DrawnMenu
+    {
+        QImage picture;
+        QList<std::pair<QString, QRect>> entries;
+    };
+
+    // Pops the twin's menu up and grabs it; a null picture, with a failure, when it did not show.
+    DrawnMenu DrawMenu(QMenu* twinMenu, const char* panel)
+    {
+        DrawnMenu drawn;
+        // A menu closes when its program stops being the active one, which a window the test showed or hid before
+        // may bring about a moment later: the twin's frame has the keyboard first.
+        QWidget* frame = fTwin.Window()->window();
+        frame->activateWindow();
+        (void)QTest::qWaitForWindowActive(frame, kStepMs);
+        twinMenu->popup(QPoint(700, 300));
+        if (!QTest::qWaitForWindowExposed(twinMenu, kStepMs) || !twinMenu->isVisible()) {
+            ADD_FAILURE() << panel << ": the twin's menu did not show";
+            return drawn;
+        }
+        twinMenu->setActiveAction(nullptr);
+        drawn.picture = twinMenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QAction* action : twinMenu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                drawn.entries.append({action->text(), twinMenu->actionGeometry(action)});
+        twinMenu->hide();
+        return drawn;
+    }
+
+    // How many pixels of the entry the program's picture, its menu at origin, draws otherwise than the twin.
+    static int EntryMismatches(const DrawnMenu& drawn, const QRect& entry, const QImage& shot, const QPoint& origin)
+    {
+        int mismatches = 0;
+        for (int y = entry.top(); y <= entry.bottom(); ++y)
+            for (int x = entry.left(); x <= entry.right(); ++x)
+                if (Differs(drawn.picture.pixel(x, y), shot.pixel(origin.x() + x, origin.y() + y), 40))
+                    ++mismatches;
+        return mismatches;
+    }
+
+    static bool EntryAlike(const DrawnMenu& drawn, const QRect& entry, const QImage& shot, const QPoint& origin)
+    {
+        return EntryMismatches(drawn, entry, shot, origin) <= entry.width() * entry.height() / 50;
+    }
+
+    // The program's menu, its window's origin found, shot until each entry is drawn as the twin draws it (a menu
+    // is mapped before it is painted) or the step's time is over; the last shot either way.
+    QImage ShootMenu(const QString& display, const QString& menu, const QString& name, const DrawnMenu& drawn,
+                     QPoint* origin)
+    {
+        return ShotWhen(display, name, [&](const QImage& shot) {
+            *origin = ProgramTwin::WindowOrigin(menu, display);
+            return std::all_of(drawn.entries.begin(), drawn.entries.end(),
+                               [&](const auto& entry) { return EntryAlike(drawn, entry.second, shot, *origin); });
+        });
+    }
+
     // Presses at the point, which gives that panel the keyboard, and opens its context menu with Shift+F10. The
     // menu's picture and its window's origin; a null picture when no menu came.
-    QImage OpenMenuAt(const QString& display, const QPoint& point, const QString& name, QPoint* origin)
+    QImage OpenMenuAt(const QString& display, const QPoint& point, const QString& name, const DrawnMenu& drawn,
+                      QPoint* origin)
     {
         Focus(display);
         Click(display, point);
@@ -79,9 +140,7 @@ protected:
             Shot(display, QStringLiteral("no-") + name);
             return QImage();
         }
-        QThread::msleep(400);
-        *origin = ProgramTwin::WindowOrigin(menu, display);
-        const QImage shot = Shot(display, name);
+        const QImage shot = ShootMenu(display, menu, name, drawn, origin);
         Keys(display, {QStringLiteral("Escape")});
         EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(menu); }, kStepMs));
         return shot;
@@ -90,40 +149,17 @@ protected:
     // Compares the program's menu with the twin's same menu, entry by entry at the twin's entry rectangles: the same
     // words in the same order, each entry within a few pixels of the twin's drawing. Returns each entry's contrast
     // in the program's picture, by its text.
-    QMap<QString, int> CompareMenu(QMenu* twinMenu, const QImage& shot, const QPoint& origin, const char* panel)
+    QMap<QString, int> CompareMenu(const DrawnMenu& drawn, const QImage& shot, const QPoint& origin, const char* panel)
     {
         QMap<QString, int> contrast;
-        // A menu closes when its program stops being the active one, which a window the test showed or hid before
-        // may bring about a moment later: the twin's frame has the keyboard first.
-        QWidget* frame = fTwin.Window()->window();
-        frame->activateWindow();
-        (void)QTest::qWaitForWindowActive(frame, kStepMs);
-        twinMenu->popup(QPoint(700, 300));
-        if (!QTest::qWaitForWindowExposed(twinMenu, kStepMs) || !twinMenu->isVisible()) {
-            ADD_FAILURE() << panel << ": the twin's menu did not show";
-            return contrast;
-        }
-        twinMenu->setActiveAction(nullptr);
-        const QImage twin = twinMenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QList<QAction*> actions = twinMenu->actions();
-        twinMenu->hide();
-        int entries = 0;
-        for (QAction* action : actions) {
-            if (action->isSeparator() || !action->isVisible())
-                continue;
-            ++entries;
-            const QRect entry = twinMenu->actionGeometry(action);
-            int mismatches = 0;
-            for (int y = entry.top(); y <= entry.bottom(); ++y)
-                for (int x = entry.left(); x <= entry.right(); ++x)
-                    if (Differs(twin.pixel(x, y), shot.pixel(origin.x() + x, origin.y() + y), 40))
-                        ++mismatches;
-            EXPECT_LE(mismatches, entry.width() * entry.height() / 50)
-                << panel << ": entry '" << action->text().toStdString() << "' is not drawn as the twin draws it";
+        for (const auto& [text, entry] : drawn.entries) {
+            EXPECT_TRUE(EntryAlike(drawn, entry, shot, origin))
+                << panel << ": entry '" << text.toStdString() << "' is not drawn as the twin draws it ("
+                << EntryMismatches(drawn, entry, shot, origin) << " pixels apart)";
             const QRect words = entry.translated(origin).adjusted(entry.height() + 8, 0, -entry.width() / 3, 0);
-            contrast[action->text()] = Contrast(shot, words);
+            contrast[text] = Contrast(shot, words);
         }
-        EXPECT_GE(entries, 3) << panel;
+        EXPECT_GE(drawn.entries.size(), 3) << panel;
         return contrast;
     }
 };
@@ -141,7 +177,6 @@ TEST_F(PanelsXvfb, APressOnAMemberRowSelectsExactlyItsBytes)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_FALSE(Start(display, arguments, QStringLiteral("s.bin")).isEmpty());
-    QThread::msleep(800);
     ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     ASSERT_TRUE(gEdit);
@@ -150,10 +185,14 @@ TEST_F(PanelsXvfb, APressOnAMemberRowSelectsExactlyItsBytes)
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("v")});
     fTwin.Window()->on_ActionViewVariables_triggered(false);
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormVariables && FormVariables->isVisible(); }));
-    QTest::qWait(300);
-    ASSERT_TRUE(FormVariables->GetGrid()->GetData(0, 0).toString().contains(QStringLiteral("hdr")));
-    QThread::msleep(500);
-    EXPECT_EQ(SelectedBytes(Shot(display, QStringLiteral("panels-xvfb-variables.png"))), QList<int>{});
+    ASSERT_TRUE(ProgramTwin::WaitFor(
+        [] { return FormVariables->GetGrid()->GetData(0, 0).toString().contains(QStringLiteral("hdr")); }));
+    // Showing the panel selects nothing: judged once the program shows its hdr row beside the drawn bytes.
+    const QImage listed = ShotWhen(display, QStringLiteral("panels-xvfb-variables.png"), [&](const QImage& shot) {
+        return Ink(shot, VariablesCell(0, 0)) > 5 && Ink(shot, HexCell(0)) > 0;
+    });
+    ASSERT_GT(Ink(listed, VariablesCell(0, 0)), 5) << "the program shows no hdr row where the twin has it";
+    EXPECT_EQ(SelectedBytes(listed), QList<int>{});
 
     // The mark opens hdr: hdr, magic, zero, ff.
     ASSERT_NO_FATAL_FAILURE(Click(display, VariablesMark(0).center()));
@@ -188,21 +227,21 @@ TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeEnabled)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_FALSE(Start(display, arguments, QStringLiteral("s.bin")).isEmpty());
-    QThread::msleep(800);
     ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
 
     // The Inspector, in front after the first start, its row Signed Byte current in both.
-    QPoint origin;
-    const QImage inspector =
-        OpenMenuAt(display, Cell("Signed Byte", 0).center(), QStringLiteral("panels-xvfb-menu-inspector.png"), &origin);
-    ASSERT_FALSE(inspector.isNull()) << "the Inspector's context menu did not open";
     TwinGrid()->setCurrentIndex(TwinGrid()->model()->index(RowOf("Signed Byte"), 0));
     FormInspector->on_GridAuto_customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(FormInspector->GetContextMenu());
     FormInspector->GetContextMenu()->hide();
-    const QMap<QString, int> inspectorInk =
-        CompareMenu(FormInspector->GetContextMenu(), inspector, origin, "Inspector");
+    const DrawnMenu twinInspector = DrawMenu(FormInspector->GetContextMenu(), "Inspector");
+    ASSERT_FALSE(twinInspector.picture.isNull());
+    QPoint origin;
+    const QImage inspector = OpenMenuAt(display, Cell("Signed Byte", 0).center(),
+                                        QStringLiteral("panels-xvfb-menu-inspector.png"), twinInspector, &origin);
+    ASSERT_FALSE(inspector.isNull()) << "the Inspector's context menu did not open";
+    const QMap<QString, int> inspectorInk = CompareMenu(twinInspector, inspector, origin, "Inspector");
     ASSERT_TRUE(inspectorInk.contains(QStringLiteral("C&ustomize...")));
     EXPECT_TRUE(FormInspector->ActionCustomAutoInspector->isEnabled());
     const int docking = inspectorInk.value(QStringLiteral("&Allow Docking"));
@@ -215,17 +254,25 @@ TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeEnabled)
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("v")});
     fTwin.Window()->on_ActionViewVariables_triggered(false);
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormVariables && FormVariables->isVisible(); }));
-    QTest::qWait(300);
-    QThread::msleep(500);
     RTemplateView* grid = FormVariables->GetGrid();
-    const QImage variables = OpenMenuAt(display, OnScreen(grid, grid->model()->index(0, 0)).center(),
-                                        QStringLiteral("panels-xvfb-menu-variables.png"), &origin);
-    ASSERT_FALSE(variables.isNull()) << "the Variables panel's context menu did not open";
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return grid->GetData(0, 0).toString().contains(QStringLiteral("hdr")); }));
+    const QRect hdrRow = OnScreen(grid, grid->model()->index(0, 0));
+    // The press goes to the program's hdr row once it shows.
+    ASSERT_GT(Ink(ShotWhen(display, QStringLiteral("panels-xvfb-variables-shown.png"),
+                           [&](const QImage& shot) { return Ink(shot, hdrRow) > 5; }),
+                  hdrRow),
+              5)
+        << "the program shows no Variables panel where the twin has it";
     grid->setCurrentIndex(grid->model()->index(0, 0));
     FormVariables->on_GridVariables_customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(FormVariables->GetContextMenu());
     FormVariables->GetContextMenu()->hide();
-    CompareMenu(FormVariables->GetContextMenu(), variables, origin, "Variables");
+    const DrawnMenu twinVariables = DrawMenu(FormVariables->GetContextMenu(), "Variables");
+    ASSERT_FALSE(twinVariables.picture.isNull());
+    const QImage variables =
+        OpenMenuAt(display, hdrRow.center(), QStringLiteral("panels-xvfb-menu-variables.png"), twinVariables, &origin);
+    ASSERT_FALSE(variables.isNull()) << "the Variables panel's context menu did not open";
+    CompareMenu(twinVariables, variables, origin, "Variables");
 
     // The Functions panel on the script, ReadUInt under I/O current in both: a function row has all the entries.
     Focus(display);
@@ -235,7 +282,6 @@ TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeEnabled)
     fTwin.Window()->on_ActionViewFunctions_triggered(false);
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions && FormFunctions->isVisible(); }));
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions->TreeFunctions->topLevelItemCount() == 6; }));
-    QThread::msleep(500);
     QTreeWidget* tree = FormFunctions->TreeFunctions;
     QTreeWidgetItem* io = tree->topLevelItem(1);
     int readUInt = -1;
@@ -244,25 +290,31 @@ TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeEnabled)
             readUInt = i;
     ASSERT_GE(readUInt, 0);
     const QRect ioRow = fTwin.OnScreen(tree->viewport(), tree->visualItemRect(io)).adjusted(2, 2, -2, -2);
+    tree->setCurrentItem(io->child(readUInt));
+    FormFunctions->on_TreeFunctions_customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(FormFunctions->GetContextMenu());
+    FormFunctions->GetContextMenu()->hide();
+    const DrawnMenu twinFunctions = DrawMenu(FormFunctions->GetContextMenu(), "Functions");
+    ASSERT_FALSE(twinFunctions.picture.isNull());
+    // The press goes to the program's I/O row once it shows.
+    ASSERT_GT(Ink(ShotWhen(display, QStringLiteral("panels-xvfb-functions-shown.png"),
+                           [&](const QImage& shot) { return Ink(shot, ioRow) > 5; }),
+                  ioRow),
+              5)
+        << "the program shows no Functions panel where the twin has it";
     Focus(display);
     ASSERT_NO_FATAL_FAILURE(Click(display, ioRow.center()));
     QStringList down{QStringLiteral("Right")};
     for (int i = 0; i <= readUInt; ++i)
         down << QStringLiteral("Down");
     Keys(display, down);
-    QThread::msleep(300);
     MoveMouseAway(display);
     const QString menu = NewWindowAfter(display, {QStringLiteral("shift+F10")});
     ASSERT_FALSE(menu.isEmpty()) << "the Functions panel's context menu did not open";
-    QThread::msleep(400);
-    origin = ProgramTwin::WindowOrigin(menu, display);
-    const QImage functions = Shot(display, QStringLiteral("panels-xvfb-menu-functions.png"));
+    const QImage functions =
+        ShootMenu(display, menu, QStringLiteral("panels-xvfb-menu-functions.png"), twinFunctions, &origin);
     Keys(display, {QStringLiteral("Escape")});
-    tree->setCurrentItem(io->child(readUInt));
-    FormFunctions->on_TreeFunctions_customContextMenuRequested(QPoint(5, 5));
-    ASSERT_TRUE(FormFunctions->GetContextMenu());
-    FormFunctions->GetContextMenu()->hide();
-    CompareMenu(FormFunctions->GetContextMenu(), functions, origin, "Functions");
+    CompareMenu(twinFunctions, functions, origin, "Functions");
 }
 
 // A custom inspector template that loops runs on the main thread: the status bar's progress bar shows after two
@@ -359,10 +411,16 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
     const QString title = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("s.bin"));
     EXPECT_TRUE(WaitFor([&] { return Title(display) == title; }, kStepMs)) << Title(display).toStdString();
 
-    // Cursor moves in the hex view: after three seconds still no bar, and the window still answers.
+    // Cursor moves in the hex view, a digit each: three seconds after the program shows the cursor on the second byte
+    // still no bar (a run again would show it after two), and the window still answers.
+    const QRect second = HexCell(1).adjusted(-1, -1, 1, 1);
+    const QImage still = Shot(display, QStringLiteral("panels-xvfb-loop-before-moves.png"));
     Focus(display);
     Keys(display,
          {QStringLiteral("ctrl+Home"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")});
+    const QImage moving = ShotWhen(display, QStringLiteral("panels-xvfb-loop-moving.png"),
+                                   [&](const QImage& shot) { return Changed(still, shot, second) > 0; });
+    ASSERT_GT(Changed(still, moving, second), 0) << "the program does not show the cursor on the second byte";
     QThread::msleep(3000);
     EXPECT_FALSE(barShown(QStringLiteral("panels-xvfb-loop-moved.png"))) << "a cursor move ran the template again";
     Focus(display);

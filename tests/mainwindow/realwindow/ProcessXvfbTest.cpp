@@ -63,22 +63,28 @@ TEST_F(ProcessXvfb, CommandLineErrorsTheEmptyPanelAndItsMenu)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (view = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
     // View > Output Windows > Process: a mnemonic of its own opens or triggers at once; a shared one moves to the
-    // entry, and Return takes it.
+    // entry, and Return takes it. Each key has arrived once the menu moved to another entry or did what it does.
     QMenu* output = fWindow->MenuViewOutput;
     for (int i = 0; i < 6 && QApplication::activePopupWidget() != output; ++i) {
+        const QAction* was = view->activeAction();
         XKeys({QStringLiteral("o")});
-        QTest::qWait(200);
-        if (QApplication::activePopupWidget() == view && view->activeAction() == output->menuAction())
+        (void)QTest::qWaitFor(
+            [&] { return QApplication::activePopupWidget() == output || view->activeAction() != was; }, 5000);
+        if (QApplication::activePopupWidget() == view && view->activeAction() == output->menuAction()) {
             XKeys({QStringLiteral("Return")});
-        QTest::qWait(200);
+            (void)QTest::qWaitFor([&] { return QApplication::activePopupWidget() == output; }, 5000);
+        }
     }
     ASSERT_EQ(QApplication::activePopupWidget(), output);
     for (int i = 0; i < 6 && !fWindow->DockOutputProcess->isVisible(); ++i) {
+        const QAction* was = output->activeAction();
         XKeys({QStringLiteral("p")});
-        QTest::qWait(200);
-        if (output->isVisible() && output->activeAction() == fWindow->ActionViewProcess)
+        (void)QTest::qWaitFor([&] { return fWindow->DockOutputProcess->isVisible() || output->activeAction() != was; },
+                              5000);
+        if (output->isVisible() && output->activeAction() == fWindow->ActionViewProcess) {
             XKeys({QStringLiteral("Return")});
-        QTest::qWait(200);
+            (void)QTest::qWaitFor([&] { return fWindow->DockOutputProcess->isVisible(); }, 5000);
+        }
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputProcess->isVisible(); }, 5000));
     ASSERT_TRUE(FormOutputProcess);
@@ -95,9 +101,10 @@ TEST_F(ProcessXvfb, CommandLineErrorsTheEmptyPanelAndItsMenu)
     }
     EXPECT_TRUE(FormOutputProcess->LabelProcess->text().isEmpty());
 
-    // The empty bar in the picture: slot 107 on the outline at (4, 4), slot 108 inside.
+    // The empty bar in the picture: slot 107 on the outline at (4, 4), slot 108 inside. The dock takes its new
+    // height as the window lays out, on the request the resize posts.
     fWindow->resizeDocks({fWindow->DockOutputProcess}, {260}, Qt::Vertical);
-    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents();
     RPaintBox* box = FormOutputProcess->PaintBoxProcess;
     ASSERT_GT(box->width(), 8);
     ASSERT_GT(box->height(), 8);

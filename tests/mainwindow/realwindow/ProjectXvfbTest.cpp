@@ -326,6 +326,12 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
 
     // Started with "-project:", the program opens the project: Save Project then writes it without asking.
     fOut.clear();
+    {
+        // A minute back, so that the save's time differs however soon it comes.
+        QFile out(project);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     const QDateTime stamp = QFileInfo(project).lastModified();
     StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("-project:p.zpj")});
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
@@ -333,9 +339,8 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     ASSERT_TRUE(WaitFor(
         [&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("a.bin"))); }, kStartMs))
         << Title(display).toStdString();
-    QThread::msleep(1100);
     Focus(display);
-    Keys(display, {QStringLiteral("alt+p"), QStringLiteral("s")});
+    ASSERT_TRUE(MenuKeys(display, {QStringLiteral("alt+p"), QStringLiteral("s")}));
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(project).lastModified() != stamp; }, kStepMs));
     EXPECT_EQ(ReadFile(project), expected);
     EXPECT_TRUE(FindNamed(display, QStringLiteral("Save Project")).isEmpty());

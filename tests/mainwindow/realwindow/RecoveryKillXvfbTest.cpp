@@ -3,6 +3,7 @@
 // saves exactly the bytes the edits make, which a Python model computes from the same edits; undoing every
 // replayed step leaves the document unmodified. A document a script creates and fills comes back the same way.
 
+#include "GrabProbe.h"
 #include "ProgramUnderX.h"
 #include "RUndoStack.h"
 
@@ -309,8 +310,10 @@ TEST_F(RecoveryKillXvfb, KilledProgramsEditsComeBackExactly)
         [&] { return !(question = WindowTitled(display, QStringLiteral("Recover Changes"))).isEmpty(); }, kStartMs))
         << "the start did not ask to recover: " << fOut.toStdString() << Errors().toStdString();
     ASSERT_TRUE(WaitForKeyboard(display, question));
-    QThread::msleep(500);
-    Grab(display, QStringLiteral("recovery-kill-recover.png"));
+    // The picture once the question is drawn.
+    const QRect box = Geometry(display, question).adjusted(4, 4, -4, -4);
+    ShotUntil([&] { return Shot(display, QStringLiteral("recovery-kill-recover.png")); },
+              [&](const QImage& shot) { return GrabProbe::Ink(shot, box, GrabProbe::Background(shot, box)) > 200; });
     Keys(display, {QStringLiteral("alt+r")});
     ASSERT_TRUE(WaitFor([&] { return FindMain(display, title + QLatin1Char('*')); }, kSaveMs))
         << "the replay did not leave the document modified";
@@ -323,7 +326,11 @@ TEST_F(RecoveryKillXvfb, KilledProgramsEditsComeBackExactly)
         undos << QStringLiteral("ctrl+z");
     Refocus(display);
     Keys(display, undos);
-    QThread::msleep(1000);
+    // Judged once a menu opened after the undos shows, which the program does after handling them.
+    const QString menu = OpenMenu(display, QStringLiteral("alt+e"));
+    ASSERT_FALSE(menu.isEmpty());
+    Keys(display, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WindowGone(display, menu));
     EXPECT_EQ(title + QLatin1Char('*'), Title(display)) << "fewer undo steps than recorded ones";
     Keys(display, {QStringLiteral("ctrl+z")});
     EXPECT_TRUE(WaitFor([&] { return Title(display) == title; }, kSaveMs)) << Title(display).toStdString();

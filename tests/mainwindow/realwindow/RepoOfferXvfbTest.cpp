@@ -14,6 +14,7 @@
 #include "RListUInt64.h"
 #include "RRepository.h"
 #include "RTemplate.h"
+#include "TwinCaughtUp.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +92,17 @@ protected:
         return match;
     }
 
+    static bool Alike(const Match& match) { return match.ink > 0 && match.differing <= match.ink / 20; }
+
+    // Shots until the program's picture at origin draws the twin's picture inside r alike (a window is mapped before
+    // it is painted) or the step's time is over; the match of the last shot.
+    Match ShotAlike(const QString& shot, const QPoint& origin, const QImage& twin, const QRect& r)
+    {
+        const QImage program = ShotUntil([&] { return Shot(fDisplay, shot); },
+                                         [&](const QImage& image) { return Alike(Probe(image, origin, twin, r)); });
+        return program.isNull() ? Match{1, 0} : Probe(program, origin, twin, r);
+    }
+
     // The program's window id against the twin's dialog of the same size, in the dialog's rectangle r.
     Match Compare(const QString& id, QDialog* twin, const QRect& r, const QString& shot)
     {
@@ -98,10 +111,9 @@ protected:
         EXPECT_EQ(size, twin->size()) << "the program's dialog is not the twin's size";
         const QImage twinImage = twin->grab().toImage().convertToFormat(QImage::Format_RGB32);
         twinImage.save(GrabDir() + QStringLiteral("/twin-") + shot);
-        const QImage program = Shot(fDisplay, shot).convertToFormat(QImage::Format_RGB32);
-        if (program.isNull() || size != twin->size())
+        if (size != twin->size())
             return Match{1, 0};
-        return Probe(program, origin, twinImage, r);
+        return ShotAlike(shot, origin, twinImage, r);
     }
 
     // The twin's dialog shown and active, as the program shows its own.
@@ -109,10 +121,8 @@ protected:
     {
         dialog->show();
         dialog->activateWindow();
-        if (!QTest::qWaitForWindowExposed(dialog, kStepMs) || !QTest::qWaitForWindowActive(dialog, kStepMs))
-            return false;
-        QTest::qWait(200);
-        return true;
+        return QTest::qWaitForWindowExposed(dialog, kStepMs) && QTest::qWaitForWindowActive(dialog, kStepMs) &&
+               TwinCaughtUp();
     }
 
     static QRect In(const QWidget* widget, const QWidget* dialog)
@@ -165,12 +175,21 @@ protected:
     {
         fTwin.Window()->MainDocks()->ShowDockWidget(fTwin.Window()->DockOutput);
         QTextEdit* edit = FormOutput->OutputEdit;
-        if (!ProgramTwin::WaitFor([&] { return edit->isVisible(); }))
+        if (!ProgramTwin::WaitFor([&] { return edit->isVisible(); }) || !TwinCaughtUp())
             return QStringLiteral("the twin's Output panel is not in front");
-        QTest::qWait(200);
         Focus(fDisplay);
-        Keys(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("o"), QStringLiteral("o")});
-        QThread::msleep(300);
+        const QStringList windows = VisibleWindows(fDisplay);
+        if (!MenuKeys(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("o"), QStringLiteral("o")}))
+            return QStringLiteral("the View menu did not open");
+        // The entry ran once its menus are gone.
+        if (!WaitFor(
+                [&] {
+                    const QStringList shown = VisibleWindows(fDisplay);
+                    return std::all_of(shown.begin(), shown.end(),
+                                       [&](const QString& id) { return windows.contains(id); });
+                },
+                kStepMs))
+            return QStringLiteral("the View menu stayed open");
         const QPoint inside = fTwin.OnScreen(edit->viewport(), edit->viewport()->rect()).center();
         const QStringList before = VisibleWindows(fDisplay);
         if (!ClickAt(fDisplay, inside, 3))
@@ -200,7 +219,7 @@ protected:
         fTwin.Window()->MenuTemplates->ensurePolished();
         submenu->popup(QPoint(0, 0));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(submenu, kStepMs));
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         const QRect inMenu = submenu->actionGeometry(entry);
         const QImage twin = submenu->grab(inMenu).toImage().convertToFormat(QImage::Format_RGB32);
         submenu->hide();
@@ -209,19 +228,15 @@ protected:
         Focus(fDisplay);
         const QString shown = OpenMenu(fDisplay, QStringLiteral("alt+l"));
         ASSERT_FALSE(shown.isEmpty()) << "the Templates menu did not open";
-        QThread::msleep(300);
         const QStringList withMenu = VisibleWindows(fDisplay);
         ASSERT_TRUE(ClickAt(fDisplay, Geometry(fDisplay, shown).topLeft() + groupAt, 1));
         const QString programMenu = NewWindowSince(fDisplay, withMenu);
         ASSERT_FALSE(programMenu.isEmpty()) << "the category's submenu did not open";
-        QThread::msleep(300);
         const QRect onScreen = inMenu.translated(Geometry(fDisplay, programMenu).topLeft());
-        const QImage program =
-            Shot(fDisplay, QStringLiteral("repo-offer-templates-menu.png")).convertToFormat(QImage::Format_RGB32);
         twin.save(GrabDir() + QStringLiteral("/twin-repo-offer-templates-entry.png"));
+        const Match match =
+            ShotAlike(QStringLiteral("repo-offer-templates-menu.png"), onScreen.topLeft(), twin, twin.rect());
         Keys(fDisplay, {QStringLiteral("Escape"), QStringLiteral("Escape")});
-        ASSERT_FALSE(program.isNull());
-        const Match match = Probe(program, onScreen.topLeft(), twin, twin.rect());
         EXPECT_GT(match.ink, 0);
         EXPECT_LE(match.differing, match.ink / 20) << "the entry differs from the twin's " << name.toStdString();
     }
@@ -234,20 +249,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kStepMs));
         // Opened by keys, the program's menu has its first entry active.
         menu->setActiveAction(menu->actions().value(0));
-        QTest::qWait(200);
+        ASSERT_TRUE(TwinCaughtUp());
         const QImage twin = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
         twin.save(GrabDir() + QStringLiteral("/twin-repo-offer-templates-unchanged.png"));
         menu->hide();
         Focus(fDisplay);
         const QString shown = OpenMenu(fDisplay, QStringLiteral("alt+l"));
         ASSERT_FALSE(shown.isEmpty()) << "the Templates menu did not open";
-        QThread::msleep(300);
         const QRect placed = Geometry(fDisplay, shown);
-        const QImage program =
-            Shot(fDisplay, QStringLiteral("repo-offer-templates-unchanged.png")).convertToFormat(QImage::Format_RGB32);
+        const Match match =
+            ShotAlike(QStringLiteral("repo-offer-templates-unchanged.png"), placed.topLeft(), twin, twin.rect());
         Keys(fDisplay, {QStringLiteral("Escape")});
         ASSERT_EQ(placed.size(), twin.size()) << "the program's Templates menu is not the twin's size";
-        const Match match = Probe(program, placed.topLeft(), twin, twin.rect());
         EXPECT_GT(match.ink, 0);
         EXPECT_LE(match.differing, match.ink / 20) << "the Templates menu differs from the twin's";
     }
@@ -283,7 +296,7 @@ protected:
     void FocusWindow(const QString& id)
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, fDisplay);
-        QThread::msleep(300);
+        EXPECT_TRUE(WaitForKeyboard(fDisplay, id)) << "the window " << id.toStdString() << " never had the keyboard";
     }
 
     // Where the program installed the template (the download cache holds versioned names only).

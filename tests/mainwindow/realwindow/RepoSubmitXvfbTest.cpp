@@ -18,6 +18,7 @@
 #include "RStandardPaths.h"
 #include "RTemplate.h"
 #include "RToolButton.h"
+#include "TwinCaughtUp.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -150,13 +151,14 @@ protected:
         TFormRepositorySubmit* dialog = TFormRepositorySubmit::Instance();
         dialog->resize(size);
         dialog->show();
-        QTest::qWait(100);
+        (void)QTest::qWaitForWindowExposed(dialog, kStepMs);
+        (void)TwinCaughtUp();
         return dialog;
     }
     void ClickIn(const QWidget* widget)
     {
+        // The program takes its input in turn: what is typed next reaches the field the click focused.
         ASSERT_TRUE(ClickAt(fDisplay, widget->mapTo(widget->window(), widget->rect().center()) + fDialogOrigin));
-        QThread::msleep(200);
     }
     // The window that shows after the keys, once it has the keyboard; empty when none came.
     QString BoxAfter(const QStringList& keys)

@@ -88,6 +88,17 @@ private:
 
 class SaveInProgram : public ProgramUnderX
 {
+protected:
+    // The program takes keys in turn: once a menu opened after them shows, it has handled the keys before. The menu
+    // is closed again.
+    bool KeysHandled(const QString& display)
+    {
+        const QString menu = OpenMenu(display, QStringLiteral("alt+f"));
+        if (menu.isEmpty())
+            return false;
+        Keys(display, {QStringLiteral("Escape")});
+        return WindowGone(display, menu);
+    }
 };
 
 TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
@@ -125,7 +136,8 @@ TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(data).size() == kSize + 1 && Title(display) == title; }, kSaveMs))
         << Title(display).toStdString() << " " << QFileInfo(data).size();
     // Nothing typed during the save reached the document: it is not modified, and the file holds the insert alone.
-    QThread::msleep(500);
+    // Judged once a menu opened after the keys shows, which the program does after handling them.
+    ASSERT_TRUE(KeysHandled(display));
     EXPECT_EQ(title, Title(display));
     EXPECT_EQ(QByteArray(1, char(0x42)) + head.left(15), Head(data, 16)) << Head(data, 16).toHex().data();
     EXPECT_EQ(kSize + 1, QFileInfo(data).size());
@@ -142,7 +154,7 @@ TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
     gate.Open();
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(data).size() == kSize && Title(display) == title; }, kSaveMs))
         << Title(display).toStdString() << " " << QFileInfo(data).size();
-    QThread::msleep(500);
+    ASSERT_TRUE(KeysHandled(display));
     EXPECT_EQ(title, Title(display));
     EXPECT_EQ(head, Head(data, 16)) << Head(data, 16).toHex().data();
 

@@ -53,15 +53,13 @@ TEST_F(SelectionXvfb, HexCopyPasteSelectBarAndInsertBytes)
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_TRUE(WaitForFile(data, counting)) << ReadFile(data).size();
 
-    // The select bar reads hex in a hex view: 0x10 over 0x20 bytes, then deleted.
+    // The select bar reads hex in a hex view: 0x10 over 0x20 bytes, then deleted. The bar takes the keyboard as
+    // it shows, and Return hands it back to the editor: the program takes the keys after each in turn.
     Keys(display, {QStringLiteral("ctrl+shift+a")});
-    QThread::msleep(300);
     Keys(display,
          {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Tab"), QStringLiteral("2"), QStringLiteral("0")});
     Shot(display, QStringLiteral("selection-bar.png"));
-    Keys(display, {QStringLiteral("Return")});
-    QThread::msleep(300);
-    Keys(display, {QStringLiteral("Delete"), QStringLiteral("ctrl+s")});
+    Keys(display, {QStringLiteral("Return"), QStringLiteral("Delete"), QStringLiteral("ctrl+s")});
     QByteArray expected = counting;
     expected.remove(0x10, 0x20);
     EXPECT_TRUE(WaitForFile(data, expected)) << ReadFile(data).size();
@@ -99,7 +97,11 @@ TEST_F(SelectionXvfb, HexCopyPasteSelectBarAndInsertBytes)
     EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Insert Bytes")).isEmpty(); }, kStepMs));
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+s")});
-    QThread::msleep(500);
+    // Once a menu opened after Ctrl+S shows, the save has been done.
+    const QString menu = OpenMenu(display, QStringLiteral("alt+f"));
+    EXPECT_FALSE(menu.isEmpty());
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WindowGone(display, menu));
     EXPECT_EQ(ReadFile(data), expected);
 
     fProgram.terminate();

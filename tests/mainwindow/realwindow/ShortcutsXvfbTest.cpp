@@ -87,10 +87,16 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
     Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("ctrl+Home")});
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("X")}, fDisplay);
-    QTest::qWait(300);
+    const QString changed = QStringLiteral("Zyq Editor - ") + path + QLatin1Char('*');
+    ASSERT_TRUE(WaitForTitle(fDisplay, changed)) << Title(fDisplay).toStdString();
     Keys(fDisplay, {QStringLiteral("ctrl+s")});
-    QTest::qWait(1000);
+    // Once a menu opened after Ctrl+S shows, the program has handled it.
+    const QString menu = OpenMenu(fDisplay, QStringLiteral("alt+f"));
+    ASSERT_FALSE(menu.isEmpty());
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WindowGone(fDisplay, menu));
     EXPECT_EQ(ReadFile(path), bytes) << "Ctrl+S still saved";
+    EXPECT_EQ(Title(fDisplay), changed) << "Ctrl+S still saved";
     Keys(fDisplay, {QStringLiteral("ctrl+alt+s")});
     EXPECT_TRUE(WaitFor([&] { return ReadFile(path).contains('X'); }, kStepMs)) << "Ctrl+Alt+S did not save";
 

@@ -14,6 +14,7 @@
 #include "GrabProbe.h"
 #include "ProgramTwin.h"
 #include "REditZyq.h"
+#include "TwinCaughtUp.h"
 
 #include <QAction>
 #include <QImage>
@@ -147,7 +148,7 @@ protected:
         QTest::keyClick(bar->EditGoto, Qt::Key_Return);
         ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit->GetMainEditor()->GetCursorPos() == cursor; }))
             << "the twin's cursor is at " << gEdit->GetMainEditor()->GetCursorPos() << ", not " << cursor;
-        QTest::qWait(300);
+        ASSERT_TRUE(TwinCaughtUp());
     }
 
     // Where the twin draws the bytes [pos, pos + length) of the main editor, on the program's screen, inset.

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -35,7 +36,6 @@ protected:
         ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
         const QStringList files = {QStringLiteral("r.bin"), QStringLiteral("s.bin")};
         ASSERT_FALSE(Start(fDisplay, files, QStringLiteral("s.bin")).isEmpty());
-        QThread::msleep(500);
         ASSERT_NO_FATAL_FAILURE(StartTwin(files));
         ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
         ASSERT_TRUE(TwinTree());
@@ -46,6 +46,20 @@ protected:
     QString fDisplay;
 
     QRect Row(const QTreeWidgetItem* item) const { return OnScreen(TwinTree(), TwinTree()->indexFromItem(item, 0)); }
+
+    // Once the twin's header holds count rows, each laid out in its tree.
+    bool TwinRows(int header, int count) const
+    {
+        return ProgramTwin::WaitFor([&] {
+            const QTreeWidgetItem* node = TwinTree()->GetHeaderNode(header);
+            if (node->childCount() != count)
+                return false;
+            for (int i = 0; i < count; ++i)
+                if (Row(node->child(i)).isEmpty())
+                    return false;
+            return true;
+        });
+    }
 
     // How many of the rectangle's pixels differ from its first one: a row with words has some.
     // A drag with xdotool's mouse, in small steps so that the view sees it start.
@@ -85,8 +99,11 @@ TEST_F(TreeWorkspaceXvfb, SectionsDeleteAndDragToFavorites)
     RTreeWorkspace* tree = TwinTree();
 
     // The six headers, top to bottom, each drawn where the twin has it.
-    const QImage first = Shot(display, QStringLiteral("workspace-sections.png"));
     const int order[] = {1, 5, 2, 3, 6, 4};
+    const QImage first = ShotWhen(display, QStringLiteral("workspace-sections.png"), [&](const QImage& shot) {
+        return std::all_of(std::begin(order), std::end(order),
+                           [&](int header) { return Ink(shot, Row(tree->GetHeaderNode(header))) > 10; });
+    });
     int top = -1;
     for (int header : order) {
         const QRect row = Row(tree->GetHeaderNode(header));
@@ -106,8 +123,7 @@ TEST_F(TreeWorkspaceXvfb, SectionsDeleteAndDragToFavorites)
     ASSERT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("s.bin")); }, kStepMs));
     tree->setCurrentItem(recentOpen);
     tree->On_ItemDeleted(recentOpen);
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(3)->childCount() == 1; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(TwinRows(3, 1));
     const QRect recentRow = Row(tree->GetHeaderNode(3)->child(0));
     const QImage closed = ShotWhen(display, QStringLiteral("workspace-closed.png"),
                                    [&](const QImage& shot) { return Changed(first, shot, recentRow) > 10; });
@@ -116,7 +132,7 @@ TEST_F(TreeWorkspaceXvfb, SectionsDeleteAndDragToFavorites)
     // The recent row dragged onto "Favorite Files".
     ASSERT_NO_FATAL_FAILURE(Drag(display, recentRow.center(), Row(tree->GetHeaderNode(2)).center()));
     tree->AddToFavorites(fSandbox.filePath(QStringLiteral("twin/r.bin")));
-    QTest::qWait(200);
+    ASSERT_TRUE(TwinRows(2, 1));
     const QRect favorite = Row(tree->GetHeaderNode(2)->child(0));
     const QImage dropped = ShotWhen(display, QStringLiteral("workspace-favorite.png"),
                                     [&](const QImage& shot) { return Changed(closed, shot, favorite) > 10; });
@@ -155,7 +171,6 @@ TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
         [&] { return FindWindow(display, title) || FindWindow(display, title + QStringLiteral(" [p]")); }, kStartMs))
         << "no main window";
     Focus(display);
-    QThread::msleep(500);
     // The twin opens the files and reads the project without the layout change that opening one brings.
     ASSERT_NO_FATAL_FAILURE(StartTwin({QStringLiteral("r.bin"), QStringLiteral("s.bin")}));
     auto* twinProject = new RProject;
@@ -163,7 +178,6 @@ TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
     ASSERT_EQ(twinProject->Read(), 0);
     fTwin.Window()->ProjectCommands()->SetProject(twinProject);
     fTwin.Window()->ProjectCommands()->SelectProjectNodes();
-    QTest::qWait(200);
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     RTreeWorkspace* tree = TwinTree();
     ASSERT_TRUE(tree && tree->GetProject()) << "the twin has no project";
@@ -171,18 +185,24 @@ TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
     QTreeWidgetItem* project = tree->GetHeaderNode(5);
     ASSERT_EQ(tree->GetHeaderNode(1)->childCount(), 2)
         << "the twin's open files differ from the program's: " << gEditList.size();
-    ASSERT_EQ(project->childCount(), 2);
+    ASSERT_TRUE(TwinRows(5, 2)) << "the twin's project has " << project->childCount() << " folders";
     QTreeWidgetItem* docs = project->child(0);
     QTreeWidgetItem* live = project->child(1);
     ASSERT_EQ(docs->text(0), QStringLiteral("Docs"));
 
-    // The live folder's arrow, left of its row in the indentation, opens it: three rows.
-    const QImage before = Shot(display, QStringLiteral("workspace-project.png"));
+    // The live folder's arrow, left of its row in the indentation, opens it: three rows. Before, the program shows
+    // both folders' rows.
     const QRect liveRow = Row(live);
+    const QImage before = ShotWhen(display, QStringLiteral("workspace-project.png"), [&](const QImage& shot) {
+        return Ink(shot, Row(docs)) > 10 && Ink(shot, liveRow) > 10;
+    });
+    ASSERT_GT(Ink(before, liveRow), 10) << "the program shows no Live folder where the twin has it";
     ASSERT_NO_FATAL_FAILURE(Click(display, QPoint(liveRow.left() - tree->indentation() / 2 - 2, liveRow.center().y())));
     live->setExpanded(true);
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(5)->child(1)->childCount() == 3; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] {
+        const QTreeWidgetItem* folder = tree->GetHeaderNode(5)->child(1);
+        return folder->childCount() == 3 && !Row(folder->child(2)).isEmpty();
+    }));
     live = tree->GetHeaderNode(5)->child(1);
     const QRect third = Row(live->child(2));
     const QImage opened = ShotWhen(display, QStringLiteral("workspace-live-open.png"),
@@ -200,8 +220,7 @@ TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
     Keys(display, {QStringLiteral("Delete")});
     tree->setCurrentItem(rOpen);
     tree->On_ItemDeleted(rOpen);
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(3)->childCount() == 1; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(TwinRows(3, 1));
     const QRect recentRow = Row(tree->GetHeaderNode(3)->child(0));
     ShotWhen(display, QStringLiteral("workspace-project-recent.png"),
              [&](const QImage& shot) { return Ink(shot, recentRow) > 10; });
@@ -215,7 +234,10 @@ TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
     ASSERT_TRUE(docsRecord);
     ASSERT_EQ(twinProject->AddRecord(fSandbox.filePath(QStringLiteral("twin/r.bin")), docsRecord, -1, nullptr), 0);
     fTwin.Window()->UpdateProject();
-    QTest::qWait(300);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] {
+        const QTreeWidgetItem* folder = tree->GetHeaderNode(5)->child(0);
+        return folder && folder->childCount() == 1 && !Row(folder->child(0)).isEmpty();
+    })) << "the twin's Docs folder does not list r.bin";
 
     // Over the "Project" row the close button fills the rightmost 16 pixels; a click closes the project.
     const QRect head = Row(tree->GetHeaderNode(5)).adjusted(-2, -2, 2, 2);
@@ -264,7 +286,9 @@ TEST_F(TreeWorkspaceXvfb, ViewMenuContextMenuHeaderDeleteAndEnterOnRecent)
 
     // The Explorer in front hides the panel's headers; View > Workspace Windows > Workspace brings them back.
     const QRect openHeader = Row(tree->GetHeaderNode(1));
-    const QImage shown = Shot(display, QStringLiteral("workspace-view-shown.png"));
+    const QImage shown = ShotWhen(display, QStringLiteral("workspace-view-shown.png"),
+                                  [&](const QImage& shot) { return Ink(shot, openHeader) > 10; });
+    ASSERT_GT(Ink(shown, openHeader), 10) << "the program shows no Open Files header where the twin has it";
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("k"), QStringLiteral("e")});
     const QImage explorer = ShotWhen(display, QStringLiteral("workspace-view-explorer.png"),
                                      [&](const QImage& shot) { return Changed(shown, shot, openHeader) > 10; });
@@ -291,8 +315,7 @@ TEST_F(TreeWorkspaceXvfb, ViewMenuContextMenuHeaderDeleteAndEnterOnRecent)
               "&Activate|&Close|&Save|-|Add to &Favorites|-|&Properties...|-|Show Pat&h Column|"
               "Workspace Op&tions...|Allow &Docking");
     menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return menu->isVisible(); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kStepMs));
     const QImage drawnMenu = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
     menu->hide();
 
@@ -314,8 +337,7 @@ TEST_F(TreeWorkspaceXvfb, ViewMenuContextMenuHeaderDeleteAndEnterOnRecent)
     // Its "Add to &Favorites" puts the file under "Favorite Files".
     Keys(display, {QStringLiteral("f")});
     tree->AddToFavorites(fSandbox.filePath(QStringLiteral("twin/s.bin")));
-    QTest::qWait(200);
-    ASSERT_EQ(tree->GetHeaderNode(2)->childCount(), 1);
+    ASSERT_TRUE(TwinRows(2, 1)) << "the twin has " << tree->GetHeaderNode(2)->childCount() << " favourites";
     const QRect favorite = Row(tree->GetHeaderNode(2)->child(0));
     const QImage favored = ShotWhen(display, QStringLiteral("workspace-menu-favorite.png"),
                                     [&](const QImage& shot) { return Ink(shot, favorite) > 10; });
@@ -338,8 +360,7 @@ TEST_F(TreeWorkspaceXvfb, ViewMenuContextMenuHeaderDeleteAndEnterOnRecent)
     tree->clearSelection();
     tree->setCurrentItem(rOpen);
     tree->On_ItemDeleted(rOpen);
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(3)->childCount() == 1; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(TwinRows(3, 1));
     const QRect recentRow = Row(tree->GetHeaderNode(3)->child(0));
     ShotWhen(display, QStringLiteral("workspace-enter-recent.png"),
              [&](const QImage& shot) { return Ink(shot, recentRow) > 10; });

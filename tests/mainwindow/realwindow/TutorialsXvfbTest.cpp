@@ -107,12 +107,24 @@ protected:
         }
         return false;
     }
-    // The current document's whole text through Select All, Copy and the X clipboard, trimmed.
+    // The current document's whole text through Select All, Copy and the X clipboard, trimmed; the clipboard may
+    // still hold an earlier copy, which the caller's next round reads anew.
     QString DocumentText()
     {
         Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-        QThread::msleep(300);
         return ClipboardText(fDisplay);
+    }
+    // The picture once two shots running agree inside r: what was being painted there is done.
+    QImage Settled(const QRect& r, const QString& name)
+    {
+        QImage previous;
+        return ShotUntil([&] { return Shot(fDisplay, name); },
+                         [&](const QImage& shot) {
+                             const bool same = previous.size() == shot.size() &&
+                                               GrabProbe::Mismatches(shot, r, previous, r.topLeft()) == 0;
+                             previous = shot;
+                             return same;
+                         });
     }
     // The document's text once it reads expected (edits land late on a loaded machine), or the last text read.
     std::string DocumentTextBecomes(const QByteArray& expected)
@@ -176,13 +188,15 @@ protected:
         const QPoint row = GrabProbe::CurrentRow(page, placed);
         ASSERT_GE(row.x(), 0) << "no current row in the Templates page's list";
         ASSERT_TRUE(ClickAt(fDisplay, row));
+        // The program takes the keys in turn; the pictures show each step once it is drawn.
         Keys(fDisplay,
              {QStringLiteral("i"), QStringLiteral("m"), QStringLiteral("a"), QStringLiteral("g"), QStringLiteral("e")});
-        QThread::msleep(300);
-        Shot(fDisplay, QStringLiteral("tutorial-templates-bmp.png"));
+        const QImage found =
+            ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-templates-bmp.png")); },
+                      [&](const QImage& shot) { return GrabProbe::CurrentRow(shot, placed).y() != row.y(); });
         Keys(fDisplay, {QStringLiteral("alt+d")});
-        QThread::msleep(300);
-        Shot(fDisplay, QStringLiteral("tutorial-templates-deleted.png"));
+        ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-templates-deleted.png")); },
+                  [&](const QImage& shot) { return GrabProbe::Mismatches(shot, placed, found, placed.topLeft()) > 0; });
         Keys(fDisplay, {QStringLiteral("alt+o")});
         ASSERT_TRUE(WindowGone(fDisplay, options)) << "OK did not close the options dialog";
         Focus(fDisplay);
@@ -296,10 +310,8 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     const QRect buttons(introRect.left() + 4, introRect.bottom() - 40, introRect.width() - 8, 36);
     QImage before;
     for (int i = 0; i < 9; ++i) {
-        if (i == 8) {
-            QThread::msleep(300);
-            before = Shot(fDisplay, QStringLiteral("tutorial-intro-page8.png"));
-        }
+        if (i == 8)
+            before = Settled(buttons, QStringLiteral("tutorial-intro-page8.png"));
         ASSERT_TRUE(ClickNext(introRect)) << "page " << i + 1 << " of the tutorial did not turn";
     }
     ASSERT_FALSE(before.isNull());
@@ -370,7 +382,12 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     const QString repository = WindowTitled(fDisplay, kRepository);
     ASSERT_FALSE(repository.isEmpty()) << ShownTitles(fDisplay).toStdString() << ProgramReport();
     EXPECT_EQ(Geometry(fDisplay, repository), Expected(QSize(357, 364)));
-    QThread::msleep(500);
+    // The program takes its input in turn: once a menu opened after the command shows, the command is done.
+    Focus(fDisplay);
+    const QString help = OpenMenu(fDisplay, QStringLiteral("alt+h"));
+    ASSERT_FALSE(help.isEmpty());
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WindowGone(fDisplay, help));
     EXPECT_EQ(Title(fDisplay), title);
     EXPECT_FALSE(QFileInfo::exists(Copy("Sample.bmp")));
 

@@ -10,6 +10,7 @@
 #include "RStackedWidgetIndicator.h"
 #include "RTheme.h"
 #include "RThemeSlotNames.h"
+#include "TwinCaughtUp.h"
 
 #include <QMenuBar>
 
@@ -51,7 +52,7 @@ protected:
         (void)QTest::qWaitForWindowExposed(fLocal.get(), 2000);
         fLocal->Stack->setCurrentIndex(page);
         fLocal->ConfigureButtons();
-        QTest::qWait(100);
+        (void)TwinCaughtUp();
         return fLocal.get();
     }
     QPoint At(const QWidget* widget, const QPoint& local) const { return widget->mapTo(fLocal.get(), local) + fOrigin; }

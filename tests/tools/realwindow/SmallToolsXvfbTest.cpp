@@ -142,11 +142,11 @@ TEST_F(SmallToolsXvfb, InsertColorEscapeInsertsNothing)
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, kStepMs));
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+s")});
-    QThread::msleep(1000);
-    EXPECT_EQ(ReadFile(data), original) << "Escape inserted something";
 
+    // The program takes keys in turn: once the dialog asked for after Ctrl+S shows, the save has been done.
     const QString again = NewWindowAfter(display, {QStringLiteral("alt+e"), QStringLiteral("l")});
     ASSERT_FALSE(again.isEmpty()) << "no colour dialog came the second time";
+    EXPECT_EQ(ReadFile(data), original) << "Escape inserted something";
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), again}, display);
     ASSERT_TRUE(WaitForKeyboard(display, again));
     Keys(display, {QStringLiteral("Return")});
