@@ -15,6 +15,7 @@
 #include <QReadWriteLock>
 #include <QWriteLocker>
 #include <algorithm>
+#include <array>
 
 const char* SyntaxReadFunc(void* payload, uint32_t offset, TSPoint point, uint32_t* bytesRead);
 
@@ -257,6 +258,28 @@ void ForEachOverlappingChild(TSNode node, uint32_t start, uint32_t end, const RW
     ts_tree_cursor_delete(&cursor);
 }
 
+// Levels kept above the smallest node that holds a window deep in a tree, for the patterns that span them.
+constexpr size_t kLevelsAboveWindow = 16;
+
+// A query walks every level from its root down to its window, and odd files nest tens of thousands of levels deep
+// (a chain of nodes of a few children each, whose ends lie past the window). Where the smallest node that holds the
+// whole window lies more than the depth limit below node, the query starts a few levels above it instead.
+TSNode DeepQueryRoot(TSNode node, uint32_t start, uint32_t end, const RWideNodes* wide)
+{
+    std::array<TSNode, kLevelsAboveWindow + 1> path{};
+    size_t depth = 0;
+    path[0] = node;
+    TSTreeCursor cursor = ts_tree_cursor_new(node);
+    while (RWideNodes::GotoFirstChildForByte(wide, &cursor, start) >= 0) {
+        const TSNode child = ts_tree_cursor_current_node(&cursor);
+        if (ts_node_start_byte(child) > start || ts_node_end_byte(child) < end)
+            break;
+        path[++depth % path.size()] = child;
+    }
+    ts_tree_cursor_delete(&cursor);
+    return depth <= size_t(kMaxQueryDepth) ? node : path[(depth - kLevelsAboveWindow) % path.size()];
+}
+
 // Appends the nodes under node to query [start, end) from; true when a wide node below was split, so that node
 // itself is not among them.
 bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, const RWideNodes* wide,
@@ -291,6 +314,8 @@ std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_
 {
     std::vector<TSNode> nodes;
     CollectQueryRoots(root, start, end, 0, wide, nodes);
+    for (TSNode& node : nodes)
+        node = DeepQueryRoot(node, start, end, wide);
     return nodes;
 }
 
