@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QStatusBar>
+#include <cstring>
 
 namespace {
 
@@ -149,8 +150,17 @@ void RStatusBar::SetStatusBarLabel(int index, const QString& text, const QString
         label->setText(text);
         return;
     }
+    const bool changed = iconChanged || fStatusTexts[index] != text;
+    fStatusTexts[index] = text;
+    ShowFieldText(index, label, changed);
+}
+
+void RStatusBar::ShowFieldText(int index, RStatusLabel* label, bool changed)
+{
+    const QString& text = fStatusTexts[index];
+    const QString& iconName = fStatusIcons[index];
     // Measuring is the costly part of a refresh: skip it when nothing that the width depends on changed.
-    const bool same = label->text() == text && fStatusInsets[index] == label->fRightInset && !iconChanged;
+    const bool same = !changed && fStatusInsets[index] == label->fRightInset;
     label->setText(text);
     const bool band = index == kStatusPosition || index == kStatusValue;
     if (!same) {
@@ -181,6 +191,28 @@ void RStatusBar::SetStatusBarLabel(int index, const QString& text, const QString
         visible = false;
     if (label->isHidden() == visible)
         label->setVisible(visible);
+}
+
+void RStatusBar::SetStatusBarText(int index, const char* text, int length)
+{
+    RStatusLabel* label = GetStatusLabel(index);
+    if (!label || index == kStatusMessage || length <= 0 || !fStatusIcons[index].isEmpty()) {
+        SetStatusBarLabel(index, length > 0 ? QString::fromLatin1(text, length) : QString(), QString());
+        return;
+    }
+    // Unshared and long enough, the spare takes the text without allocating.
+    QString& next = fSpareTexts[index];
+    next.resize(length);
+    char16_t* out = reinterpret_cast<char16_t*>(next.data());
+    for (int i = 0; i < length; ++i)
+        out[i] = static_cast<unsigned char>(text[i]);
+    QString& shown = fStatusTexts[index];
+    const bool changed =
+        shown.size() != length || std::memcmp(shown.constData(), out, size_t(length) * sizeof(char16_t)) != 0;
+    // The field lets go of the text it shows now, which becomes the spare.
+    if (changed)
+        shown.swap(next);
+    ShowFieldText(index, label, changed);
 }
 
 void RStatusBar::UpdateStatusBarToolTips()

@@ -56,9 +56,10 @@ public:
     // Writes the value in a status-bar format code into buffer (callers pass kTextBufferSize bytes); codes 5 and 6
     // use the active view's sector size. Writes nothing for code 7 and for codes outside 0 to 9.
     static void StatusValueToString(char* buffer, Rint64 value, int format, int commas);
-    // The same with the sector size given; a size below 1 writes codes 5 and 6 as codes 0 and 1 do.
-    static void StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
-                                    Rint64 sectorSize);
+    // The same with the sector size given; a size below 1 writes codes 5 and 6 as codes 0 and 1 do. The length
+    // written.
+    static int StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
+                                   Rint64 sectorSize);
     // The Value field's text for one byte in a value format (0, 1, 2 or 10) after lead; lead alone (empty without
     // one) for any other format.
     static QString StatusByteText(int byte, int format, const char* lead = "");
@@ -144,12 +145,25 @@ public slots:
     void On_ButtonProgressCancel_clicked();
 
 private:
+    // StatusByteText into buffer (kTextBufferSize bytes); the length, 0 for none.
+    static int WriteStatusByteText(char* buffer, int byte, int format, const char* lead);
+    // The number forms of GetStatusBarPositionText into buffer (kTextBufferSize bytes): the length, 0 for none,
+    // -1 for the line forms, which only the QString one writes.
+    static int WritePositionNumber(char* buffer, bool labelled);
+    // SetStatusBarLabel without an icon for a Latin-1 text, in a string of the field's own once the field has let
+    // go of it: Position and Value change on every cursor move.
+    void SetStatusBarText(int index, const char* text, int length);
+    // Shows the field's text (fStatusTexts) and icon, measuring its width when changed or its inset did.
+    void ShowFieldText(int index, RStatusLabel* label, bool changed);
     void ConvertLinefeeds(const QString& name);
 
     QStatusBar* fBar;
     RStatusBarHost& fHost;
     RStatusLabel* fStatusLabels[kNumStatusFields] = {};
     QString fStatusIcons[kNumStatusFields];
+    // The text each field was last given, and a string SetStatusBarText writes the next one into.
+    QString fStatusTexts[kNumStatusFields];
+    QString fSpareTexts[kNumStatusFields];
     // The trailing gap each field was last measured with; -1 before the first measure.
     int fStatusInsets[kNumStatusFields] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // Widths of the Position and Value texts, estimated so that most cursor moves shape nothing.

@@ -82,8 +82,14 @@ void RStatusBar::UpdateStatusBar()
 
 void RStatusBar::UpdateStatusBarPosition()
 {
-    QString prefix;
-    SetStatusBarLabel(kStatusPosition, gEdit ? GetStatusBarPositionText(prefix, true) : QString(), QString());
+    char text[kTextBufferSize];
+    const int length = WritePositionNumber(text, true);
+    if (length >= 0) {
+        SetStatusBarText(kStatusPosition, text, length);
+    } else {
+        QString prefix;
+        SetStatusBarLabel(kStatusPosition, GetStatusBarPositionText(prefix, true), QString());
+    }
     // The Find Results grid follows the cursor to the hit under it.
     if (gEdit)
         fHost.CursorShown(gEdit->GetCursorPos());
@@ -140,7 +146,8 @@ void RStatusBar::UpdateStatusBarValue()
         SetStatusBarLabel(kStatusValue, QString(), QString());
         return;
     }
-    SetStatusBarLabel(kStatusValue, StatusByteText(byte, format, "Val: "), QString());
+    char text[kTextBufferSize];
+    SetStatusBarText(kStatusValue, text, WriteStatusByteText(text, byte, format, "Val: "));
 }
 
 void RStatusBar::UpdateStatusBarSize()

@@ -37,6 +37,9 @@ void WriteCommaDecimal(char* buffer, int bufferSize, Rint64 value, const char* t
 class NumberText
 {
 public:
+    // Provided, so that NumberText() leaves the buffer as it is instead of clearing it first.
+    NumberText() : fEnd(fText) {}
+
     NumberText& Decimal(long long value)
     {
         fEnd = std::to_chars(fEnd, Limit(), value).ptr;
@@ -61,12 +64,13 @@ public:
             *fEnd++ = *text++;
         return *this;
     }
-    // Copies the text to buffer, cut to its size as snprintf cuts.
-    void CopyTo(char* buffer, int bufferSize) const
+    // Copies the text to buffer, cut to its size as snprintf cuts; the length copied.
+    int CopyTo(char* buffer, int bufferSize) const
     {
         const int n = std::min(int(fEnd - fText), bufferSize - 1);
         std::copy(fText, fText + n, buffer);
         buffer[n] = '\0';
+        return n;
     }
     QString ToString() const { return QString::fromLatin1(fText, fEnd - fText); }
 
@@ -74,7 +78,7 @@ private:
     char* Limit() { return fText + sizeof fText; }
 
     char fText[96];
-    char* fEnd = fText;
+    char* fEnd;
 };
 
 // The Position text in lines (format 4); a line and column clear the prefix.
@@ -96,40 +100,36 @@ QString LinePositionText(TFormEdit* document, QString& prefix, bool selected, Ri
 
 } // namespace
 
-void RStatusBar::StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
-                                     Rint64 sectorSize)
+int RStatusBar::StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
+                                    Rint64 sectorSize)
 {
     if (!buffer || bufferSize <= 0)
-        return;
+        return 0;
     const long long v = value;
     // A damaged profile can hold a sector size below 1: write the plain number instead of dividing by it.
     if ((format == 5 || format == 6) && sectorSize < 1)
         format = format == 5 ? 0 : 1;
     switch (format) {
     case 0:
-        NumberText().Hex(v).CopyTo(buffer, bufferSize);
-        break;
+        return NumberText().Hex(v).CopyTo(buffer, bufferSize);
     case 1:
-        if (commas)
-            WriteCommaDecimal(buffer, bufferSize, value, "");
-        else
-            NumberText().Decimal(v).CopyTo(buffer, bufferSize);
+        if (!commas)
+            return NumberText().Decimal(v).CopyTo(buffer, bufferSize);
+        WriteCommaDecimal(buffer, bufferSize, value, "");
         break;
     case 2:
         if (commas) {
             char hex[64];
             NumberText().Text(" [").Hex(v).Text("]").CopyTo(hex, int(sizeof hex));
             WriteCommaDecimal(buffer, bufferSize, value, hex);
-        } else {
-            NumberText().Decimal(v).Text(" [").Hex(v).Text("]").CopyTo(buffer, bufferSize);
+            break;
         }
-        break;
+        return NumberText().Decimal(v).Text(" [").Hex(v).Text("]").CopyTo(buffer, bufferSize);
     case 3:
         std::snprintf(buffer, size_t(bufferSize), "%lloo", v);
         break;
     case 4:
-        NumberText().Decimal(v + 1).CopyTo(buffer, bufferSize);
-        break;
+        return NumberText().Decimal(v + 1).CopyTo(buffer, bufferSize);
     case 5:
         R_SPrintfHex(buffer, bufferSize, "%llX|%0*llXh", v / sectorSize, OffsetDigits(sectorSize, 255, 4095),
                      static_cast<long long>(value % sectorSize));
@@ -152,8 +152,9 @@ void RStatusBar::StatusValueToString(char* buffer, int bufferSize, Rint64 value,
         break;
     default:
         // 7 and unknown codes write nothing at all.
-        break;
+        return 0;
     }
+    return int(strnlen(buffer, size_t(bufferSize)));
 }
 
 void RStatusBar::StatusValueToString(char* buffer, Rint64 value, int format, int commas)
@@ -164,7 +165,7 @@ void RStatusBar::StatusValueToString(char* buffer, Rint64 value, int format, int
     StatusValueToString(buffer, kTextBufferSize, value, format, commas, sectorSize);
 }
 
-QString RStatusBar::StatusByteText(int byte, int format, const char* lead)
+int RStatusBar::WriteStatusByteText(char* buffer, int byte, int format, const char* lead)
 {
     const int b = byte & 0xFF;
     // The lead goes into the same buffer: a cursor move makes one string, not two.
@@ -172,22 +173,56 @@ QString RStatusBar::StatusByteText(int byte, int format, const char* lead)
     text.Text(lead);
     switch (format) {
     case 0:
-        return text.Hex(b).ToString();
+        text.Hex(b);
+        break;
     case 1:
-        return text.Decimal(b).ToString();
+        text.Decimal(b);
+        break;
     case 2:
-        return text.Decimal(b).Text(" ").Hex(b).ToString();
+        text.Decimal(b).Text(" ").Hex(b);
+        break;
     case 10: {
         char bits[10];
         for (int i = 0; i < 8; ++i)
             bits[i] = (b & (0x80 >> i)) ? '1' : '0';
         bits[8] = 'b';
         bits[9] = '\0';
-        return text.Decimal(b).Text(" ").Hex(b).Text(" ").Text(bits).ToString();
+        text.Decimal(b).Text(" ").Hex(b).Text(" ").Text(bits);
+        break;
     }
     default:
-        return *lead ? text.ToString() : QString();
+        break;
     }
+    return text.CopyTo(buffer, kTextBufferSize);
+}
+
+QString RStatusBar::StatusByteText(int byte, int format, const char* lead)
+{
+    char text[kTextBufferSize];
+    const int length = WriteStatusByteText(text, byte, format, lead);
+    return length > 0 ? QString::fromLatin1(text, length) : QString();
+}
+
+int RStatusBar::WritePositionNumber(char* buffer, bool labelled)
+{
+    TFormEdit* document = gEdit;
+    const RInterface* profile = document ? document->GetInterface() : nullptr;
+    if (!profile)
+        return 0;
+    const int format = profile->fStatusPos;
+    if (format == 4)
+        return -1;
+    const bool selected = document->GetSelSize() > 0;
+    const Rint64 position = selected ? document->GetSelStart() : document->GetCursorPos();
+    // The label and the number in one buffer: a cursor move makes one string, not three.
+    const char* label = selected ? "Start: " : "Pos: ";
+    const int lead = labelled ? int(std::strlen(label)) : 0;
+    std::memcpy(buffer, label, size_t(lead));
+    buffer[lead] = '\0';
+    const int length =
+        StatusValueToString(buffer + lead, kTextBufferSize - lead, document->LocalToVirtualAddress(position), format, 0,
+                            document->GetSectorSize());
+    return length > 0 ? lead + length : 0;
 }
 
 QString RStatusBar::GetStatusBarPositionText(QString& prefix, bool labelled)
@@ -196,22 +231,13 @@ QString RStatusBar::GetStatusBarPositionText(QString& prefix, bool labelled)
     TFormEdit* document = gEdit;
     if (!document || !document->GetInterface())
         return QString();
-    const Rint64 selSize = document->GetSelSize();
-    const bool selected = selSize > 0;
+    const bool selected = document->GetSelSize() > 0;
     prefix = selected ? QStringLiteral("Start") : QStringLiteral("Pos");
+    char buffer[kTextBufferSize];
+    const int length = WritePositionNumber(buffer, labelled);
+    if (length >= 0)
+        return length > 0 ? QString::fromLatin1(buffer, length) : QString();
     const Rint64 position = selected ? document->GetSelStart() : document->GetCursorPos();
-    const int format = document->GetInterface()->fStatusPos;
-    if (format != 4) {
-        // The label and the number in one buffer: a cursor move makes one string, not three.
-        const char* label = selected ? "Start: " : "Pos: ";
-        const int lead = labelled ? int(std::strlen(label)) : 0;
-        char text[kTextBufferSize];
-        std::memcpy(text, label, size_t(lead));
-        text[lead] = '\0';
-        StatusValueToString(text + lead, kTextBufferSize - lead, document->LocalToVirtualAddress(position), format, 0,
-                            document->GetSectorSize());
-        return text[lead] ? QString::fromLatin1(text, qsizetype(std::strlen(text))) : QString();
-    }
     const QString text = LinePositionText(document, prefix, selected, position);
     return labelled && !prefix.isEmpty() && !text.isEmpty() ? prefix % QLatin1String(": ") % text : text;
 }

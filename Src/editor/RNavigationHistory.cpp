@@ -50,6 +50,14 @@ void RNavigationHistory::Push(REditDocument* editor, Rint64 position, int reason
 {
     if (!editor)
         return;
+    const bool combinable = currentIndex >= 0 && currentIndex < GetNumEntries();
+    // A cursor move first pushes the place it leaves, which is nearly always the current entry's: combining it
+    // would change nothing.
+    if (combinable && reason <= 0) {
+        const RNavigationHistoryEntry& current = fEntries.at(currentIndex);
+        if (current.editor == editor && current.position == position)
+            return;
+    }
     RNavigationHistoryEntry entry;
     entry.editor = editor;
     entry.position = position;
@@ -59,7 +67,6 @@ void RNavigationHistory::Push(REditDocument* editor, Rint64 position, int reason
     entry.templateText = templateText;
     // The clock costs as much as the rest of a push, and a push combined into the current entry needs it only for
     // a burst of one positive reason.
-    const bool combinable = currentIndex >= 0 && currentIndex < GetNumEntries();
     const bool timed = !combinable || reason > 0;
     if (timed)
         entry.time = Now();

@@ -19,3 +19,5 @@ struct RNavigationHistoryEntry
     QString cachedText;   // display text without file name, kept when the view is unlinked
     QString templateText; // reasons 10 and 11: "name=value" of the focused row
 };
+// Moved as bytes when the list makes room: the history drops its oldest entry on every push once full.
+Q_DECLARE_TYPEINFO(RNavigationHistoryEntry, Q_RELOCATABLE_TYPE);

@@ -6,6 +6,7 @@
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RRecoveryLink.h"
+#include "RSettings.h"
 #include "RStatusBar.h"
 #include "RTheme.h"
 #include "StatusWindowFixture.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QSizePolicy>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <ostream>
@@ -386,6 +388,95 @@ TEST_F(StatusFieldsHex, PositionBandEdgesFollowTheExactWidth)
         EXPECT_EQ(Label(S::kStatusPosition)->minimumWidth(), edge.keeps ? width : width + edge.offset)
             << text->second.toStdString();
     }
+}
+
+// Position and Value are written into strings the fields keep from one move to the next. After each change the
+// fields show that change's texts and fit a font they were not measured in, and a text read from a field earlier
+// keeps what it said.
+TEST_F(StatusFieldsHex, PositionAndValueFollowEveryChange)
+{
+    const RSettings saved = *gSettings;
+    QString kept;
+    TFormEdit* other = nullptr;
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+        const char* position;
+        const char* value;
+    } steps[] = {
+        {"move", [&] { fDocument->SetCursor(0x10, 0, 0, 0, 0); }, "Pos: 16 [10h]", "Val: 60 3Ch"},
+        {"texts as long",
+         [&] {
+             kept = Text(S::kStatusPosition);
+             for (const Rint64 position : {0x11, 0x12, 0x13})
+                 fDocument->SetCursor(position, 0, 0, 0, 0);
+         },
+         "Pos: 19 [13h]", "Val: 0 0h"},
+        {"longer texts", [&] { fDocument->SetCursor(0xFF, 0, 0, 0, 0); }, "Pos: 255 [FFh]", "Val: 0 0h"},
+        {"back", [&] { fDocument->SetCursor(0x10, 0, 0, 0, 0); }, "Pos: 16 [10h]", "Val: 60 3Ch"},
+        {"same place", [&] { fDocument->SetCursor(0x10, 0, 0, 0, 0); }, "Pos: 16 [10h]", "Val: 60 3Ch"},
+        {"byte under the cursor",
+         [&] {
+             const unsigned char byte = 0x41;
+             ASSERT_EQ(fDocument->GetFile()->ChangeBytes(0x10, 1, &byte, 0, 1), 1);
+             fWindow->UpdateStatusBarValue();
+         },
+         "Pos: 16 [10h]", "Val: 65 41h"},
+        {"selection", [&] { fDocument->SetSelection(0x10, 32, 0, 0, 0, 0); }, "Start: 16 [10h]", "Sel: 32 [20h]"},
+        {"selection gone",
+         [&] {
+             fDocument->SetSelection(0x11, 0, 0, 0, 0, 0);
+             fDocument->SetCursor(0x11, 0, 0, 0, 0);
+         },
+         "Pos: 17 [11h]", "Val: 0 0h"},
+        {"lower-case hex",
+         [&] {
+             gSettings->lowercaseHex = 1;
+             fDocument->SetCursor(0xAB, 0, 0, 0, 0);
+         },
+         "Pos: 171 [abh]", "Val: 0 0h"},
+        {"formats",
+         [&] {
+             Profile().fStatusPos = 0;
+             Profile().fStatusValue = 1;
+             fWindow->UpdateStatusBarPosition();
+             fWindow->UpdateStatusBarValue();
+         },
+         "Pos: abh", "Val: 0"},
+        {"another document",
+         [&] {
+             Profile().fStatusPos = 2;
+             Profile().fStatusValue = 2;
+             QByteArray bytes(32, '\0');
+             for (int i = 0; i < bytes.size(); ++i)
+                 bytes[i] = char(0x70 + i);
+             other = Open(QStringLiteral("b.bin"), bytes, QStringLiteral("&Hex"));
+             ASSERT_TRUE(other);
+             ASSERT_EQ(gEdit, other);
+             other->SetCursor(3, 0, 0, 0, 0);
+         },
+         "Pos: 3 [3h]", "Val: 115 73h"},
+        {"larger font",
+         [&] {
+             QFont font = fWindow->statusBar()->font();
+             font.setPixelSize(3 * QFontInfo(font).pixelSize());
+             fWindow->statusBar()->setFont(font);
+             other->SetCursor(4, 0, 0, 0, 0);
+         },
+         "Pos: 4 [4h]", "Val: 116 74h"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(Text(S::kStatusPosition), QString::fromLatin1(step.position));
+        EXPECT_EQ(Text(S::kStatusValue), QString::fromLatin1(step.value));
+    }
+    // Thrice as large, both texts outgrew their fields.
+    EXPECT_EQ(Label(S::kStatusPosition)->minimumWidth(), TextWidth(Text(S::kStatusPosition)));
+    EXPECT_EQ(Label(S::kStatusValue)->minimumWidth(), TextWidth(Text(S::kStatusValue)));
+    EXPECT_EQ(kept, QStringLiteral("Pos: 16 [10h]"));
+    *gSettings = saved;
 }
 
 // ---- A text document ----
