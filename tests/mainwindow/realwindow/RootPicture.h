@@ -32,11 +32,10 @@ inline QImage RootPicture(const QString& display)
         return QImage();
     const int width = screen->width_in_pixels;
     const int height = screen->height_in_pixels;
-    const xcb_get_image_cookie_t cookie =
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, uint16_t(width), uint16_t(height),
-                      ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(connection, cookie, nullptr), &std::free);
+    const xcb_get_image_cookie_t cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                                        uint16_t(width), uint16_t(height), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(xcb_get_image_reply(connection, cookie, nullptr),
+                                                                       &std::free);
     if (!reply || xcb_get_image_data_length(reply.get()) < width * height * 4)
         return QImage();
     // The server leaves the pixels' top byte as it likes: the copy sets it opaque, as a picture read from a file is.
