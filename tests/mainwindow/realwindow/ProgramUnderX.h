@@ -15,14 +15,18 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -161,45 +165,6 @@ inline bool ClipboardComes(const QString& display, const std::function<bool(cons
         ms);
 }
 
-// Where the pointer rests; (-1, -1) when that cannot be read.
-inline QPoint PointerAt(const QString& display)
-{
-    QPoint at(-1, -1);
-    const QString shell =
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, display);
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("X=")))
-            at.setX(line.mid(2).toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            at.setY(line.mid(2).toInt());
-    }
-    return at;
-}
-
-// Moves the pointer to the point and clicks the button there; false when xdotool failed. Over a window,
-// "mousemove --sync" waits for a move that never comes when the pointer already rests on the point, and the click
-// after it is never sent: a second click at the same place moves nothing.
-inline bool ClickAt(const QString& display, const QPoint& point, int button = 1, int clicks = 1)
-{
-    QStringList arguments;
-    if (PointerAt(display) != point)
-        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(point.x())
-                  << QString::number(point.y());
-    arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
-              << QStringLiteral("--delay") << QStringLiteral("80") << QString::number(button);
-    return RunTool(QStringLiteral("xdotool"), arguments, display);
-}
-
-// Types the text as keys to the window that has the keyboard, a key every delayMs.
-inline void TypeText(const QString& display, const QString& text, int delayMs = 40)
-{
-    ASSERT_TRUE(RunTool(
-        QStringLiteral("xdotool"),
-        {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), QStringLiteral("--"), text},
-        display))
-        << "xdotool did not type " << text.toStdString();
-}
-
 // The connections a case asks its displays over; they end with the case.
 using XConnections = std::map<QString, std::unique_ptr<XDisplay>>;
 inline XConnections*& CaseConnections()
@@ -222,6 +187,56 @@ inline XDisplay& XOn(const QString& display)
     return *connection;
 }
 
+// Where the pointer rests; (-1, -1) when that cannot be read.
+inline QPoint PointerAt(const QString& display)
+{
+    return XOn(display).Pointer();
+}
+
+// Moves the pointer to the point and clicks the button there; false when xdotool failed. Over a window,
+// "mousemove --sync" waits for a move that never comes when the pointer already rests on the point, and the click
+// after it is never sent: a second click at the same place moves nothing. A click at the place and with the button
+// of the one before waits until the double-click interval since that one has passed: the program would take the two
+// for a double click, whose second press closes the context menu the first of them had just opened.
+inline bool ClickAt(const QString& display, const QPoint& point, int button = 1, int clicks = 1)
+{
+    static struct
+    {
+        QString display;
+        QPoint point;
+        int button = 0;
+        QElapsedTimer since;
+    } last;
+    if (last.since.isValid() && last.display == display && last.point == point && last.button == button) {
+        const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (last.since.elapsed() < interval)
+            QThread::msleep(unsigned(interval - last.since.elapsed()));
+    }
+    const auto record = qScopeGuard([&] {
+        last.display = display;
+        last.point = point;
+        last.button = button;
+        last.since.start();
+    });
+    QStringList arguments;
+    if (PointerAt(display) != point)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(point.x())
+                  << QString::number(point.y());
+    arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
+              << QStringLiteral("--delay") << QStringLiteral("80") << QString::number(button);
+    return RunTool(QStringLiteral("xdotool"), arguments, display);
+}
+
+// Types the text as keys to the window that has the keyboard, a key every delayMs.
+inline void TypeText(const QString& display, const QString& text, int delayMs = 40)
+{
+    ASSERT_TRUE(RunTool(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), QStringLiteral("--"), text},
+        display))
+        << "xdotool did not type " << text.toStdString();
+}
+
 // The ids of the visible windows titled name (in any case, as xdotool's search matches), one a line; empty while
 // none shows.
 inline QString FindNamed(const QString& display, const QString& name)
@@ -230,6 +245,19 @@ inline QString FindNamed(const QString& display, const QString& name)
     QStringList ids;
     for (const QString& id : x.VisibleWindows())
         if (x.Name(id).compare(name, Qt::CaseInsensitive) == 0)
+            ids << id;
+    return ids.join(QLatin1Char('\n'));
+}
+
+// The ids of the visible windows whose names the pattern finds (in any case, as xdotool's search does), the root's
+// empty name too, one a line; empty while none shows.
+inline QString SearchVisible(const QString& display, const QString& pattern)
+{
+    const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
+    XDisplay& x = XOn(display);
+    QStringList ids;
+    for (const QString& id : x.VisibleWindows())
+        if (expression.match(x.Name(id)).hasMatch())
             ids << id;
     return ids.join(QLatin1Char('\n'));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // What the real-window tests ask an X server about its windows, over one connection of the test's own: the same
-// answers xdotool's search, getwindowname, getwindowfocus and getwindowgeometry and xwininfo give, without starting
-// a program for each question (the polls that wait on a window ask dozens of times a step). Window ids are written
-// in decimal, as xdotool writes and reads them.
+// answers xdotool's search, getwindowname, getwindowfocus, getwindowgeometry and getmouselocation and xwininfo give,
+// without starting a program for each question (the polls that wait on a window ask dozens of times a step). Window ids
+// are written in decimal, as xdotool writes and reads them.
 
 #include <QByteArray>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,16 @@ public:
             at = QPoint(moved->dst_x, moved->dst_y);
         }
         return QRect(at, QSize(geometry->width, geometry->height));
+    }
+
+    // Where the pointer rests on the screen; (-1, -1) when that cannot be read.
+    QPoint Pointer()
+    {
+        if (!Connect())
+            return QPoint(-1, -1);
+        std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+            xcb_query_pointer_reply(fConnection, xcb_query_pointer(fConnection, fRoot), nullptr), &std::free);
+        return reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
     }
 
     // 1 for a window that places itself (override-redirect: a menu, a tool tip, a completer's list), 0 for another,
