@@ -13,6 +13,7 @@ PACKAGES=(
   clang-16 libclang-rt-16-dev # the sanitizer build's compiler (make test)
   llvm-16 # its runtime symbolizes reports with llvm-symbolizer-16, without which no leak suppression matches
   xvfb xauth xdotool imagemagick fonts-dejavu-core
+  libxcb1-dev # the real-window tests read the screen over X themselves
   poppler-utils
   qt6-svg-dev breeze-icon-theme
   capstone-tool binutils

@@ -33,8 +33,7 @@ TEST_F(BeautifyXvfbStatus, DialogLooksAsTheTwinsAndResultsShowOnTheStatusBar)
     const QString id = NewWindowAfter(display, {QStringLiteral("ctrl+shift+b")});
     ASSERT_FALSE(id.isEmpty()) << "Ctrl+Shift+B showed no dialog: " << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(display, id));
-    EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display),
-              QStringLiteral("Beautify"));
+    EXPECT_EQ(WindowName(display, id), QStringLiteral("Beautify"));
     const ProgramTwin::Box drawn = ProgramTwin::DrawnBox([&] { fTwin.Window()->ActionFormatBeautify->trigger(); });
     ProgramTwin::ExpectWindowAlike([&] { return Shot(display, QStringLiteral("beautify-dialog.png")); }, id, display,
                                    drawn, QStringLiteral("&Beautify"), "the Beautify dialog");

@@ -82,7 +82,7 @@ protected:
     QString WindowTitled(const QString& display, const QString& prefix)
     {
         for (const QString& id : VisibleWindows(display)) {
-            if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display).startsWith(prefix))
+            if (WindowName(display, id).startsWith(prefix))
                 return id;
         }
         return QString();

@@ -222,8 +222,7 @@ TEST_F(FileIconsXvfb, ModifiedFilesListShowsTheWorkspaceIcons)
         id = NewWindowSince(display, withOther, 3000);
     }
     ASSERT_FALSE(id.isEmpty()) << "no list of modified files: " << ProgramReport();
-    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display),
-              QStringLiteral("Reload Modified Files"));
+    ASSERT_EQ(WindowName(display, id), QStringLiteral("Reload Modified Files"));
     ASSERT_TRUE(WaitForKeyboard(display, id));
 
     // The twin's list of the same two files gives the rows.

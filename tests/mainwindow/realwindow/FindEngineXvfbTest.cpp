@@ -63,11 +63,7 @@ protected:
         // The title may carry a modified mark: any visible window that names the file.
         ASSERT_TRUE(WaitFor(
             [&] {
-                fWindowId = Tool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  QStringLiteral("data\\.txt")},
-                                 fDisplay)
-                                .section(QLatin1Char('\n'), 0, 0);
+                fWindowId = SearchVisible(fDisplay, QStringLiteral("data\\.txt")).section(QLatin1Char('\n'), 0, 0);
                 return !fWindowId.isEmpty();
             },
             kStartMs))

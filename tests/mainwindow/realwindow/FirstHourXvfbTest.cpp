@@ -42,7 +42,7 @@ protected:
                           << "; shown: " << ShownTitles(display).toStdString();
             return QRect();
         }
-        EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), dialog}, display), title);
+        EXPECT_EQ(WindowName(display, dialog), title);
         EXPECT_TRUE(WaitForKeyboard(display, dialog)) << title.toStdString();
         const QRect place =
             RealWindow::XWinInfoRect(Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), dialog}, display));

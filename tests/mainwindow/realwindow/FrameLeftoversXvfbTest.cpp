@@ -413,9 +413,7 @@ TEST_F(FrameLeftoversXvfb, MenuEntryPopupsOpenTheEntriesFiles)
     ASSERT_TRUE(ClickAt(fDisplay, Geometry(fDisplay, menu).topLeft() + inMenu, 3));
     const QString extra = NewWindowSince(fDisplay, withMenu, 1000);
     Shot(fDisplay, QStringLiteral("frame-leftovers-no-entry.png"));
-    EXPECT_TRUE(extra.isEmpty())
-        << "a pop-up on a separator: "
-        << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), extra}, fDisplay).toStdString();
+    EXPECT_TRUE(extra.isEmpty()) << "a pop-up on a separator: " << WindowName(fDisplay, extra).toStdString();
     Keys(fDisplay, {QStringLiteral("Escape")});
 }
 

@@ -115,7 +115,7 @@ protected:
         for (const QString& id : VisibleWindows(fDisplay)) {
             if (before.contains(id))
                 continue;
-            const QString name = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay);
+            const QString name = WindowName(fDisplay, id);
             if (name != kViewerTitle && !expected.contains(name))
                 others << name;
         }

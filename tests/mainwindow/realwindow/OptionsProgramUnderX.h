@@ -199,8 +199,7 @@ protected:
             // Which window has the keyboard and which are shown tell a click taken by another window (a popup
             // left open) from one the program never handled.
             ADD_FAILURE() << "the field clicked at " << at.x() << "," << at.y() << " never showed the focus (see "
-                          << grab.toStdString() << "); the keyboard is with "
-                          << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, fDisplay).toStdString()
+                          << grab.toStdString() << "); the keyboard is with " << XOn(fDisplay).Focus().toStdString()
                           << " (the window clicked is " << window.toStdString()
                           << "), shown: " << ShownTitles(fDisplay).toStdString();
             return false;

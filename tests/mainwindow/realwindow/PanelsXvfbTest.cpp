@@ -364,10 +364,7 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
     // The run starts while the program starts, before the window takes the document's title: the main window is
     // the one of the twin's size.
     const auto findMain = [&] {
-        const QString ids = Tool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  QStringLiteral("^Zyq Editor")},
-                                 display);
+        const QString ids = SearchVisible(display, QStringLiteral("^Zyq Editor"));
         for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             QSize size;
             ProgramTwin::WindowOrigin(id, display, &size);
@@ -382,15 +379,12 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
         Shot(display, QStringLiteral("panels-xvfb-loop-no-window.png"));
         // What the program had shown and said, for a failure that only comes under load.
         std::string windows;
-        const QString ids = Tool(
-            QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")},
-            display);
+        const QString ids = SearchVisible(display, QStringLiteral("."));
         for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             QSize size;
             ProgramTwin::WindowOrigin(id, display, &size);
-            windows += Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display).toStdString() +
-                       " " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + "\n";
+            windows += WindowName(display, id).toStdString() + " " + std::to_string(size.width()) + "x" +
+                       std::to_string(size.height()) + "\n";
         }
         FAIL() << "no main window came; the twin's frame is " << fTwin.Frame()->width() << "x"
                << fTwin.Frame()->height() << ", the visible windows:\n"

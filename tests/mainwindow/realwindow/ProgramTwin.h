@@ -154,11 +154,12 @@ public:
     TFormZyqEd* Window() const { return fFrame->MainWindow(); }
     QWidget* Frame() const { return fFrame; }
 
-    // Top-left corner of a window on its screen, and its size, as xwininfo reports them.
+    // Top-left corner of a window on its screen, and its size; -1 for each when the window is gone.
     static QPoint WindowOrigin(const QString& windowId, const QString& display, QSize* size = nullptr)
     {
-        const QRect rect =
-            RealWindow::XWinInfoRect(Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}, display));
+        QRect rect = XOn(display).Geometry(windowId);
+        if (rect.isEmpty())
+            rect = QRect(-1, -1, -1, -1);
         if (size)
             *size = rect.size();
         return rect.topLeft();

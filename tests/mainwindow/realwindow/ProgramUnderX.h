@@ -8,23 +8,31 @@
 #include "GrabProbe.h"
 #include "InstallMarker.h"
 #include "RealWindow.h"
+#include "RootPicture.h"
+#include "XDisplay.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -157,26 +165,59 @@ inline bool ClipboardComes(const QString& display, const std::function<bool(cons
         ms);
 }
 
+// The connections a case asks its displays over; they end with the case.
+using XConnections = std::map<QString, std::unique_ptr<XDisplay>>;
+inline XConnections*& CaseConnections()
+{
+    static XConnections* connections = nullptr;
+    return connections;
+}
+
+// The running case's connection to the display; outside a case, one for the question.
+inline XDisplay& XOn(const QString& display)
+{
+    static thread_local std::unique_ptr<XDisplay> once;
+    if (!CaseConnections()) {
+        once = std::make_unique<XDisplay>(display);
+        return *once;
+    }
+    std::unique_ptr<XDisplay>& connection = (*CaseConnections())[display];
+    if (!connection)
+        connection = std::make_unique<XDisplay>(display);
+    return *connection;
+}
+
 // Where the pointer rests; (-1, -1) when that cannot be read.
 inline QPoint PointerAt(const QString& display)
 {
-    QPoint at(-1, -1);
-    const QString shell =
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, display);
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("X=")))
-            at.setX(line.mid(2).toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            at.setY(line.mid(2).toInt());
-    }
-    return at;
+    return XOn(display).Pointer();
 }
 
 // Moves the pointer to the point and clicks the button there; false when xdotool failed. Over a window,
 // "mousemove --sync" waits for a move that never comes when the pointer already rests on the point, and the click
-// after it is never sent: a second click at the same place moves nothing.
+// after it is never sent: a second click at the same place moves nothing. A click at the place and with the button
+// of the one before waits until the double-click interval since that one has passed: the program would take the two
+// for a double click, whose second press closes the context menu the first of them had just opened.
 inline bool ClickAt(const QString& display, const QPoint& point, int button = 1, int clicks = 1)
 {
+    static struct
+    {
+        QString display;
+        QPoint point;
+        int button = 0;
+        QElapsedTimer since;
+    } last;
+    if (last.since.isValid() && last.display == display && last.point == point && last.button == button) {
+        const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (last.since.elapsed() < interval)
+            QThread::msleep(unsigned(interval - last.since.elapsed()));
+    }
+    const auto record = qScopeGuard([&] {
+        last.display = display;
+        last.point = point;
+        last.button = button;
+        last.since.start();
+    });
     QStringList arguments;
     if (PointerAt(display) != point)
         arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(point.x())
@@ -196,19 +237,35 @@ inline void TypeText(const QString& display, const QString& text, int delayMs = 
         << "xdotool did not type " << text.toStdString();
 }
 
-// The ids of the visible windows titled exactly name; empty while none shows.
+// The ids of the visible windows titled name (in any case, as xdotool's search matches), one a line; empty while
+// none shows.
 inline QString FindNamed(const QString& display, const QString& name)
 {
-    return Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                 QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$")},
-                display);
+    XDisplay& x = XOn(display);
+    QStringList ids;
+    for (const QString& id : x.VisibleWindows())
+        if (x.Name(id).compare(name, Qt::CaseInsensitive) == 0)
+            ids << id;
+    return ids.join(QLatin1Char('\n'));
+}
+
+// The ids of the visible windows whose names the pattern finds (in any case, as xdotool's search does), the root's
+// empty name too, one a line; empty while none shows.
+inline QString SearchVisible(const QString& display, const QString& pattern)
+{
+    const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
+    XDisplay& x = XOn(display);
+    QStringList ids;
+    for (const QString& id : x.VisibleWindows())
+        if (expression.match(x.Name(id)).hasMatch())
+            ids << id;
+    return ids.join(QLatin1Char('\n'));
 }
 
 // The window's title; empty when it has none or is gone.
 inline QString WindowName(const QString& display, const QString& id)
 {
-    return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
+    return XOn(display).Name(id);
 }
 
 // Ends a child at the end of the test, whatever happened before. It is asked to end first, so that an X server
@@ -249,6 +306,7 @@ protected:
         // The running version counts as installed, so the program starts straight into its main window.
         ASSERT_TRUE(testinstall::WriteInstallMarker(fSandbox.filePath(QStringLiteral("data"))));
         fCurrent = this;
+        CaseConnections() = &fConnections;
     }
 
 public:
@@ -256,6 +314,8 @@ public:
     {
         if (fCurrent == this)
             fCurrent = nullptr;
+        if (CaseConnections() == &fConnections)
+            CaseConnections() = nullptr;
     }
 
     // The running case, whose program's twin starts after an earlier run as well; null between cases.
@@ -381,23 +441,19 @@ protected:
     QString ShownTitles(const QString& display)
     {
         QStringList names;
-        for (const QString& id : Tool(QStringLiteral("xdotool"),
-                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                       QStringLiteral("--name"), QStringLiteral(".")},
-                                      display)
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            names << QLatin1Char('"') + WindowName(display, id) + QLatin1Char('"');
+        for (const QString& id : VisibleWindows(display)) {
+            const QString name = WindowName(display, id);
+            if (!name.isEmpty())
+                names << QLatin1Char('"') + name + QLatin1Char('"');
+        }
         return names.join(QStringLiteral(", "));
     }
 
     bool FindWindow(const QString& display, const QString& title)
     {
-        const QString ids = Tool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  QStringLiteral("^Zyq Editor")},
-                                 display);
-        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (WindowName(display, id) == title) {
+        for (const QString& id : VisibleWindows(display)) {
+            const QString name = WindowName(display, id);
+            if (name.startsWith(QLatin1String("Zyq Editor"), Qt::CaseInsensitive) && name == title) {
                 fWindowId = id;
                 return true;
             }
@@ -406,10 +462,7 @@ protected:
     }
 
     // The title of the window found.
-    QString Title(const QString& display)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), fWindowId}, display);
-    }
+    QString Title(const QString& display) { return WindowName(display, fWindowId); }
 
     void Keys(const QString& display, const QStringList& keys)
     {
@@ -425,22 +478,9 @@ protected:
         return WaitFor([&] { return Title(display) == title; }, ms);
     }
 
-    // The ids of the display's visible windows. A search can fail while windows come and go (one destroyed
-    // between being listed and being asked about); its empty answer would read as every window gone, so it is
-    // tried again. Without a window at all the search fails each time and the answer is empty.
-    QStringList VisibleWindows(const QString& display)
-    {
-        QString out;
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            if (RunTool(QStringLiteral("xdotool"),
-                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                         QStringLiteral(".*")},
-                        display, &out))
-                return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            QThread::msleep(20);
-        }
-        return {};
-    }
+    // The ids of the display's visible windows, the root's among them; a window destroyed while the list is made
+    // is left out. Empty when the display cannot be reached.
+    QStringList VisibleWindows(const QString& display) { return XOn(display).VisibleWindows(); }
 
     // The id of the visible window of that exact title, once one shows; empty after the time-out.
     QString WindowTitled(const QString& display, const QString& title, int ms = kStepMs)
@@ -474,8 +514,7 @@ protected:
         if (::testing::Test::HasFatalFailure())
             return;
         Keys(display, {QStringLiteral("Return")});
-        if (!WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, 5000) &&
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == dialog)
+        if (!WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, 5000) && XOn(display).Focus() == dialog)
             Keys(display, {QStringLiteral("Return")});
     }
 
@@ -542,13 +581,7 @@ protected:
 
     // Whether the window is a popup (a menu, a tool tip, a completer's list): one the X server lets place itself,
     // override-redirect. 1 for a popup, 0 for another window, -1 for a window gone meanwhile.
-    static int IsPopup(const QString& display, const QString& id)
-    {
-        QString info;
-        if (!RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display, &info))
-            return -1;
-        return info.contains(QLatin1String("Override Redirect State: yes")) ? 1 : 0;
-    }
+    static int IsPopup(const QString& display, const QString& id) { return XOn(display).IsPopup(id); }
 
     // The popup of the main window's menu that the Alt key (alt+letter) opens, once it shows; empty, with a
     // failure, when none came. The X server hands the main window the keyboard before the program has taken it in:
@@ -575,8 +608,8 @@ protected:
                 return shown;
         }
         ADD_FAILURE() << altKey.toStdString() << " opened no menu; the keyboard is with "
-                      << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display).toStdString()
-                      << " (the main window is " << fWindowId.toStdString() << ")";
+                      << XOn(display).Focus().toStdString() << " (the main window is " << fWindowId.toStdString()
+                      << ")";
         return QString();
     }
 
@@ -630,7 +663,7 @@ protected:
         QString shown;
         WaitFor(
             [&] {
-                const QString focus = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display);
+                const QString focus = XOn(display).Focus();
                 if (!focus.isEmpty() && !before.contains(focus) && VisibleWindows(display).contains(focus))
                     shown = focus;
                 return !shown.isEmpty();
@@ -685,8 +718,7 @@ protected:
     // window and are dropped (a mnemonic lost, the next letter typed into the dialog).
     bool WaitForKeyboard(const QString& display, const QString& id, int ms = kStepMs)
     {
-        return WaitFor(
-            [&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == id; }, ms);
+        return WaitFor([&] { return XOn(display).Focus() == id; }, ms);
     }
 
     // Whether pictures of the display come to show the keyboard's frame (GrabProbe::FocusFrame) at place in the window
@@ -742,22 +774,7 @@ protected:
     // The program's main window, or the window id.
     QRect Geometry(const QString& display, const QString& id = QString())
     {
-        const QString window = id.isEmpty() ? fWindowId : id;
-        const QString text = Tool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
-        int x = 0, y = 0, w = 0, h = 0;
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QString value = line.section(QLatin1Char('='), 1);
-            if (line.startsWith(QLatin1String("X=")))
-                x = value.toInt();
-            else if (line.startsWith(QLatin1String("Y=")))
-                y = value.toInt();
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                w = value.toInt();
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                h = value.toInt();
-        }
-        return QRect(x, y, w, h);
+        return XOn(display).Geometry(id.isEmpty() ? fWindowId : id);
     }
 
     // The file as saved once it equals the expected bytes, or the last bytes seen.
@@ -773,21 +790,21 @@ protected:
         return seen;
     }
 
-    // A grab can fail or leave a cut file when a window (a menu, a closing dialog) goes away while it walks the
-    // screen, so it is taken again until the picture reads whole.
+    // The screen, kept under the name in the grab folder; taken again while the display cannot be read. The PNG is
+    // written at zlib's fastest level (quality 80 to the toolkit): a third less time, a tenth more bytes.
     QImage Shot(const QString& display, const QString& name)
     {
         const QString path = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(path);
         QImage shot;
         WaitFor(
             [&] {
-                QFile::remove(path);
-                Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-                shot = QImage(path);
+                shot = RootPicture(display);
                 return !shot.isNull();
             },
             kStepMs);
-        return shot.convertToFormat(QImage::Format_RGB32);
+        shot.save(path, "PNG", 80);
+        return shot;
     }
 
     // The lines of a message box's text: each selected by a triple click down the box's middle and read from the
@@ -828,6 +845,7 @@ protected:
 
 private:
     bool fEarlierRunDone = false;
+    XConnections fConnections;
     static inline ProgramUnderX* fCurrent = nullptr;
 };
 

@@ -240,10 +240,7 @@ protected:
 
     QString WindowTitled(const QString& display, const QString& title)
     {
-        const QString ids = Tool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  QStringLiteral("^") + title + QStringLiteral("$")},
-                                 display);
+        const QString ids = SearchVisible(display, QStringLiteral("^") + title + QStringLiteral("$"));
         return ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
     }
 
@@ -411,10 +408,7 @@ TEST_F(RecoveryKillXvfb, AScriptsNewDocumentComesBackAfterAKill)
     // The main window shows the recovered, never-saved document, modified.
     ASSERT_TRUE(WaitFor(
         [&] {
-            const QString ids = Tool(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), QStringLiteral("^Zyq Editor - Untitled.*[*]$")},
-                                     display);
+            const QString ids = SearchVisible(display, QStringLiteral("^Zyq Editor - Untitled.*[*]$"));
             fWindowId = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
             return !fWindowId.isEmpty();
         },

@@ -200,9 +200,7 @@ TEST_F(CloseDuringSaveXvfb, CtrlWDuringTheSaveOfABigFileAsksNothingAndLosesNothi
     QStringList shown = VisibleWindows(display);
     for (const QString& id : before)
         shown.removeAll(id);
-    EXPECT_TRUE(shown.isEmpty())
-        << "a window came up: "
-        << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), shown.value(0)}, display).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << "a window came up: " << WindowName(display, shown.value(0)).toStdString();
     EXPECT_EQ(QByteArray(1, char(0x42)) + head.left(15), Head(data, 16)) << Head(data, 16).toHex().data();
 
     // A close refused during the save leaves the document open, saved: the next one closes it without a question.

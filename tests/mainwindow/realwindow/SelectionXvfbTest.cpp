@@ -21,10 +21,7 @@ protected:
     // The visible windows of that exact title.
     QStringList WindowsNamed(const QString& display, const QString& title)
     {
-        return Tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                     QLatin1Char('^') + title + QLatin1Char('$')},
-                    display)
+        return SearchVisible(display, QLatin1Char('^') + title + QLatin1Char('$'))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
@@ -69,8 +66,7 @@ TEST_F(SelectionXvfb, HexCopyPasteSelectBarAndInsertBytes)
     // Insert Bytes asks with its dialog: four bytes of FF at 0.
     const QString dialog = NewWindowAfter(display, {QStringLiteral("ctrl+shift+i")});
     ASSERT_FALSE(dialog.isEmpty()) << "no Insert Bytes window";
-    EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), dialog}, display),
-              QStringLiteral("Insert Bytes"));
+    EXPECT_EQ(WindowName(display, dialog), QStringLiteral("Insert Bytes"));
     Keys(display, {QStringLiteral("0"), QStringLiteral("alt+s"), QStringLiteral("4"), QStringLiteral("alt+e"),
                    QStringLiteral("F"), QStringLiteral("F")});
     Shot(display, QStringLiteral("selection-insert-bytes.png"));
@@ -138,8 +134,7 @@ TEST_F(SelectionXvfb, TextMarksCutAndPasteSpecial)
     // Paste Special lists the clipboard's formats; Enter pastes in the first.
     const QString dialog = NewWindowAfterMenu(display, {QStringLiteral("alt+e"), QStringLiteral("i")});
     ASSERT_FALSE(dialog.isEmpty()) << "no Paste Special window";
-    EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), dialog}, display),
-              QStringLiteral("Paste Special"));
+    EXPECT_EQ(WindowName(display, dialog), QStringLiteral("Paste Special"));
     Shot(display, QStringLiteral("selection-paste-special.png"));
     Keys(display, {QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Paste Special")).isEmpty(); }, kStepMs));

@@ -150,11 +150,8 @@ TEST_F(SettingsImportXvfb, TheImportedFontAndKeyAreInEffectAfterTheRestartAndThe
     RestartedGuard restarted;
     ASSERT_TRUE(WaitFor(
         [&] {
-            fWindowId = Tool(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                              QStringLiteral("^Zyq Editor( - .*)?$")},
-                             fDisplay)
-                            .section(QLatin1Char('\n'), 0, 0);
+            fWindowId =
+                SearchVisible(fDisplay, QStringLiteral("^Zyq Editor( - .*)?$")).section(QLatin1Char('\n'), 0, 0);
             restarted.pid = fWindowId.isEmpty() ? 0 : WindowProcess(fDisplay, fWindowId);
             return restarted.pid > 0;
         },

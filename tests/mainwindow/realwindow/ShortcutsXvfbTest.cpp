@@ -105,8 +105,7 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
     const QString list = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("o")});
     ASSERT_FALSE(list.isEmpty()) << "Help > View Shortcut List showed no dialog";
     ASSERT_TRUE(WaitForKeyboard(fDisplay, list));
-    EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), list}, fDisplay).trimmed(),
-              QStringLiteral("Shortcut List"));
+    EXPECT_EQ(WindowName(fDisplay, list).trimmed(), QStringLiteral("Shortcut List"));
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("shortcuts-list.png")).isNull());
     Keys(fDisplay, {QStringLiteral("Escape")});
     EXPECT_TRUE(WindowClosed(list));

@@ -117,8 +117,7 @@ protected:
         Focus(fDisplay);
         const QString wizard =
             NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("w"), QStringLiteral("w")});
-        if (!wizard.isEmpty() && Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), wizard}, fDisplay) !=
-                                     QStringLiteral("Welcome"))
+        if (!wizard.isEmpty() && WindowName(fDisplay, wizard) != QStringLiteral("Welcome"))
             return QString();
         return wizard;
     }

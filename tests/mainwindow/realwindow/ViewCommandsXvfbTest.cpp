@@ -122,10 +122,7 @@ protected:
 
     QStringList WindowsNamed(const QString& display, const QString& title)
     {
-        return Tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                     QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')},
-                    display)
+        return SearchVisible(display, QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 

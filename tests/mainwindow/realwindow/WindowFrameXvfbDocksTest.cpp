@@ -89,8 +89,7 @@ TEST_F(WindowFrameXvfbDocks, FloatingWindowsAndDockGroupsInTheProgram)
     const QString second = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("f")});
     ASSERT_FALSE(second.isEmpty()) << "no floating window came";
     EXPECT_EQ(Geometry(second).size(), QSize(600, 400));
-    EXPECT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), second}, fDisplay)
-                    .contains(QStringLiteral("b.bin")));
+    EXPECT_TRUE(WindowName(fDisplay, second).contains(QStringLiteral("b.bin")));
 
     // The program moves the keyboard to the new window once X has mapped it, which may come after a focus given now.
     ASSERT_TRUE(WaitForKeyboard(fDisplay, second)) << "the floating window did not take the keyboard";

@@ -64,7 +64,7 @@ protected:
     {
         QStringList names;
         for (const QString& id : VisibleWindows(display))
-            names << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display).trimmed();
+            names << WindowName(display, id).trimmed();
         return names.join(QStringLiteral(" | ")).toStdString();
     }
 
