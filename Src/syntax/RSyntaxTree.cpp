@@ -261,10 +261,15 @@ void ForEachOverlappingChild(TSNode node, uint32_t start, uint32_t end, const RW
 // Levels kept above the smallest node that holds a window deep in a tree, for the patterns that span them.
 constexpr size_t kLevelsAboveWindow = 16;
 
-// A query walks every level from its root down to its window, and odd files nest tens of thousands of levels deep
-// (a chain of nodes of a few children each, whose ends lie past the window). Where the smallest node that holds the
-// whole window lies more than the depth limit below node, the query starts a few levels above it instead.
-TSNode DeepQueryRoot(TSNode node, uint32_t start, uint32_t end, const RWideNodes* wide)
+// The smallest node under node that holds the whole of [start, end), how many levels down it lies, and the node a few
+// levels above it.
+struct WindowDescent
+{
+    TSNode holder, above;
+    size_t depth = 0;
+};
+
+WindowDescent DescendToWindow(TSNode node, uint32_t start, uint32_t end, const RWideNodes* wide)
 {
     std::array<TSNode, kLevelsAboveWindow + 1> path{};
     size_t depth = 0;
@@ -277,7 +282,33 @@ TSNode DeepQueryRoot(TSNode node, uint32_t start, uint32_t end, const RWideNodes
         path[++depth % path.size()] = child;
     }
     ts_tree_cursor_delete(&cursor);
-    return depth <= size_t(kMaxQueryDepth) ? node : path[(depth - kLevelsAboveWindow) % path.size()];
+    const TSNode above = depth <= kLevelsAboveWindow ? node : path[(depth - kLevelsAboveWindow) % path.size()];
+    return {path[depth % path.size()], above, depth};
+}
+
+// A query walks every level from its root down to its window, and odd files nest tens of thousands of levels deep
+// (a chain of nodes of a few children each). Where the window, or its part in one of the children of the smallest
+// node holding it, lies more than the depth limit below node, that part is queried from a few levels above it; the
+// patterns over those levels are lost, as they are over a split wide node.
+void AppendDeepQueryRoots(TSNode node, uint32_t start, uint32_t end, const RWideNodes* wide, std::vector<TSNode>& nodes)
+{
+    const WindowDescent down = DescendToWindow(node, start, end, wide);
+    if (down.depth > size_t(kMaxQueryDepth)) {
+        nodes.push_back(down.above);
+        return;
+    }
+    const size_t mark = nodes.size();
+    bool deep = false;
+    ForEachOverlappingChild(down.holder, start, end, wide, [&](TSNode child) {
+        const WindowDescent part = DescendToWindow(child, std::max(start, ts_node_start_byte(child)),
+                                                   std::min(end, ts_node_end_byte(child)), wide);
+        deep = deep || part.depth > size_t(kMaxQueryDepth);
+        nodes.push_back(part.depth > size_t(kMaxQueryDepth) ? part.above : child);
+    });
+    if (!deep) {
+        nodes.resize(mark);
+        nodes.push_back(node);
+    }
 }
 
 // Appends the nodes under node to query [start, end) from; true when a wide node below was split, so that node
@@ -312,10 +343,11 @@ bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, con
 
 std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_t end, const RWideNodes* wide)
 {
+    std::vector<TSNode> collected;
+    CollectQueryRoots(root, start, end, 0, wide, collected);
     std::vector<TSNode> nodes;
-    CollectQueryRoots(root, start, end, 0, wide, nodes);
-    for (TSNode& node : nodes)
-        node = DeepQueryRoot(node, start, end, wide);
+    for (const TSNode& node : collected)
+        AppendDeepQueryRoots(node, start, end, wide, nodes);
     return nodes;
 }
 

@@ -123,9 +123,9 @@ int LevelsDown(TSNode node, TSNode below)
 
 } // namespace
 
-// A query walks from its root down to its window: where the window lies thousands of levels down, it starts a few
-// levels above the smallest node holding the window instead, with the same colours there; a shallow window is still
-// queried from the root.
+// A query walks from its root down to its window: where the window, or its part in one child of the smallest node
+// holding it, lies thousands of levels down, that part is queried from a few levels above the smallest node holding
+// it, with the same colours there; a shallow window is still queried from the root.
 TEST_F(SyntaxWideNodes, AWindowDeepInTheTreeIsQueriedFromAFewLevelsAboveIt)
 {
     RSyntax* c = Shipped("cpp");
@@ -133,37 +133,51 @@ TEST_F(SyntaxWideNodes, AWindowDeepInTheTreeIsQueriedFromAFewLevelsAboveIt)
     ASSERT_EQ(c->CreateMaps(), 0);
     ASSERT_TRUE(c->fHighlightMap && c->fHighlightMap->fQuery);
     const TSQuery* query = c->fHighlightMap->fQuery;
-    for (const int nesting : {20, 1500}) {
-        SCOPED_TRACE(nesting);
-        const QByteArray text = "int x = " + QByteArray(nesting, '(') + "f(\"s\", 1) /* c */" +
-                                QByteArray(nesting, ')') + ";\nint y = 2;\n";
-        TSTree* tree = Parse(c, text);
+    QByteArray sum = "1";
+    for (int i = 0; i < 1500; ++i)
+        sum += " + 1";
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        const char* from; // the window's first byte: the first of this text
+        int length;       // its length
+        int levelsDown;   // from the root to the smallest node holding the window's deep part: 16, or 0 for none
+        size_t roots;
+    } cases[] = {
+        {"nested 20 deep", "int x = " + QByteArray(20, '(') + "f(\"s\", 1) /* c */" + QByteArray(20, ')') + ";\n", "f(",
+         18, 0, 1},
+        {"nested 1500 deep", "int x = " + QByteArray(1500, '(') + "f(\"s\", 1) /* c */" + QByteArray(1500, ')') + ";\n",
+         "f(", 18, 16, 1},
+        {"one byte nested 1500 deep",
+         "int x = " + QByteArray(1500, '(') + "f(\"s\", 1)" + QByteArray(1500, ')') + ";\n", "\"s", 1, 16, 1},
+        {"the start of a file, shallow", "int x = (1);\nint y = 2;\n", "int", 14, 0, 1},
+        // The window spans the declaration and the start of the sum, whose first term is 1500 levels down.
+        {"a declaration and the deep start of a long sum", "int y = 2;\n" + sum + ";\n", "int", 30, 16, 2},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        TSTree* tree = Parse(c, sample.text);
         ASSERT_NE(tree, nullptr);
         const TSNode root = ts_tree_root_node(tree);
-        const auto inner = uint32_t(text.indexOf("f(")), innerEnd = uint32_t(text.indexOf("*/") + 2);
-        const struct
-        {
-            const char* name;
-            uint32_t start, end;
-            bool deep;
-        } windows[] = {{"the declaration's start", 0, 5, false},
-                       {"the call deep inside", inner, innerEnd, nesting > 100},
-                       {"one byte of it", inner + 3, inner + 4, nesting > 100}};
-        for (const auto& window : windows) {
-            SCOPED_TRACE(window.name);
-            const std::vector<TSNode> roots = RSyntaxTree::QueryRoots(root, window.start, window.end, nullptr);
-            ASSERT_EQ(roots.size(), 1u);
-            const TSNode smallest = ts_node_descendant_for_byte_range(root, window.start, window.end);
-            if (window.deep) {
-                EXPECT_LE(ts_node_start_byte(roots[0]), window.start);
-                EXPECT_GE(ts_node_end_byte(roots[0]), window.end);
-                EXPECT_EQ(LevelsDown(roots[0], smallest), 16);
-            } else {
-                EXPECT_TRUE(ts_node_eq(roots[0], root));
-            }
-            EXPECT_EQ(CapturesFrom(query, roots[0], window.start, window.end),
-                      CapturesFrom(query, root, window.start, window.end));
+        const auto start = uint32_t(sample.text.indexOf(sample.from));
+        const auto end = start + uint32_t(sample.length);
+        const std::vector<TSNode> roots = RSyntaxTree::QueryRoots(root, start, end, nullptr);
+        ASSERT_EQ(roots.size(), sample.roots);
+        const TSNode deep = roots.back();
+        if (sample.levelsDown == 0) {
+            EXPECT_TRUE(ts_node_eq(deep, root));
+        } else {
+            const uint32_t from = std::max(start, ts_node_start_byte(deep));
+            EXPECT_LT(from, end);
+            EXPECT_LE(ts_node_start_byte(deep), from);
+            const TSNode smallest = ts_node_descendant_for_byte_range(deep, from, end);
+            EXPECT_EQ(LevelsDown(deep, smallest), sample.levelsDown);
         }
+        std::set<std::tuple<uint32_t, uint32_t, uint32_t, const void*>> split;
+        for (const TSNode& node : roots)
+            split.merge(CapturesFrom(query, node, start, end));
+        EXPECT_EQ(split, CapturesFrom(query, root, start, end));
         ts_tree_delete(tree);
     }
 }
