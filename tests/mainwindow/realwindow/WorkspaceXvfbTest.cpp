@@ -125,10 +125,14 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     // Window > Previous Window until the document is current.
     const auto bringForward = [&](const QString& path) {
         // Each press brings the window before forward: its title changing is the sign it was handled, however late.
-        for (int i = 0; i < 3 && Title(display) != QStringLiteral("Zyq Editor - ") + path; ++i) {
+        // A press that brings the floating window's document forward gives that window the keyboard instead, and
+        // the next press is the main window's again.
+        for (int i = 0; i < 4 && Title(display) != QStringLiteral("Zyq Editor - ") + path; ++i) {
+            Focus(display);
+            WaitForKeyboard(display, fWindowId);
             const QString before = Title(display);
             MenuKeys(display, {QStringLiteral("alt+w"), QStringLiteral("p")});
-            WaitFor([&] { return Title(display) != before; }, kStepMs);
+            WaitFor([&] { return Title(display) != before || XOn(display).Focus() != fWindowId; }, kStepMs);
         }
         return Title(display) == QStringLiteral("Zyq Editor - ") + path;
     };
@@ -168,8 +172,19 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
     EXPECT_EQ(written.toStdString(), expected.toStdString());
     // Two groups side by side fill the main window's width.
     EXPECT_GT(sizes[0].toInt() + sizes[1].toInt(), fWindowRect.width() / 2);
-    const QImage saved = Shot(display, QStringLiteral("workspace-xvfb-saved.png"));
-    ASSERT_FALSE(saved.isNull());
+    // The file dialog's place shows what it covered once the program has painted it again: the picture is taken
+    // when three in a row agree but for a blinking cursor.
+    QImage saved = Shot(display, QStringLiteral("workspace-xvfb-saved.png"));
+    int still = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QImage shot = Shot(display, QStringLiteral("workspace-xvfb-saved.png"));
+            still = !shot.isNull() && DifferingShare(saved, shot, shot.rect()) < 0.001 ? still + 1 : 0;
+            saved = shot;
+            return still >= 2;
+        },
+        kStepMs))
+        << "the screen did not settle after saving";
 
     // Close All, then Open Project/Workspace on the file. Without documents the save command still asks.
     Focus(display);
@@ -192,9 +207,13 @@ TEST_F(WorkspaceXvfb, SaveCloseAllAndOpenGiveTheSameLayoutBack)
         << "the floating window did not come back";
     ASSERT_TRUE(WaitFor([&] { return Title(display) == QStringLiteral("Zyq Editor - ") + b; }, kStepMs))
         << Title(display).toStdString();
-    // The status bar's message is the one thing that may differ; a blinking cursor changes a few pixels.
-    QThread::msleep(500);
-    const QImage shot = Shot(display, QStringLiteral("workspace-xvfb-reopened.png"));
+    // The status bar's message is the one thing that may differ; a blinking cursor changes a few pixels. The
+    // windows are painted in turn once they are back.
+    const QImage shot = ShotUntil([&] { return Shot(display, QStringLiteral("workspace-xvfb-reopened.png")); },
+                                  [&](const QImage& image) {
+                                      return DifferingShare(saved, image, fWindowRect.adjusted(0, 0, 0, -40)) < 0.02 &&
+                                             DifferingShare(saved, image, rect) < 0.02;
+                                  });
     ASSERT_FALSE(shot.isNull());
     EXPECT_LT(DifferingShare(saved, shot, fWindowRect.adjusted(0, 0, 0, -40)), 0.02)
         << "the main window with its two groups looks otherwise than when it was saved";
