@@ -33,8 +33,12 @@ protected:
         // The shipped template that runs on the script as it opens refuses a second run until it ends: the menu
         // is opened again until the report comes.
         QString answered;
+        // A menu's pop-up carries the program's name too: only a window of its own is a box.
         const auto answerBox = [&] {
-            const QString box = FindNamed(fDisplay, QStringLiteral("Zyq Editor")).section(QLatin1Char('\n'), 0, 0);
+            QString box;
+            for (const QString& id : FindNamed(fDisplay, QStringLiteral("Zyq Editor")).split(QLatin1Char('\n')))
+                if (box.isEmpty() && !id.isEmpty() && IsPopup(fDisplay, id) == 0)
+                    box = id;
             if (!boxes || box.isEmpty() || box == answered)
                 return;
             if (++*boxes == 1)
@@ -45,7 +49,8 @@ protected:
         };
         for (int attempt = 0; attempt < 4 && !QFile::exists(out) && (!boxes || *boxes == 0); ++attempt) {
             Focus(fDisplay);
-            Keys(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("r")});
+            // Run Script's key goes once the menu shows, or it is lost and the menu stays open.
+            MenuKeys(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("r")});
             WaitFor(
                 [&] {
                     answerBox();
