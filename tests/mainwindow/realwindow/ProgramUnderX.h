@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,7 +23,6 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -196,8 +194,9 @@ inline QPoint PointerAt(const QString& display)
 // Moves the pointer to the point and clicks the button there; false when xdotool failed. Over a window,
 // "mousemove --sync" waits for a move that never comes when the pointer already rests on the point, and the click
 // after it is never sent: a second click at the same place moves nothing. A click at the place and with the button
-// of the one before waits until the double-click interval since that one has passed: the program would take the two
-// for a double click, whose second press closes the context menu the first of them had just opened.
+// of the one before would be taken for a double click, whose second press closes the context menu the first of them
+// had just opened: the pointer first steps away further than a double click may stray, which the toolkit takes as
+// the end of one, and back.
 inline bool ClickAt(const QString& display, const QPoint& point, int button = 1, int clicks = 1)
 {
     static struct
@@ -205,21 +204,17 @@ inline bool ClickAt(const QString& display, const QPoint& point, int button = 1,
         QString display;
         QPoint point;
         int button = 0;
-        QElapsedTimer since;
     } last;
-    if (last.since.isValid() && last.display == display && last.point == point && last.button == button) {
-        const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        if (last.since.elapsed() < interval)
-            QThread::msleep(unsigned(interval - last.since.elapsed()));
-    }
-    const auto record = qScopeGuard([&] {
-        last.display = display;
-        last.point = point;
-        last.button = button;
-        last.since.start();
-    });
+    const bool again = last.display == display && last.point == point && last.button == button;
+    last = {display, point, button};
     QStringList arguments;
-    if (PointerAt(display) != point)
+    if (again) {
+        const int away = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2;
+        const QPoint aside(point.x() >= away ? point.x() - away : point.x() + away, point.y());
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(aside.x())
+                  << QString::number(aside.y());
+    }
+    if (again || PointerAt(display) != point)
         arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(point.x())
                   << QString::number(point.y());
     arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
