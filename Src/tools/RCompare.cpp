@@ -21,6 +21,8 @@ constexpr Rint64 kProbeWindow = 0x4000;
 constexpr Rint64 kProbeBack = 0x2000;
 // The byte-for-byte walk reads larger pieces: fewer reads of big files, still bounded.
 constexpr Rint64 kSimpleWindow = Rint64(1) << 20;
+// The pieces of the streaming byte-for-byte walk: the two sides' together fit a core's own cache.
+constexpr Rint64 kSimplePiece = Rint64(128) << 10;
 constexpr Rint64 kStep = 1024;
 
 unsigned char Upper(unsigned char c)
@@ -388,9 +390,16 @@ int RCompare::SimpleCompare(Rint64 startA, Rint64 sizeA, Rint64 startB, Rint64 s
         return runEqual ? AddMatch(startA + runStart, length, startB + runStart, length)
                         : AddDifference(startA + runStart, length, startB + runStart, length);
     };
-    // Each side read ahead in order, past the block cache; both streams are as long, so their buffers pair up.
-    RSequentialReader readerA(fFiles[0], startA, common);
-    RSequentialReader readerB(fFiles[1], startB, common);
+    // Each side read in order, past the block cache; both streams are as long, so their buffers pair up. The
+    // pieces are read on this thread and compared while they are still in its core's cache: handed over from a
+    // thread that reads ahead, they come from memory, which costs more than the read itself once other work
+    // shares the memory bus. The kernel reads ahead on the disk.
+    RSequentialReader::Options options;
+    options.buffers = 1;
+    options.bufferSize = kSimplePiece;
+    options.readAhead = false;
+    RSequentialReader readerA(fFiles[0], startA, common, {}, options);
+    RSequentialReader readerB(fFiles[1], startB, common, {}, options);
     RSequentialReader::Span spanA;
     RSequentialReader::Span spanB;
     for (Rint64 offset = 0; offset < common && result == 0;) {

@@ -292,7 +292,7 @@ TEST_F(CompareEngine, CancelKeepsTheRecordsFoundSoFar)
         RCompare compare;
         RFile* fileA = Open(a);
         RFile* fileB = Open(b);
-        // Both sides read ahead on threads of their own.
+        // Cancelled from inside a read, wherever the engine does its reads.
         std::atomic<int> reads{0};
         fIO.onRead = [&reads] {
             if (++reads == 6)
