@@ -92,7 +92,8 @@ protected:
     bool ClickNext(const QRect& tutorial)
     {
         const QRect page = tutorial.adjusted(4, 4, -4, -60);
-        const QImage before = Shot(fDisplay, QStringLiteral("tutorial-before-next.png"));
+        // Settled first: the last turn may still be painting, which would pass for this one.
+        const QImage before = Settled(page, QStringLiteral("tutorial-before-next.png"));
         if (before.isNull())
             return false;
         const auto turned = [&](const QImage& shot) {
