@@ -27,6 +27,7 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -803,7 +804,8 @@ protected:
     }
 
     // The lines of a message box's text: each selected by a triple click down the box's middle and read from the
-    // X selection.
+    // X selection. A triple click that a loaded program takes in too slowly is a double click, which selects a
+    // word: what another line holds is not a line of its own.
     QString BoxText(const QString& display, const QString& box)
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}, display);
@@ -824,7 +826,15 @@ protected:
                     lines << line;
             }
         }
-        return lines.join(QLatin1Char('\n'));
+        QStringList whole;
+        for (const QString& line : lines) {
+            const bool part = std::any_of(lines.cbegin(), lines.cend(), [&line](const QString& other) {
+                return other != line && other.contains(line);
+            });
+            if (!part)
+                whole << line;
+        }
+        return whole.join(QLatin1Char('\n'));
     }
 
     // Set by a case of the first start itself before the program starts: no earlier run is prepared.
