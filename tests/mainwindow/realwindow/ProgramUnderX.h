@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -194,10 +196,11 @@ inline QPoint PointerAt(const QString& display)
 
 // Moves the pointer to the point and clicks the button there; false when xdotool failed. Over a window,
 // "mousemove --sync" waits for a move that never comes when the pointer already rests on the point, and the click
-// after it is never sent: a second click at the same place moves nothing. A click at the place and with the button
-// of the one before would be taken for a double click, whose second press closes the context menu the first of them
-// had just opened: the pointer first steps away further than a double click may stray, which the toolkit takes as
-// the end of one, and back.
+// after it is never sent: a pointer already there is not moved. A click near the place and with the button of the
+// one before, within the double-click time, is one double click to the toolkit, whose second press closes the
+// context menu the first of them had just opened. Stepping the pointer away in between does not end it: a program
+// slower than the two moves takes in only the last of them. The toolkit measures that time by the X server's
+// clock, so the click waits until it has passed, with room for the server's lag.
 inline bool ClickAt(const QString& display, const QPoint& point, int button = 1, int clicks = 1)
 {
     static struct
@@ -205,22 +208,29 @@ inline bool ClickAt(const QString& display, const QPoint& point, int button = 1,
         QString display;
         QPoint point;
         int button = 0;
+        QElapsedTimer clicked;
     } last;
-    const bool again = last.display == display && last.point == point && last.button == button;
-    last = {display, point, button};
-    QStringList arguments;
-    if (again) {
-        const int away = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2;
-        const QPoint aside(point.x() >= away ? point.x() - away : point.x() + away, point.y());
-        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(aside.x())
-                  << QString::number(aside.y());
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const QPoint apart = point - last.point;
+    const int distance = hints->mouseDoubleClickDistance();
+    if (last.display == display && last.button == button && last.clicked.isValid() && std::abs(apart.x()) <= distance &&
+        std::abs(apart.y()) <= distance) {
+        const qint64 wait = hints->mouseDoubleClickInterval() + 150 - last.clicked.elapsed();
+        if (wait > 0)
+            QThread::msleep(static_cast<unsigned long>(wait));
     }
-    if (again || PointerAt(display) != point)
+    QStringList arguments;
+    if (PointerAt(display) != point)
         arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(point.x())
                   << QString::number(point.y());
     arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
               << QStringLiteral("--delay") << QStringLiteral("80") << QString::number(button);
-    return RunTool(QStringLiteral("xdotool"), arguments, display);
+    const bool sent = RunTool(QStringLiteral("xdotool"), arguments, display);
+    last.display = display;
+    last.point = point;
+    last.button = button;
+    last.clicked.start();
+    return sent;
 }
 
 // Types the text as keys to the window that has the keyboard, a key every delayMs.
