@@ -114,6 +114,19 @@ TEST_F(InsertAtUnloadedPlace, TypingOnGrowsOneBlock)
         EXPECT_EQ(c.blocks, file->GetBlockCount());
         ExpectValidList(file);
         EXPECT_TRUE(model == Read(file));
+
+        // Undoing takes the keys out of the grown block one by one; redoing grows it again.
+        int steps = 0;
+        while (steps <= 1000 && file->Undo() == 1)
+            ++steps;
+        EXPECT_GT(steps, 0);
+        ExpectValidList(file);
+        EXPECT_TRUE(ToVector(bytes) == Read(file));
+        while (steps-- > 0)
+            ASSERT_EQ(1, file->Redo());
+        EXPECT_EQ(c.blocks, file->GetBlockCount());
+        ExpectValidList(file);
+        EXPECT_TRUE(model == Read(file));
     }
 }
 
