@@ -69,9 +69,9 @@ TEST_F(ByteEdits, BigFillInsertStoresNothingAndSmallOnesArePieces)
     };
     const Case cases[] = {
         {0x10000, {0x1000, 0x10000, 0xF000}, true},
-        {0x8000, {0x4000, 0x8000, 0xC000}, false},
+        {0x8000, {0x1000, 0x8000, 0xF000}, false},
         {0x8001, {0x1000, 0x8001, 0xF000}, true},
-        {0x5000, {0x4000, 0x5000, 0xC000}, false},
+        {0x5000, {0x1000, 0x5000, 0xF000}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
