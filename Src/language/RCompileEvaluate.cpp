@@ -982,10 +982,7 @@ int ApplyAssignment(int op, RVariant* current, const RVariant* right)
 
 bool RCompile::DoIntegerAssign(_node* node)
 {
-    // A remembered local that holds no integer (text += part) takes neither way below.
-    if (const RVariable* known = CachedLocal(node->left);
-        known && known->value && !rvariant::IsIntegerCode(known->value->type))
-        return false;
+    // A bound program found every name an integer, the target too: the target needs no look-up of its own.
     if (RIntegerProgram* program = IntegerProgramOf(node, node->right, node->left);
         program && BindIntegerProgram(*program) && !(program->Target()->flags & FLAG_CONST) &&
         program->Target()->value && rvariant::IsIntegerCode(program->Target()->value->type)) {
@@ -1005,6 +1002,7 @@ bool RCompile::DoIntegerAssign(_node* node)
             return true;
         }
     }
+    // A remembered local that holds no integer (text += part) takes neither way below.
     RVariable* local = CachedLocal(node->left);
     if (!local || (local->flags & FLAG_CONST) || !local->value || !rvariant::IsIntegerCode(local->value->type))
         return false;

@@ -382,6 +382,11 @@ inline bool RIntegerProgram::Load(Ruint64 index, unsigned char type, int width, 
     const RVariant* value = variables[size_t(index)]->value;
     if (!value || value->type != type)
         return false;
+    // The common width first: the switch tests the others before it.
+    if (width == 8) {
+        bits = value->data.uq;
+        return true;
+    }
     switch (width) {
     case 1:
         bits = value->data.uc;
