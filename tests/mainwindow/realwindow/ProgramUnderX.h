@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -199,8 +198,8 @@ inline QPoint PointerAt(const QString& display)
 // after it is never sent: a pointer already there is not moved. A click near the place and with the button of the
 // one before, within the double-click time, is one double click to the toolkit, whose second press closes the
 // context menu the first of them had just opened. Stepping the pointer away in between does not end it: a program
-// slower than the two moves takes in only the last of them. The toolkit measures that time by the X server's
-// clock, so the click waits until it has passed, with room for the server's lag.
+// slower than the two moves takes in only the last of them. The toolkit measures that time between the presses'
+// stamps, by the X server's clock, so such a click waits until that clock has gone on by the double-click time.
 inline bool ClickAt(const QString& display, const QPoint& point, int button = 1, int clicks = 1)
 {
     static struct
@@ -208,16 +207,15 @@ inline bool ClickAt(const QString& display, const QPoint& point, int button = 1,
         QString display;
         QPoint point;
         int button = 0;
-        QElapsedTimer clicked;
+        uint32_t serverTime = 0; // after the last press
     } last;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const QPoint apart = point - last.point;
     const int distance = hints->mouseDoubleClickDistance();
-    if (last.display == display && last.button == button && last.clicked.isValid() && std::abs(apart.x()) <= distance &&
+    if (last.display == display && last.button == button && last.serverTime != 0 && std::abs(apart.x()) <= distance &&
         std::abs(apart.y()) <= distance) {
-        const qint64 wait = hints->mouseDoubleClickInterval() + 150 - last.clicked.elapsed();
-        if (wait > 0)
-            QThread::msleep(static_cast<unsigned long>(wait));
+        const auto interval = uint32_t(hints->mouseDoubleClickInterval());
+        WaitFor([&] { return XOn(display).ServerTime() - last.serverTime > interval; }, kStepMs);
     }
     QStringList arguments;
     if (PointerAt(display) != point)
@@ -226,10 +224,8 @@ inline bool ClickAt(const QString& display, const QPoint& point, int button = 1,
     arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
               << QStringLiteral("--delay") << QStringLiteral("80") << QString::number(button);
     const bool sent = RunTool(QStringLiteral("xdotool"), arguments, display);
-    last.display = display;
-    last.point = point;
-    last.button = button;
-    last.clicked.start();
+    // xdotool's requests were carried out before it closed its connection.
+    last = {display, point, button, XOn(display).ServerTime()};
     return sent;
 }
 

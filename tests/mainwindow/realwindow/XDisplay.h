@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -119,6 +120,32 @@ public:
         return attributes->override_redirect ? 1 : 0;
     }
 
+    // The server's clock in milliseconds, the one its input events are stamped with: the time of a property
+    // change on a window of the test's own. 0 when the server cannot be reached.
+    uint32_t ServerTime()
+    {
+        if (!Connect())
+            return 0;
+        if (fClock == XCB_NONE) {
+            fClock = xcb_generate_id(fConnection);
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(fConnection, XCB_COPY_FROM_PARENT, fClock, fRoot, -1, -1, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        }
+        xcb_change_property(fConnection, XCB_PROP_MODE_APPEND, fClock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                            nullptr);
+        xcb_flush(fConnection);
+        while (xcb_generic_event_t* event = xcb_wait_for_event(fConnection)) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const bool ours = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->window == fClock;
+            const uint32_t time = ours ? notify->time : 0;
+            std::free(event);
+            if (ours)
+                return time;
+        }
+        return 0;
+    }
+
 private:
     // A connection whose server ended is made again, as a later server may take the display's name. That end is
     // read from the socket before anything is written to it.
@@ -133,6 +160,7 @@ private:
         if (fConnection)
             xcb_disconnect(fConnection);
         fAtoms.clear();
+        fClock = XCB_NONE;
         fConnection = xcb_connect(fName.toLocal8Bit().constData(), nullptr);
         if (xcb_connection_has_error(fConnection))
             return false;
@@ -195,6 +223,8 @@ private:
     QString fName;
     xcb_connection_t* fConnection = nullptr;
     xcb_window_t fRoot = XCB_NONE;
+    // The window whose property changes read the server's clock; made on the first question.
+    xcb_window_t fClock = XCB_NONE;
     std::vector<std::pair<QByteArray, xcb_atom_t>> fAtoms;
 };
 
