@@ -1024,12 +1024,6 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
         if (undoMode != -1 && fUndoStack)
             fUndoStack->AddUndoInsert(position, count, UndoStatus(undoMode), bytes, nullptr, bytes ? -1 : fill);
 
-        const auto put = [&](unsigned char* to) {
-            if (bytes)
-                std::memcpy(to, bytes, size_t(count));
-            else
-                std::memset(to, fill, size_t(count));
-        };
         RBlock* block = FindBlock(position);
         if (!bytes && count > 2 * RBlock::kPieceSize) {
             // A big fill stores nothing: it becomes a block of its own.
@@ -1042,51 +1036,42 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
             block->sourceOffset = -1;
             block->fillByte = fill;
             FixFirstBlock();
-        } else if (!block->IsLoaded() && block->size > 0) {
-            // Loading the piece around the place would cost a read now and, once modified, a swap-out later:
-            // the bytes go beside the unloaded bytes instead, as a delete cuts them without loading.
-            const Rint64 begin = block->GetPosition();
-            RBlock* before = position == begin && position > 0 ? block->previous : nullptr;
-            if (before && before->IsMemoryBlock() && before->IsLoaded() &&
-                before->size + count <= 2 * RBlock::kPieceSize) {
-                // Typing on at the same place grows the block the first key made.
-                gCache->MoveToTop(before);
-                const Rint64 oldSize = before->size;
-                std::unique_ptr<unsigned char[]> data(new unsigned char[size_t(oldSize + count)]);
-                std::memcpy(data.get(), before->data.get(), size_t(oldSize));
-                put(data.get() + oldSize);
-                before->data = std::move(data);
-                before->SetSize(oldSize + count);
-                before->SetModified();
-                block = before;
-            } else {
-                const Rint64 end = begin + block->size;
-                if (position > begin && position < end)
-                    block = block->Split(position, end - position);
-                auto* piece = new RBlock;
-                piece->file = this;
-                piece->size = count;
-                piece->AllocateData();
-                put(piece->data.get());
-                if (position == end)
-                    block->Insert(piece);
-                else
-                    block->InsertBefore(piece);
-                gCache->MoveToTop(piece);
-                block = piece;
-                FixFirstBlock();
-                if (block->size > 2 * RBlock::kPieceSize) {
-                    CarvePieces(block);
+        } else {
+            if (!block->IsLoaded() && block->size > 0) {
+                // Loading the piece around the place would cost a read now and, once modified, a swap-out later:
+                // the bytes go beside the unloaded bytes instead, as a delete cuts them without loading.
+                const Rint64 begin = block->GetPosition();
+                RBlock* before = position == begin && position > 0 ? block->previous : nullptr;
+                if (before && before->IsMemoryBlock() && before->IsLoaded() &&
+                    before->size + count <= 2 * RBlock::kPieceSize) {
+                    // Typing on at the same place grows the block the first key made.
+                    block = before;
+                } else {
+                    const Rint64 end = begin + block->size;
+                    if (position > begin && position < end)
+                        block = block->Split(position, end - position);
+                    // An empty memory block at the place, which takes the bytes below.
+                    auto* piece = new RBlock;
+                    piece->file = this;
+                    piece->size = 0;
+                    piece->AllocateData();
+                    if (position == end)
+                        block->Insert(piece);
+                    else
+                        block->InsertBefore(piece);
+                    block = piece;
                     FixFirstBlock();
                 }
             }
-        } else {
             block = AccessBlock(block, position);
             const Rint64 offset = position - block->GetPosition();
             const Rint64 oldSize = block->size;
             std::unique_ptr<unsigned char[]> data(new unsigned char[size_t(oldSize + count)]);
             std::memcpy(data.get(), block->data.get(), size_t(offset));
-            put(data.get() + offset);
+            if (bytes)
+                std::memcpy(data.get() + offset, bytes, size_t(count));
+            else
+                std::memset(data.get() + offset, fill, size_t(count));
             std::memcpy(data.get() + offset + count, block->data.get() + offset, size_t(oldSize - offset));
             block->data = std::move(data);
             block->SetSize(oldSize + count);
