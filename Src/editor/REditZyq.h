@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QInputMethodEvent;
@@ -863,7 +864,10 @@ private:
     void ReadRowBytes(Rint64 pos, int count, unsigned char* bytes) override;
     double TextAdvance(const QString& text) override;
     double CharAdvance(QChar unit) override;
-    // Makes fCharMetrics and the width cache the font's again after a change of font.
+    // The whole-pixel advance of one character (its units as decoded), remembered per font: the hex panes measure
+    // every character past ASCII they draw, and shaping one took microseconds.
+    int CharPixels(char32_t codePoint, const QChar* units, int count);
+    // Makes fCharMetrics and the width caches the font's again after a change of font.
     void FollowFont();
     bool HasPrivateGlyph(QChar unit) override;
     void Repaint();
@@ -940,6 +944,9 @@ private:
     // TextAdvance's shaped widths of single Latin-1 characters for fCharMetricsFont, NaN until measured: a long row
     // is measured one character at a time, and shaping each took microseconds.
     std::array<double, 256> fLatinAdvances{};
+    // CharPixels' widths for fCharMetricsFont: Latin-1 by code point (-1 until measured), the others in the map.
+    std::array<int, 256> fLatinPixels{};
+    std::unordered_map<char32_t, int> fCharPixels;
     double fMinCharWidth = 0.0;
     double fWidestChar = 0.0;
     int fAutoResizeCharArea = 1;

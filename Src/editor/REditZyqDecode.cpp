@@ -3,7 +3,6 @@
 #include "RCharSet.h"
 #include "REditZyq.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 #include <cstring>
 
@@ -76,7 +75,7 @@ int REditZyq::ExtractByte(QChar* out, RLineState* state, const unsigned char* by
     if (codePoint < 128) {
         *sameWidth = fLayout.fFixedPitch;
     } else {
-        const int width = int(QFontMetrics(font()).horizontalAdvance(QString(out, result)) - fTrailingSpace);
+        const int width = int(CharPixels(codePoint, out, result) - fTrailingSpace);
         *sameWidth = width == fLayout.fCharWidth ? 1 : 0;
         if (width > fLayout.fCharWidth && width > fMinCharWidth)
             SetMinCharWidth(width);

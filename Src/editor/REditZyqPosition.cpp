@@ -3,6 +3,7 @@
 #include "REditZyq.h"
 #include "RLinefeeds.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <climits>
@@ -55,6 +56,26 @@ void REditZyq::FollowFont()
     fCharMetrics.emplace(font());
     fCharMetricsFont = font();
     fLatinAdvances.fill(std::numeric_limits<double>::quiet_NaN());
+    fLatinPixels.fill(-1);
+    fCharPixels.clear();
+}
+
+int REditZyq::CharPixels(char32_t codePoint, const QChar* units, int count)
+{
+    FollowFont();
+    const auto measure = [&] { return QFontMetrics(font()).horizontalAdvance(QString(units, count)); };
+    if (codePoint <= 0xFF) {
+        int& pixels = fLatinPixels[codePoint];
+        if (pixels < 0)
+            pixels = measure();
+        return pixels;
+    }
+    if (const auto found = fCharPixels.find(codePoint); found != fCharPixels.end())
+        return found->second;
+    // A file of every script stays bounded: the map starts again rather than growing without end.
+    if (fCharPixels.size() >= 65536)
+        fCharPixels.clear();
+    return fCharPixels.emplace(codePoint, measure()).first->second;
 }
 
 bool REditZyq::HasPrivateGlyph(QChar unit)

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +19,58 @@ TEST_F(CharDecode, MeasuredCharacterReportsItsWidth)
     const uint8_t a = 'A';
     EXPECT_EQ(fEditor->ExtractByte(out, &state, &a, 1, &same, 0), 1);
     EXPECT_EQ(same, fEditor->GetFixedPitch());
+}
+
+// The widths of characters past ASCII are remembered per font: after a change of font each is measured again,
+// as an editor that had the new font from the start measures it.
+TEST_F(CharDecode, MeasuredWidthsFollowTheFont)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray utf8;
+    } cases[] = {{"Latin-1", "\xC3\xA9"},
+                 {"past Latin-1", "\xE2\x82\xAC"},
+                 {"wide", "\xE4\xB8\xAD"},
+                 {"surrogate pair", "\xF0\x9F\x98\x80"}};
+    // The character's decoded units and whether it has the layout's width, the last byte decoding it.
+    const auto measure = [](REditZyq* editor, const QByteArray& utf8) {
+        RLineState state;
+        QChar out[2];
+        int same = -1;
+        int units = 0;
+        for (const char byte : utf8) {
+            const auto value = uint8_t(byte);
+            units = editor->ExtractByte(out, &state, &value, 1, &same, 0);
+        }
+        return std::pair{QString(out, units), same};
+    };
+    QFont big = TestFont();
+    big.setPointSize(big.pointSize() * 3);
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        REditZyq changed;
+        changed.resize(800, 400);
+        QFont small = TestFont();
+        changed.SetEditorFont(&small);
+        changed.SetCharSetID(kUtf8);
+        ASSERT_EQ(measure(&changed, sample.utf8).first, QString::fromUtf8(sample.utf8));
+        const double smallWidest = changed.GetWidestChar();
+        changed.SetEditorFont(&big);
+
+        REditZyq fresh;
+        fresh.resize(800, 400);
+        fresh.SetEditorFont(&big);
+        fresh.SetCharSetID(kUtf8);
+        // Twice: the first measure of a wide character widens the layout's minimum, which the second sees.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            EXPECT_EQ(measure(&changed, sample.utf8).second, measure(&fresh, sample.utf8).second);
+            ASSERT_GT(fresh.GetWidestChar(), smallWidest);
+            EXPECT_EQ(changed.GetWidestChar(), fresh.GetWidestChar());
+            EXPECT_EQ(changed.GetMinCharWidth(), fresh.GetMinCharWidth());
+        }
+    }
 }
 
 // Paints hex rows the way painting does: each row from the state stored at its start, storing its end state
