@@ -50,24 +50,31 @@ void AppendFormat(std::string& out, const char* format, auto... values)
 void AppendRecord(std::string& out, const char* prefix, int countField, Ruint64 address, int addressBytes,
                   int recordType, const unsigned char* data, int count, bool intel)
 {
-    out.append(prefix);
-    unsigned sum = unsigned(countField);
-    AppendByte(out, (unsigned char)countField);
-    for (int i = addressBytes - 1; i >= 0; --i) {
-        const unsigned char part = (unsigned char)(address >> (8 * i));
-        sum += part;
-        AppendByte(out, part);
-    }
-    if (recordType >= 0) {
-        sum += unsigned(recordType);
-        AppendByte(out, (unsigned char)recordType);
-    }
-    for (int i = 0; i < count; ++i) {
-        sum += data[i];
-        AppendByte(out, data[i]);
-    }
-    AppendByte(out, intel ? (unsigned char)(0x100 - (sum & 0xFF)) : (unsigned char)(0xFF - (sum & 0xFF)));
-    out.push_back('\n');
+    // The record's length is known before it is written: one resize, then the digits go straight in (two appends
+    // a byte were most of an export's time).
+    const size_t prefixLength = std::strlen(prefix);
+    const int fields = 1 + addressBytes + (recordType >= 0 ? 1 : 0) + count + 1;
+    const size_t start = out.size();
+    out.resize(start + prefixLength + 2 * size_t(fields) + 1);
+    char* at = out.data() + start;
+    std::memcpy(at, prefix, prefixLength);
+    at += prefixLength;
+    unsigned sum = 0;
+    const auto put = [&](unsigned char value) {
+        sum += value;
+        at[0] = kUpper[value >> 4];
+        at[1] = kUpper[value & 0xF];
+        at += 2;
+    };
+    put((unsigned char)countField);
+    for (int i = addressBytes - 1; i >= 0; --i)
+        put((unsigned char)(address >> (8 * i)));
+    if (recordType >= 0)
+        put((unsigned char)recordType);
+    for (int i = 0; i < count; ++i)
+        put(data[i]);
+    put(intel ? (unsigned char)(0x100 - (sum & 0xFF)) : (unsigned char)(0xFF - (sum & 0xFF)));
+    *at = '\n';
 }
 
 std::string LocalName(const QString& name)
