@@ -723,9 +723,11 @@ bool RebindIntegerProgram(RCompile* compile, RIntegerProgram& program, const RIn
 
 [[gnu::always_inline]] inline bool RCompile::BindIntegerProgram(RIntegerProgram& program)
 {
+    // NameChangesOf of each name, but each counter once: counts only grow, so the sum moves whenever one does.
+    const bool members = currentStruct != nullptr;
     Ruint64 nameChanges = 0;
-    for (const _node* name : program.Names())
-        nameChanges += NameChangesOf(name, currentStruct);
+    for (const unsigned short counter : program.NameCounters())
+        nameChanges += RQuickList::NameChanges(counter, members);
     const RIntegerProgram::Binding binding{nameChanges,          locals,     currentStruct,
                                            enumConstants.size(), scriptMode, calculatorRun};
     return program.BoundTo(binding) || (!program.RefusedUnder(binding) && RebindIntegerProgram(this, program, binding));

@@ -273,6 +273,25 @@ const DifferentialCase kCases[] = {
      "for (i = 3; i > -3; i--)\n"
      "    n += b[i] * 10;\n",
      0, "Array index was negative."},
+    {"ConstantsOfOtherTypesAndEdgeShiftCounts",
+     // Constants of another width or sign than the operation's type, every comparison on each side of a bound,
+     // shift counts at a type's width and past it (they wrap) and narrow signed values that must be extended.
+     "local int64 i, a = 0, b = 0, c = 0;\n"
+     "local uint64 u = 3;\n"
+     "local uint w = 5;\n"
+     "local char ch = -100;\n"
+     "local uchar uc = 200;\n"
+     "for (i = -3; i < 4; i++) {\n"
+     "    a = a * 64 + (i > -2) + (i >= -1) * 2 + (i < 1) * 4 + (i <= 0) * 8 + (i == -3) * 16 + (i != 2) * 32;\n"
+     "    u = u * 5 + (u == -1) + (u > -2) * 2 + i * 0xFFFFFFFF + (u < 0x8000000000000000);\n"
+     "    w = w * 3 + (w >= 4000000000) + (w ^ -1) + (w << 31) + (w << 32) + (w >> 33) + (w > -1);\n"
+     "    b = b + (i << 62) + (i >> 65) + (i >> 63) + (i << 0);\n"
+     "    c = c * 3 + (ch >> 1) + (ch < -99) + (uc > -1) + (uc << 7) + ch * 2 + (uc >> 9) + (ch == -100);\n"
+     "    ch += 37;\n"
+     "    uc += 91;\n"
+     "}\n"
+     "Printf(\"%Ld %Lu %u %Ld %Ld\\n\", a, u, w, b, c);\n",
+     0, "4171214237923 18446513382426483826 1644169978 -5 -185664"},
     {"ElementsOfAStringThatGrowsAndIsReplaced",
      "local string s = \"1\";\n"
      "local int i, n = 0;\n"
