@@ -232,6 +232,26 @@ public:
         }
         UpdateProgressSlow(node, bytes, bytes == 0 && clockDue);
     }
+    // What calls evaluations of node would count through UpdateProgress(node, 0), counted at once while none of
+    // them is due to look at the clock and the run wants no attention; one by one otherwise.
+    void CountProgress(const _node* node, unsigned calls)
+    {
+        if (!CountProgressAtOnce(calls))
+            CountProgressSlowly(node, calls);
+    }
+    // Counts calls evaluations when UpdateProgress would do nothing else for any of them; false, counting none,
+    // when one of them would look at the clock, stand still or end the run.
+    bool CountProgressAtOnce(unsigned calls)
+    {
+        const unsigned before = progressCalls.load(std::memory_order_relaxed);
+        if (!runProgress || customFunction || loadTarget ||
+            runProgress->cancelState.load(std::memory_order_relaxed) == 1 ||
+            standStillRequest.load(std::memory_order_relaxed) != 0 ||
+            before / kProgressClockEvery != (before + calls) / kProgressClockEvery)
+            return false;
+        progressCalls.store(before + calls, std::memory_order_relaxed);
+        return true;
+    }
     // The snapshot of the open documents; with reset, each one's remembered script position becomes 0.
     void CreateFileList(int resetPositions);
     // Empties the compile for the next source (the variables too when clearVariables is set).
@@ -1183,9 +1203,15 @@ public:
     bool BindIntegerProgram(RIntegerProgram& program);
     // An integer-shaped expression through its program; false, with nothing changed, when it has none, a name is
     // not remembered yet or the program declines: the tree walk then takes it.
-    bool RunIntegerProgram(_node* node, RVariant& result, unsigned& visited, bool& readMutable);
-    // Counts the nodes an integer evaluation visited towards progress, as DoExpression would have counted them.
-    void CountIntegerNodes(const _node* node, unsigned visited, bool readMutable);
+    bool RunIntegerProgram(_node* node, Ruint64& bits, int& type, unsigned& visited, bool& readMutable);
+    // Counts the nodes an integer evaluation visited towards progress, as DoExpression would have counted them: the
+    // nodes below this one (its own count is the caller's).
+    void CountIntegerNodes(const _node* node, unsigned visited, bool readMutable)
+    {
+        CountProgress(node, visited - 1);
+        if (readMutable)
+            simpleStruct = 0;
+    }
 
     // The walkers recurse once per nesting level, and expressions nest up to the parser's limit inside every one of
     // the allowed frames: near the end of the machine stack the run ends with an error instead of a crash.
@@ -1691,6 +1717,7 @@ private:
         return calls;
     }
     void UpdateProgressSlow(const _node* node, Rint64 bytes, bool clockDue);
+    void CountProgressSlowly(const _node* node, unsigned calls);
 
     QString FormatMessage(const char* format, va_list args) const;
     QString FunctionNameOf(const _node* node) const;

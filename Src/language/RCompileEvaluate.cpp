@@ -555,8 +555,19 @@ void RCompile::WriteBackVariable(_node* node, RVariable* variable)
 
 int RCompile::DoCondition(_node* node)
 {
-    if (RVariant fast; TryIntegerExpression(node, fast, true))
-        return rvariant::LoadBits(fast) != 0;
+    // A program's bits are zero-extended: they are its truth without a value made of them.
+    unsigned visited = 1;
+    bool readMutable = false;
+    Ruint64 bits = 0;
+    int type = 0;
+    if (RunIntegerProgram(node, bits, type, visited, readMutable)) {
+        CountIntegerNodes(node, visited, readMutable);
+        return bits != 0;
+    }
+    if (RVariant walked; HasIntegerShape(node) && DoIntegerExpression(node, walked, visited, readMutable)) {
+        CountIntegerNodes(node, visited, readMutable);
+        return rvariant::LoadBits(walked) != 0;
+    }
     // A comparison that is no integer program now would not be one a moment later in DoExpression either: what
     // DoExpression does for it, without trying again (a loop's test of a string length, say).
     if (node && node->kind >= NODE_LT && node->kind <= NODE_NE) {
@@ -637,36 +648,6 @@ bool RCompile::HasIntegerShape(_node* node)
     return yes;
 }
 
-bool RCompile::TryIntegerExpression(_node* node, RVariant& result, bool countNode)
-{
-    unsigned visited = countNode ? 1 : 0;
-    bool readMutable = false;
-    if (!RunIntegerProgram(node, result, visited, readMutable) &&
-        (!HasIntegerShape(node) || !DoIntegerExpression(node, result, visited, readMutable)))
-        return false;
-    CountIntegerNodes(node, visited, readMutable);
-    return true;
-}
-
-void RCompile::CountIntegerNodes(const _node* node, unsigned visited, bool readMutable)
-{
-    // The nodes below this one count towards progress as DoExpression would have counted them: all at once, unless
-    // one of them would have looked at the clock or the run wants attention.
-    const unsigned below = visited - 1;
-    const unsigned before = progressCalls.load(std::memory_order_relaxed);
-    if (runProgress && !customFunction && !loadTarget &&
-        runProgress->cancelState.load(std::memory_order_relaxed) != 1 &&
-        standStillRequest.load(std::memory_order_relaxed) == 0 &&
-        before / kProgressClockEvery == (before + below) / kProgressClockEvery) {
-        progressCalls.store(before + below, std::memory_order_relaxed);
-    } else {
-        for (unsigned i = 0; i < below; ++i)
-            UpdateProgress(node, 0);
-    }
-    if (readMutable)
-        simpleStruct = 0;
-}
-
 namespace {
 
 // The program of node in these roles, made anew: the node has none yet, or it served other roles.
@@ -723,27 +704,40 @@ bool RebindIntegerProgram(RCompile* compile, RIntegerProgram& program, const RIn
 
 [[gnu::always_inline]] inline bool RCompile::BindIntegerProgram(RIntegerProgram& program)
 {
+    // NameChangesOf of each name, but each counter once: counts only grow, so the sum moves whenever one does.
+    const bool members = currentStruct != nullptr;
     Ruint64 nameChanges = 0;
-    for (const _node* name : program.Names())
-        nameChanges += NameChangesOf(name, currentStruct);
+    for (const unsigned short counter : program.NameCounters())
+        nameChanges += RQuickList::NameChanges(counter, members);
     const RIntegerProgram::Binding binding{nameChanges,          locals,     currentStruct,
                                            enumConstants.size(), scriptMode, calculatorRun};
     return program.BoundTo(binding) || (!program.RefusedUnder(binding) && RebindIntegerProgram(this, program, binding));
 }
 
-bool RCompile::RunIntegerProgram(_node* node, RVariant& result, unsigned& visited, bool& readMutable)
+[[gnu::always_inline]] inline bool RCompile::RunIntegerProgram(_node* node, Ruint64& bits, int& type, unsigned& visited,
+                                                               bool& readMutable)
 {
     RIntegerProgram* program = IntegerProgramOf(node, node, nullptr);
-    if (!program || !BindIntegerProgram(*program))
+    if (!program || !BindIntegerProgram(*program) || !program->Run(bits, type, visited))
         return false;
-    Ruint64 bits = 0;
-    int type = 0;
-    if (!program->Run(bits, type, visited))
-        return false;
-    result.type = type;
-    result.data.uq = bits;
     if (program->ReadsMutable())
         readMutable = true;
+    return true;
+}
+
+bool RCompile::TryIntegerExpression(_node* node, RVariant& result, bool countNode)
+{
+    unsigned visited = countNode ? 1 : 0;
+    bool readMutable = false;
+    Ruint64 bits = 0;
+    int type = 0;
+    if (RunIntegerProgram(node, bits, type, visited, readMutable)) {
+        result.type = type;
+        result.data.uq = bits;
+    } else if (!HasIntegerShape(node) || !DoIntegerExpression(node, result, visited, readMutable)) {
+        return false;
+    }
+    CountIntegerNodes(node, visited, readMutable);
     return true;
 }
 

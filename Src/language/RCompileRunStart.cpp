@@ -211,6 +211,12 @@ void RCompile::UpdateProgressSlow(const _node* node, Rint64 bytes, bool clockDue
     }
 }
 
+void RCompile::CountProgressSlowly(const _node* node, unsigned calls)
+{
+    for (unsigned i = 0; i < calls; ++i)
+        UpdateProgress(node, 0);
+}
+
 RRunContext RCompile::SaveState() const
 {
     RRunContext context;

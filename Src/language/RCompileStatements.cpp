@@ -26,6 +26,13 @@ bool RunLoopPass(RCompile* compile, _node* body)
     return compile->breakCode != 0;
 }
 
+// The innermost statement that passed the run's memory limit reports it, with its line.
+[[noreturn]] void ReportRunMemory(RCompile* compile, const _node* node)
+{
+    compile->RuntimeError(node, "Out of memory: this run would hold more than its limit of %lld MiB.",
+                          static_cast<long long>(RRunMemory::CurrentLimit() >> 20));
+}
+
 } // namespace
 
 void RCompile::RunStatementsHook(RCompile* compile, _node* statements)
@@ -52,6 +59,18 @@ void RCompile::CheckBreakpoint(const _node* node, int errorMode)
 
 int RCompile::DoStatement(_node* node, int declaration)
 {
+    // An assignment statement counts once as the statement and once as the expression it is. With no stop to offer
+    // and nothing else for progress to do, nothing comes between the two: they are counted at once.
+    if (node && node->kind == NODE_ASSIGN && !breakCode && !BreakpointPossible(node) && CountProgressAtOnce(2)) {
+        CheckMachineStack(node);
+        try {
+            if (!DoIntegerAssign(node))
+                DoAssignOp(node, false);
+        } catch (const ERunMemoryExceeded&) {
+            ReportRunMemory(this, node);
+        }
+        return 0;
+    }
     UpdateProgress(node, 0);
     CheckMachineStack(node);
     if (!node)
@@ -61,7 +80,6 @@ int RCompile::DoStatement(_node* node, int declaration)
     if (BreakpointPossible(node))
         CheckBreakpoint(node, 0);
 
-    // The innermost statement that passed the run's memory limit reports it, with its line.
     try {
         switch (node->kind) {
         case NODE_STATEMENT:
@@ -105,8 +123,7 @@ int RCompile::DoStatement(_node* node, int declaration)
             return 0;
         }
     } catch (const ERunMemoryExceeded&) {
-        RuntimeError(node, "Out of memory: this run would hold more than its limit of %lld MiB.",
-                     static_cast<long long>(RRunMemory::CurrentLimit() >> 20));
+        ReportRunMemory(this, node);
     }
 }
 

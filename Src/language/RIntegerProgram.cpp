@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -38,6 +39,14 @@ inline Ruint64 Convert(Ruint64 bits, unsigned char signShift, Ruint64 mask)
 inline Rint64 Signed(Ruint64 bits, unsigned char typeShift)
 {
     return static_cast<Rint64>(bits << typeShift) >> typeShift;
+}
+
+// Whether Convert leaves the bits of a value of type from as they are in an operation of width bytes: those of an
+// unsigned type no wider, or of a type of that width.
+bool ConvertsAsIs(int from, int width)
+{
+    const int fromWidth = WidthOf(from);
+    return fromWidth == width || (!RVariant::IsTypeSigned(from) && fromWidth < width);
 }
 
 // An array element's bits, zero-extended: a copy of a fixed width is a load, one of a width known only at run time
@@ -87,6 +96,9 @@ RIntegerProgram::RIntegerProgram(_node* node, _node* expression, bool integerSha
         CollectNames(root, 0);
         nodeCount = usable ? CountNodes(root) : 0;
     }
+    for (const _node* name : names)
+        if (std::find(counters.begin(), counters.end(), name->nameCounter) == counters.end())
+            counters.push_back(name->nameCounter);
 }
 
 int RIntegerProgram::OperationType(int kind, int left, int right, int calculatorRun)
@@ -305,6 +317,7 @@ int RIntegerProgram::Emit(_node* node, const std::vector<int>& types, size_t& na
         operation.mask = MaskOf(common);
         operation.typeShift = static_cast<unsigned char>(64 - 8 * WidthOf(common));
         operation.isSigned = RVariant::IsTypeSigned(common);
+        MakePlain(operation, left, right);
         operations.push_back(operation);
         return kInt;
     }
@@ -351,8 +364,80 @@ int RIntegerProgram::Emit(_node* node, const std::vector<int>& types, size_t& na
     operation.isSigned = RVariant::IsTypeSigned(type);
     operation.leftShift = SignShiftOf(left);
     operation.rightShift = SignShiftOf(right);
+    MakePlain(operation, left, right);
     operations.push_back(operation);
     return type;
+}
+
+void RIntegerProgram::MakePlain(Operation& operation, int left, int right)
+{
+    // The plain codes come in the order of the sources, the arithmetic ones six to a source.
+    static_assert(kPlainAddConstant == kPlainAdd + 6 * int(kFromConstant) &&
+                  kPlainAddName == kPlainAdd + 6 * int(kFromName) && kPlainBitXor == kPlainAdd + 5);
+    static_assert(kCompareSignedName == kCompareSigned + int(kFromName) &&
+                  kCompareUnsignedConstant == kCompareUnsigned + int(kFromConstant));
+    const int width = (64 - operation.typeShift) / 8;
+    const bool constant = operation.rightSource == kFromConstant;
+    if (!ConvertsAsIs(left, width) || !(constant || ConvertsAsIs(right, width)))
+        return;
+    const int source = operation.rightSource;
+    int index = 0;
+    switch (operation.code) {
+    case kCompare: {
+        unsigned outcomes = 0;
+        for (int compared = -1; compared <= 1; ++compared)
+            outcomes |= unsigned(ComparisonResult(operation.kind, compared)) << (compared + 1);
+        operation.kind = int(outcomes);
+        if (constant) {
+            operation.value = Convert(operation.value, operation.rightShift, operation.mask);
+            if (operation.isSigned)
+                operation.value = static_cast<Ruint64>(Signed(operation.value, operation.typeShift));
+        }
+        operation.code = static_cast<Code>((operation.isSigned ? kCompareSigned : kCompareUnsigned) + source);
+        return;
+    }
+    case kShiftLeft:
+    case kShiftRight: {
+        if (!constant)
+            return;
+        const int n =
+            static_cast<int>(static_cast<quint32>(Convert(operation.value, operation.rightShift, 0xFFFFFFFFu)));
+        if (operation.code == kShiftLeft) {
+            // A count the tree walk refuses, or one that clears every bit, stays with the general form.
+            if (n < 0 || n >= 64 || n > 8 * width)
+                return;
+            operation.value = Ruint64(n);
+            operation.code = kShiftLeftConstant;
+        } else {
+            operation.value = Ruint64(n & (width <= 4 ? 31 : 63));
+            operation.code = operation.isSigned ? kShiftRightSignedConstant : kShiftRightUnsignedConstant;
+        }
+        return;
+    }
+    case kAdd:
+        index = 0;
+        break;
+    case kSubtract:
+        index = 1;
+        break;
+    case kMultiply:
+        index = 2;
+        break;
+    case kBitAnd:
+        index = 3;
+        break;
+    case kBitOr:
+        index = 4;
+        break;
+    case kBitXor:
+        index = 5;
+        break;
+    default:
+        return;
+    }
+    if (constant)
+        operation.value = Convert(operation.value, operation.rightShift, operation.mask);
+    operation.code = static_cast<Code>(kPlainAdd + 6 * source + index);
 }
 
 int RIntegerProgram::EmitRightOperand(_node* node, const std::vector<int>& types, size_t& nameIndex,
@@ -418,6 +503,57 @@ inline bool RIntegerProgram::RightOperand(const Operation& operation, Ruint64* r
     }
 }
 
+template <RIntegerProgram::Source source>
+[[gnu::always_inline]] inline bool RIntegerProgram::PlainRight(const Operation& operation, Ruint64* registers, int& top,
+                                                               Ruint64& bits) const
+{
+    if constexpr (source == kFromRegister) {
+        bits = registers[top--];
+        return true;
+    } else if constexpr (source == kFromConstant) {
+        bits = operation.value;
+        return true;
+    } else {
+        return Load(operation.value, operation.rightType, operation.rightWidth, bits);
+    }
+}
+
+template <RIntegerProgram::Source source, class Combine>
+[[gnu::always_inline]] inline bool RIntegerProgram::Plain(const Operation& operation, Ruint64* registers, int& top,
+                                                          Combine combine) const
+{
+    Ruint64 right;
+    if (!PlainRight<source>(operation, registers, top, right))
+        return false;
+    registers[top] = combine(registers[top], right) & operation.mask;
+    return true;
+}
+
+template <RIntegerProgram::Source source>
+[[gnu::always_inline]] inline bool RIntegerProgram::CompareSigned(const Operation& operation, Ruint64* registers,
+                                                                  int& top) const
+{
+    Ruint64 right;
+    if (!PlainRight<source>(operation, registers, top, right))
+        return false;
+    const Rint64 x = Signed(registers[top], operation.typeShift);
+    const Rint64 y = source == kFromConstant ? static_cast<Rint64>(right) : Signed(right, operation.typeShift);
+    registers[top] = (unsigned(operation.kind) >> ((x > y) - (x < y) + 1)) & 1;
+    return true;
+}
+
+template <RIntegerProgram::Source source>
+[[gnu::always_inline]] inline bool RIntegerProgram::CompareUnsigned(const Operation& operation, Ruint64* registers,
+                                                                    int& top) const
+{
+    Ruint64 y;
+    if (!PlainRight<source>(operation, registers, top, y))
+        return false;
+    const Ruint64 x = registers[top];
+    registers[top] = (unsigned(operation.kind) >> ((x > y) - (x < y) + 1)) & 1;
+    return true;
+}
+
 bool RIntegerProgram::Run(Ruint64& bits, int& type, unsigned& visited) const
 {
     Ruint64 registers[kMaxDepth + 1];
@@ -469,6 +605,112 @@ bool RIntegerProgram::Run(Ruint64& bits, int& type, unsigned& visited) const
                 static_cast<const unsigned char*>(array->data.p) + size_t(index) * operation.width, operation.width);
             break;
         }
+        case kPlainAdd:
+            if (!Plain<kFromRegister>(operation, registers, top, std::plus<Ruint64>()))
+                return false;
+            break;
+        case kPlainSubtract:
+            if (!Plain<kFromRegister>(operation, registers, top, std::minus<Ruint64>()))
+                return false;
+            break;
+        case kPlainMultiply:
+            if (!Plain<kFromRegister>(operation, registers, top, std::multiplies<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitAnd:
+            if (!Plain<kFromRegister>(operation, registers, top, std::bit_and<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitOr:
+            if (!Plain<kFromRegister>(operation, registers, top, std::bit_or<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitXor:
+            if (!Plain<kFromRegister>(operation, registers, top, std::bit_xor<Ruint64>()))
+                return false;
+            break;
+        case kPlainAddConstant:
+            if (!Plain<kFromConstant>(operation, registers, top, std::plus<Ruint64>()))
+                return false;
+            break;
+        case kPlainSubtractConstant:
+            if (!Plain<kFromConstant>(operation, registers, top, std::minus<Ruint64>()))
+                return false;
+            break;
+        case kPlainMultiplyConstant:
+            if (!Plain<kFromConstant>(operation, registers, top, std::multiplies<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitAndConstant:
+            if (!Plain<kFromConstant>(operation, registers, top, std::bit_and<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitOrConstant:
+            if (!Plain<kFromConstant>(operation, registers, top, std::bit_or<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitXorConstant:
+            if (!Plain<kFromConstant>(operation, registers, top, std::bit_xor<Ruint64>()))
+                return false;
+            break;
+        case kPlainAddName:
+            if (!Plain<kFromName>(operation, registers, top, std::plus<Ruint64>()))
+                return false;
+            break;
+        case kPlainSubtractName:
+            if (!Plain<kFromName>(operation, registers, top, std::minus<Ruint64>()))
+                return false;
+            break;
+        case kPlainMultiplyName:
+            if (!Plain<kFromName>(operation, registers, top, std::multiplies<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitAndName:
+            if (!Plain<kFromName>(operation, registers, top, std::bit_and<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitOrName:
+            if (!Plain<kFromName>(operation, registers, top, std::bit_or<Ruint64>()))
+                return false;
+            break;
+        case kPlainBitXorName:
+            if (!Plain<kFromName>(operation, registers, top, std::bit_xor<Ruint64>()))
+                return false;
+            break;
+        case kShiftLeftConstant:
+            registers[top] = (registers[top] << operation.value) & operation.mask;
+            break;
+        case kShiftRightSignedConstant:
+            registers[top] =
+                static_cast<Ruint64>(Signed(registers[top], operation.typeShift) >> operation.value) & operation.mask;
+            break;
+        case kShiftRightUnsignedConstant:
+            registers[top] >>= operation.value;
+            break;
+        case kCompareSigned:
+            if (!CompareSigned<kFromRegister>(operation, registers, top))
+                return false;
+            break;
+        case kCompareSignedConstant:
+            if (!CompareSigned<kFromConstant>(operation, registers, top))
+                return false;
+            break;
+        case kCompareSignedName:
+            if (!CompareSigned<kFromName>(operation, registers, top))
+                return false;
+            break;
+        case kCompareUnsigned:
+            if (!CompareUnsigned<kFromRegister>(operation, registers, top))
+                return false;
+            break;
+        case kCompareUnsignedConstant:
+            if (!CompareUnsigned<kFromConstant>(operation, registers, top))
+                return false;
+            break;
+        case kCompareUnsignedName:
+            if (!CompareUnsigned<kFromName>(operation, registers, top))
+                return false;
+            break;
         case kCompare: {
             Ruint64 right;
             if (!RightOperand(operation, registers, top, right))

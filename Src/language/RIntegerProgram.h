@@ -47,6 +47,9 @@ public:
     // plain name as target.
     bool Usable() const { return usable; }
     const std::vector<_node*>& Names() const { return names; }
+    // The distinct change counters of the names (RQuickList::NameCounter): a binding's name changes sum these.
+    // No name of a usable program has a member, so only the frame's scope decides whether members count.
+    const std::vector<unsigned short>& NameCounters() const { return counters; }
     bool BoundTo(const Binding& binding) const { return bound && this->binding == binding; }
     // Binds the names (in the order of Names) to their variables and types the operations for the variables' value
     // types; false, leaving the program unbound, when a value is no integer.
@@ -118,6 +121,38 @@ private:
         kJumpIfTrue,
         kTruth,
         kElement,
+        // The plain forms: no operand needs converting to the operation's type, a constant right operand was
+        // converted when the program was typed. The right operand is the next register, a constant or a name.
+        kPlainAdd,
+        kPlainSubtract,
+        kPlainMultiply,
+        kPlainBitAnd,
+        kPlainBitOr,
+        kPlainBitXor,
+        kPlainAddConstant,
+        kPlainSubtractConstant,
+        kPlainMultiplyConstant,
+        kPlainBitAndConstant,
+        kPlainBitOrConstant,
+        kPlainBitXorConstant,
+        kPlainAddName,
+        kPlainSubtractName,
+        kPlainMultiplyName,
+        kPlainBitAndName,
+        kPlainBitOrName,
+        kPlainBitXorName,
+        // Shifts by a constant count the tree walk accepts; value holds the count as the processor takes it.
+        kShiftLeftConstant,
+        kShiftRightSignedConstant,
+        kShiftRightUnsignedConstant,
+        // Comparisons whose operands need no converting; kind holds the outcomes for less, equal and greater as
+        // bits 0-2, a constant right operand is converted (and sign-extended for a signed comparison).
+        kCompareSigned,
+        kCompareSignedConstant,
+        kCompareSignedName,
+        kCompareUnsigned,
+        kCompareUnsignedConstant,
+        kCompareUnsignedName,
     };
 
     // One operation; the operands are the top registers, the result replaces them.
@@ -140,6 +175,18 @@ private:
         Ruint64 value = 0;           // a constant's bits; a local's (or an element's array's) index into variables
     };
 
+    // Turns a typed binary operation or comparison into its plain form where one applies.
+    static void MakePlain(Operation& operation, int left, int right);
+    // The right operand of a plain operation from where its code says (Plain, PlainConstant, PlainName).
+    template <Source source>
+    bool PlainRight(const Operation& operation, Ruint64* registers, int& top, Ruint64& bits) const;
+    // A plain operation on the top register and that operand.
+    template <Source source, class Combine>
+    bool Plain(const Operation& operation, Ruint64* registers, int& top, Combine combine) const;
+    // A plain comparison of the top register with that operand, signed or unsigned as its code says.
+    template <Source source> bool CompareSigned(const Operation& operation, Ruint64* registers, int& top) const;
+    template <Source source> bool CompareUnsigned(const Operation& operation, Ruint64* registers, int& top) const;
+
     void CollectNames(_node* node, int depth);
     // Appends the operations of node; returns its type, or -1 when the tree cannot be typed.
     int Emit(_node* node, const std::vector<int>& types, size_t& nameIndex, int& depth, int& deepest);
@@ -158,6 +205,7 @@ private:
     bool usable = true;
     unsigned nodeCount = 0;
     std::vector<_node*> names;
+    std::vector<unsigned short> counters;
     std::vector<RVariable*> variables;
     std::vector<int> nameTypes;
     std::vector<Operation> operations;

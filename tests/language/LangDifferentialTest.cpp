@@ -273,6 +273,25 @@ const DifferentialCase kCases[] = {
      "for (i = 3; i > -3; i--)\n"
      "    n += b[i] * 10;\n",
      0, "Array index was negative."},
+    {"ConstantsOfOtherTypesAndEdgeShiftCounts",
+     // Constants of another width or sign than the operation's type, every comparison on each side of a bound,
+     // shift counts at a type's width and past it (they wrap) and narrow signed values that must be extended.
+     "local int64 i, a = 0, b = 0, c = 0;\n"
+     "local uint64 u = 3;\n"
+     "local uint w = 5;\n"
+     "local char ch = -100;\n"
+     "local uchar uc = 200;\n"
+     "for (i = -3; i < 4; i++) {\n"
+     "    a = a * 64 + (i > -2) + (i >= -1) * 2 + (i < 1) * 4 + (i <= 0) * 8 + (i == -3) * 16 + (i != 2) * 32;\n"
+     "    u = u * 5 + (u == -1) + (u > -2) * 2 + i * 0xFFFFFFFF + (u < 0x8000000000000000);\n"
+     "    w = w * 3 + (w >= 4000000000) + (w ^ -1) + (w << 31) + (w << 32) + (w >> 33) + (w > -1);\n"
+     "    b = b + (i << 62) + (i >> 65) + (i >> 63) + (i << 0);\n"
+     "    c = c * 3 + (ch >> 1) + (ch < -99) + (uc > -1) + (uc << 7) + ch * 2 + (uc >> 9) + (ch == -100);\n"
+     "    ch += 37;\n"
+     "    uc += 91;\n"
+     "}\n"
+     "Printf(\"%Ld %Lu %u %Ld %Ld\\n\", a, u, w, b, c);\n",
+     0, "4171214237923 18446513382426483826 1644169978 -5 -185664"},
     {"ElementsOfAStringThatGrowsAndIsReplaced",
      "local string s = \"1\";\n"
      "local int i, n = 0;\n"
@@ -353,6 +372,88 @@ TEST(LangDifferentialDebugger, SteppingSeesTheSameValuesAtTheSameLines)
     const auto bodyStops = std::count_if(withPrograms.begin(), withPrograms.end(),
                                          [](const std::string& stop) { return stop.rfind("4@1", 0) == 0; });
     EXPECT_GE(bodyStops, 6);
+}
+
+// A breakpoint marked while a loop runs stops at its statement from that pass on, before the statement runs: here
+// an assignment that is offered on its own, not as an element of a block.
+class MarkingBreakpoints : public WatchingBreakpoints
+{
+public:
+    MarkingBreakpoints() : WatchingBreakpoints({"i", "s"}) { fStepMode.store(0); }
+
+    void CheckBreakpoint(RCompile* compile, const _node* node, int errorMode) override
+    {
+        WatchingBreakpoints::CheckBreakpoint(compile, node, errorMode);
+        if (stops.back().find(" i=4:2 ") != std::string::npos)
+            Mark(compile, 5);
+    }
+
+    static void Mark(RCompile* compile, int line)
+    {
+        for (_node* node = compile->firstNode; node; node = node->next)
+            if ((node->line & kNodeStatementMark) && R_NodeLine(node) == line)
+                R_SetNodeBreakpoint(node, true);
+    }
+};
+
+std::vector<std::string> MarkDuringTheLoop(bool programs)
+{
+    TemplateTestDriver driver;
+    driver.compile.useIntegerPrograms = programs;
+    TemplateRunOptions options;
+    options.run = false;
+    const TemplateRun compiled = driver.Run("local int i, j, s = 0;\n"
+                                            "for (i = 0; i < 6; i++) {\n"
+                                            "    j = i * 2;\n"
+                                            "    if (j >= 0)\n"
+                                            "        s += j + 1;\n"
+                                            "}\n",
+                                            options);
+    EXPECT_EQ(compiled.compileResult, 0) << compiled.output.toStdString();
+    MarkingBreakpoints control;
+    MarkingBreakpoints::Mark(&driver.compile, 3);
+    driver.compile.breakpointControl = &control;
+    EXPECT_EQ(driver.compile.Start(), 0);
+    driver.compile.breakpointControl = nullptr;
+    return control.stops;
+}
+
+TEST(LangDifferentialDebugger, ABreakpointMarkedInTheMiddleOfALoopStopsFromThatPassOn)
+{
+    const std::vector<std::string> withPrograms = MarkDuringTheLoop(true);
+    EXPECT_EQ(withPrograms, MarkDuringTheLoop(false));
+    std::vector<std::string> assignments;
+    for (const std::string& stop : withPrograms)
+        if (stop.rfind("5@", 0) == 0)
+            assignments.push_back(stop.substr(stop.find(' ') + 1));
+    // The pass with i at 2 marks the sum's line: it stops there in that pass and the three after it, each time
+    // before the sum grows.
+    EXPECT_EQ(assignments, (std::vector<std::string>{"i=4:2 s=4:4", "i=4:3 s=4:9", "i=4:4 s=4:16", "i=4:5 s=4:25"}));
+}
+
+// A long loop over integers ends at the step budget as a cancel would end it, after as many evaluations whichever
+// way its expressions run: the statements count the nodes they ran.
+TEST(LangDifferentialProgress, ALongLoopIsCancelledAfterTheSameCount)
+{
+    Rint64 reached[2] = {0, 0};
+    for (int programs = 0; programs < 2; ++programs) {
+        SCOPED_TRACE(programs);
+        TemplateTestDriver driver;
+        driver.compile.useIntegerPrograms = programs != 0;
+        driver.compile.stepBudget = Rint64(1) << 20;
+        const TemplateRun run = driver.Run("local int64 i, s = 0;\n"
+                                           "for (i = 0; i < 1000000000; i++) s += i * 3;\n");
+        gProgressMain->cancelState.store(0);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("Line 2: Cancelled by user."))) << run.output.toStdString();
+        const RVariable* i = driver.compile.FindVariable(driver.compile.variables.get(), "i", -1);
+        ASSERT_TRUE(i && i->value);
+        reached[programs] = i->value->data.q;
+    }
+    // Nine evaluations a pass: three for the test, two for the statement, three below it and one for the step.
+    // Where the budget's first step falls depends on a count the process shares, so a run may end up to a step of
+    // 1,024 evaluations early.
+    for (const Rint64 passes : reached)
+        EXPECT_NEAR(double(passes), double(Rint64(1) << 20) / 9, 1024.0 / 9 + 2);
 }
 
 // The results grid runs a read function of each record: a loop over the record's members in a helper function, and
