@@ -8,6 +8,7 @@
 #include "REditZyq.h"
 #include "RHighlight.h"
 #include "RInterface.h"
+#include "RLinefeeds.h"
 #include "RList.h"
 #include "RSymbolTable.h"
 #include "RSyntax.h"
@@ -260,6 +261,11 @@ void FigureScreenPass()
         ++gMisses;
         return;
     }
+    // The same screen on both: while the big log's lines are still counted, its middle shows as long rows cut from
+    // the bytes not yet counted, a hundred times the bytes of a screen of its lines.
+    for (TFormEdit* document : {big, small})
+        if (RLinefeeds* lines = document->GetLinefeeds())
+            lines->WaitForScan();
     REditZyq* bigEditor = Prepare(big);
     REditZyq* smallEditor = Prepare(small);
     double bigTime = 1e9, smallTime = 1e9;
