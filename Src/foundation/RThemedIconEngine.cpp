@@ -3,6 +3,7 @@
 #include "RColor.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <atomic>
@@ -110,8 +111,13 @@ QList<QSize> RThemedIconEngine::availableSizes(QIcon::Mode mode, QIcon::State st
 
 bool RThemedIconEngine::isNull()
 {
-    Decode();
-    return fLight.isNull();
+    // Layouts ask this of every tool button and tab they size, drawing none of them: an image's header answers.
+    if (!fLight.isNull())
+        return false;
+    for (const PendingFile& file : std::as_const(fPending))
+        if (QImageReader(file.name).canRead())
+            return false;
+    return true;
 }
 
 QString RThemedIconEngine::key() const

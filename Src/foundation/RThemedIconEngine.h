@@ -8,8 +8,8 @@
 // Which one is drawn is asked each time the icon is painted, so every action, tool button and menu follows a theme
 // switch at its next repaint without being given its icon again. Images without a twin, and those whose name carries no
 // size (the status fields, which pick their two names themselves), draw as they are.
-// Files are decoded when the icon is first asked anything: a run without a window builds every action's icon and
-// never draws one.
+// Files are decoded when the icon is first asked anything but whether it is null: a run without a window builds
+// every action's icon and never draws one.
 class RThemedIconEngine : public QIconEngine
 {
 public:

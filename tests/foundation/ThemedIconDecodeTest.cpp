@@ -1,6 +1,7 @@
 #include "RThemedIconEngine.h"
 
 #include <QColor>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -38,18 +39,20 @@ struct QuestionCase
 {
     const char* name;
     Question ask;
+    bool decodes; // whether the answer needs the images themselves
 };
 
 const QuestionCase kQuestions[] = {
-    {"isNull", [](QIcon& icon) { return QString::number(icon.isNull()); }},
-    {"pixmap", [](QIcon& icon) { return ImageText(icon.pixmap(QSize(16, 16)).toImage()); }},
-    {"largerPixmap", [](QIcon& icon) { return ImageText(icon.pixmap(QSize(32, 32)).toImage()); }},
+    {"isNull", [](QIcon& icon) { return QString::number(icon.isNull()); }, false},
+    {"pixmap", [](QIcon& icon) { return ImageText(icon.pixmap(QSize(16, 16)).toImage()); }, true},
+    {"largerPixmap", [](QIcon& icon) { return ImageText(icon.pixmap(QSize(32, 32)).toImage()); }, true},
     {"actualSize",
      [](QIcon& icon) {
          const QSize size = icon.actualSize(QSize(64, 64));
          return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-     }},
-    {"availableSizes", [](QIcon& icon) { return SizesText(icon.availableSizes()); }},
+     },
+     true},
+    {"availableSizes", [](QIcon& icon) { return SizesText(icon.availableSizes()); }, true},
     {"paint",
      [](QIcon& icon) {
          QImage canvas(20, 20, QImage::Format_ARGB32);
@@ -58,7 +61,8 @@ const QuestionCase kQuestions[] = {
          icon.paint(&painter, QRect(2, 2, 16, 16));
          painter.end();
          return ImageText(canvas.copy(2, 2, 16, 16));
-     }},
+     },
+     true},
 };
 
 class ThemedIconDecode : public ::testing::TestWithParam<QuestionCase>
@@ -104,7 +108,7 @@ protected:
     QString large;
 };
 
-TEST_P(ThemedIconDecode, FilesAreDecodedAtTheFirstQuestionAndAnswerAsIfAtOnce)
+TEST_P(ThemedIconDecode, FilesAreDecodedAtTheFirstQuestionThatNeedsThemAndAnswerAsIfAtOnce)
 {
     const int before = RThemedIconEngine::DecodedFiles();
     RThemedIconEngine* engine = Themed({small, large});
@@ -115,23 +119,31 @@ TEST_P(ThemedIconDecode, FilesAreDecodedAtTheFirstQuestionAndAnswerAsIfAtOnce)
     QIcon copy(copied);
     EXPECT_EQ(RThemedIconEngine::DecodedFiles(), before) << "decoded while the icon was only being built";
 
+    const int perFile = GetParam().decodes ? 1 : 0;
     QIcon reference = Reference({small, large});
     EXPECT_EQ(GetParam().ask(icon), GetParam().ask(reference));
-    EXPECT_EQ(RThemedIconEngine::DecodedFiles(), before + 2);
+    EXPECT_EQ(RThemedIconEngine::DecodedFiles(), before + 2 * perFile);
     GetParam().ask(icon);
-    EXPECT_EQ(RThemedIconEngine::DecodedFiles(), before + 2) << "decoded again";
+    EXPECT_EQ(RThemedIconEngine::DecodedFiles(), before + 2 * perFile) << "decoded again";
 
     QIcon copyReference = Reference({small, large, small});
     EXPECT_EQ(GetParam().ask(copy), GetParam().ask(copyReference));
-    EXPECT_EQ(RThemedIconEngine::DecodedFiles(), before + 5);
+    EXPECT_EQ(RThemedIconEngine::DecodedFiles(), before + 5 * perFile);
 }
 
-TEST_P(ThemedIconDecode, AMissingFileIsANullIcon)
+TEST_P(ThemedIconDecode, AMissingFileOrOneThatIsNoImageIsANullIcon)
 {
-    QIcon icon(Themed({folder.filePath(QStringLiteral("missing_16.png"))}));
-    QIcon reference;
-    EXPECT_EQ(GetParam().ask(icon), GetParam().ask(reference));
-    EXPECT_TRUE(icon.isNull());
+    QFile text(folder.filePath(QStringLiteral("notes_16.png")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an image\n");
+    text.close();
+    for (const QString& name : {QStringLiteral("missing_16.png"), QStringLiteral("notes_16.png")}) {
+        SCOPED_TRACE(name.toStdString());
+        QIcon icon(Themed({folder.filePath(name)}));
+        QIcon reference;
+        EXPECT_EQ(GetParam().ask(icon), GetParam().ask(reference));
+        EXPECT_TRUE(icon.isNull());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, ThemedIconDecode, ::testing::ValuesIn(kQuestions),
