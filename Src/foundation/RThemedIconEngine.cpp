@@ -13,6 +13,19 @@ namespace {
 
 std::atomic<int> gDecodedFiles{0};
 
+// The images are the program's own PNG files, which their signature tells; the image reader, which probes every
+// format it knows, answers for anything else.
+bool CanDecode(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.read(8) == QByteArrayLiteral("\x89PNG\r\n\x1a\n"))
+        return true;
+    file.close();
+    return QImageReader(fileName).canRead();
+}
+
 } // namespace
 
 RThemedIconEngine::RThemedIconEngine(const RThemedIconEngine& other)
@@ -115,7 +128,7 @@ bool RThemedIconEngine::isNull()
     if (!fLight.isNull())
         return false;
     for (const PendingFile& file : std::as_const(fPending))
-        if (QImageReader(file.name).canRead())
+        if (CanDecode(file.name))
             return false;
     return true;
 }
