@@ -94,7 +94,7 @@ protected:
     }
 
     // As the icon plugin makes one: the engine is given the files before any icon holds it (QIcon::addFile on an
-    // icon asks isNull first, which decodes).
+    // icon asks isNull first).
     static RThemedIconEngine* Themed(const QStringList& paths)
     {
         auto* engine = new RThemedIconEngine;
