@@ -82,12 +82,13 @@ TEST_F(SelectionXvfb, HexCopyPasteSelectBarAndInsertBytes)
     const QStringList before = VisibleWindows(display);
     Keys(display, {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"),
                    QStringLiteral("9"), QStringLiteral("Return")});
-    EXPECT_TRUE(WaitFor([&] { return VisibleWindows(display).size() == before.size() + 1; }, kStepMs))
-        << "no error box";
+    // Told by the keyboard it takes: a count of windows is thrown off by any other that shows or goes meanwhile.
+    const QString box = NewWindowWithKeyboard(display, before);
+    ASSERT_FALSE(box.isEmpty()) << "no error box";
     EXPECT_EQ(WindowsNamed(display, QStringLiteral("Insert Bytes")).size(), 1);
     Shot(display, QStringLiteral("selection-insert-error.png"));
     Keys(display, {QStringLiteral("Escape")});
-    EXPECT_TRUE(WaitFor([&] { return VisibleWindows(display).size() == before.size(); }, kStepMs));
+    EXPECT_TRUE(WindowGone(display, box));
     EXPECT_EQ(WindowsNamed(display, QStringLiteral("Insert Bytes")).size(), 1);
     Keys(display, {QStringLiteral("Escape")});
     EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Insert Bytes")).isEmpty(); }, kStepMs));

@@ -159,12 +159,14 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
     EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Custom Width")).size() == 1; }, kStepMs));
     const QStringList before = VisibleWindows(display);
     Keys(display, {"ctrl+a", "9", "9", "9", "9", "9", "Return"});
-    EXPECT_TRUE(WaitFor([&] { return VisibleWindows(display).size() == before.size() + 1; }, kStepMs))
-        << "no error box";
+    // Told by the keyboard it takes: a count of windows is thrown off by any other that shows or goes meanwhile
+    // (the menu's popups may still be up when the list is taken).
+    const QString box = NewWindowWithKeyboard(display, before);
+    ASSERT_FALSE(box.isEmpty()) << "no error box";
     Shot(display, QStringLiteral("view-custom-width-error.png"));
     EXPECT_EQ(WindowsNamed(display, QStringLiteral("Custom Width")).size(), 1);
     Keys(display, {"Escape"});
-    EXPECT_TRUE(WaitFor([&] { return VisibleWindows(display).size() == before.size(); }, kStepMs));
+    EXPECT_TRUE(WindowGone(display, box));
     Keys(display, {"Escape"});
     EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Custom Width")).isEmpty(); }, kStepMs));
     Focus(display);
