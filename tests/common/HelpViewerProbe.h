@@ -14,9 +14,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace helpprobe {
@@ -72,8 +75,21 @@ inline int UnreadInput(qint64 pid)
     return count;
 }
 
+// Whether the process has ended as its parent sees it: all of its threads gone, when a pidfd of it reads. The
+// main thread shows as a zombie in /proc while the others are still ending, and the parent's QProcess may then
+// still find it running.
 inline bool Gone(qint64 pid)
 {
+    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd >= 0) {
+        pollfd ended{fd, POLLIN, 0};
+        const bool gone = ::poll(&ended, 1, 0) == 1;
+        ::close(fd);
+        return gone;
+    }
+    if (errno == ESRCH)
+        return true;
+    // A kernel without pidfds: the main thread's state.
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return true;
