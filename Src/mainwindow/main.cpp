@@ -105,8 +105,11 @@ int main(int argc, char* argv[])
     RApplication application(argc, argv, !noInterface);
     QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
     Trace("-Platform:'%s'", qPrintable(QGuiApplication::platformName()));
-    // The toolkit set the character classes from the environment; the byte functions expect the C ones.
+    // The toolkit set the character classes and the number format from the environment; the byte functions
+    // expect the C character classes, and the language reads and prints numbers (Atof, SScanf, Printf) with a
+    // decimal point whatever the user's locale.
     std::setlocale(LC_CTYPE, "C");
+    std::setlocale(LC_NUMERIC, "C");
     Trace("-InstallFonts...");
     application.InstallFonts();
     gConfig->CreateDefaultFonts();

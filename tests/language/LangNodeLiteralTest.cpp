@@ -1,6 +1,8 @@
+#include "CommaLocale.h"
 #include "NodeTestSupport.h"
 #include "RTypeNames.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -123,12 +125,15 @@ TEST_F(LangNodeLiteral, FloatLiteralsBeyondSinglePrecisionBecomeInfinite)
 
 TEST_F(LangNodeLiteral, FloatingLiteralsIgnoreTheUserLocale)
 {
+    const CommaLocale comma;
+    if (comma.Name().empty())
+        GTEST_SKIP() << "no locale with a decimal comma, nor localedef and its sources";
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    // A locale whose decimal separator is a comma, when the system has one.
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, comma.Name().c_str()), nullptr);
+    const std::string separator = std::localeconv()->decimal_point;
     const RVariant* constant = ConstantOf(AddFloatConstant("1.5"));
     std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_EQ(separator, ",");
     ASSERT_NE(constant, nullptr);
     EXPECT_EQ(constant->data.d, 1.5);
 }

@@ -2,6 +2,8 @@
 // with its script's exit code, and bad input fails loudly on stderr with a failing status, touching nothing.
 
 #include "ChildSandbox.h"
+#include "CommaLocale.h"
+#include "TestEnv.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -50,6 +52,25 @@ TEST(HeadlessRun, TemplateThenScriptEndWithTheScriptsExitCode)
     QFile input(data);
     ASSERT_TRUE(input.open(QIODevice::ReadOnly));
     EXPECT_EQ(input.readAll(), Counting(256));
+}
+
+// A user whose locale writes numbers with a decimal comma runs the same scripts: what the language reads and
+// prints of numbers does not change with it.
+TEST(HeadlessRun, NumbersKeepTheirPointUnderACommaLocale)
+{
+    const CommaLocale comma;
+    if (comma.Name().empty())
+        GTEST_SKIP() << "no locale with a decimal comma, nor localedef and its sources";
+    const ScopedEnv all("LC_ALL", comma.Name().c_str());
+    ChildSandbox box;
+    box.Write(QStringLiteral("s.bin"), Counting(16));
+    box.Write(QStringLiteral("numbers.zsc"), "local double d; local int n = SScanf(\"2.25\", \"%lf\", d);\n"
+                                             "Printf(\"%f|%g|%d|%g\\n\", Atof(\"  3.5e2xyz\"), 0.5, n, d);\n");
+    const ChildRun run =
+        box.Run({QStringLiteral("-noui"), QStringLiteral("s.bin"), QStringLiteral("-script:numbers.zsc")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.OutLines().contains(QStringLiteral("350.000000|0.5|1|2.25"))) << run.out.toStdString();
 }
 
 struct BadInputCase
