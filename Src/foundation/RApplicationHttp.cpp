@@ -26,6 +26,15 @@ int gHttpTimeout = RApplication::kHttpDefaultTimeout;
 // A file answer is moved to its file in pieces of this size.
 constexpr qint64 kFilePiece = 256 * 1024;
 
+// At most max of the bytes the reply holds. QIODevice::read(max) makes room for max bytes before it reads, so a
+// generous limit (the room left for an answer, up to tens of megabytes) would be allocated for every piece that
+// arrives.
+QByteArray ReadHeld(QNetworkReply* reply, qint64 max)
+{
+    const qint64 count = std::min(max, reply->bytesAvailable());
+    return count > 0 ? reply->read(count) : QByteArray();
+}
+
 // Whether the target is something other than a plain file (a device): written directly, never replaced.
 bool IsSpecialFile(const QString& fileName)
 {
@@ -130,7 +139,7 @@ void RApplication::TakeReplyBytesToFile(QNetworkReply* reply)
     fHttpFileHeldPeak = std::max(fHttpFileHeldPeak, reply->bytesAvailable());
     QByteArray piece;
     while (reply->bytesAvailable() > 0) {
-        piece = reply->read(kFilePiece);
+        piece = ReadHeld(reply, kFilePiece);
         if (piece.isEmpty())
             break;
         if (fHttpFile->write(piece) != piece.size()) {
@@ -166,7 +175,7 @@ void RApplication::TakeReplyBytes(QNetworkReply* reply)
         return;
     const qint64 room = fHttpLimit - fHttpAnswer.size();
     if (room > 0)
-        fHttpAnswer += reply->read(room);
+        fHttpAnswer += ReadHeld(reply, room);
     if (fHttpAnswer.size() >= fHttpLimit && fHttpWaitState == 0)
         fHttpWaitState = 1; // the rest is not read
 }
@@ -330,7 +339,7 @@ void RApplication::On_HttpReadyReadDelay()
         return;
     const qint64 room = kHttpDelayLimit - fDelayAnswer.size();
     if (room > 0)
-        fDelayAnswer += reply->read(room);
+        fDelayAnswer += ReadHeld(reply, room);
     if (fDelayAnswer.size() >= kHttpDelayLimit)
         reply->abort(); // finished follows; the cut answer is delivered and judged by its receiver
 }
@@ -344,7 +353,7 @@ void RApplication::On_HttpFinishedDelay()
         fPendingDelayReply = nullptr;
         const qint64 room = kHttpDelayLimit - fDelayAnswer.size();
         if (room > 0 && reply->isOpen())
-            fDelayAnswer += reply->read(room);
+            fDelayAnswer += ReadHeld(reply, room);
         QByteArray answer;
         answer.swap(fDelayAnswer);
         // A failed transfer (a connection closed before the announced length, a refused redirect) delivers nothing:
