@@ -42,7 +42,9 @@ protected:
 struct FileCase
 {
     const char* name;
-    QByteArray bytes;
+    // Made when the case runs: the cases' values are made at every start of the program, whichever cases it runs,
+    // and the largest of these took two CPU-seconds.
+    QByteArray (*bytes)();
     int charSet;
 };
 
@@ -58,7 +60,7 @@ class LinefeedsBackgroundResult : public LinefeedsBackground, public ::testing::
 TEST_P(LinefeedsBackgroundResult, EqualsAPlainScanOnceThrough)
 {
     const FileCase& c = GetParam();
-    RFile* file = OpenBytes(c.bytes);
+    RFile* file = OpenBytes(c.bytes());
     RLinefeeds* plain = Index(file, c.charSet);
     RLinefeeds* index = HeldIndex(file, c.charSet);
     index->HoldScanAt(-1);
@@ -85,17 +87,18 @@ QByteArray LongLastLine()
     return NumberedLines(5000) + QByteArray(300000, 'x');
 }
 
-INSTANTIATE_TEST_SUITE_P(, LinefeedsBackgroundResult,
-                         ::testing::Values(FileCase{"ManyBlocksOfCrLfLines", NumberedLines(40000), kAnsiSet},
-                                           // Batches added to a last block part full, and a count that keeps
-                                           // the words of its last block only.
-                                           FileCase{"SeveralBatches", NumberedLines(150000), kAnsiSet},
-                                           FileCase{"CountingInBatches", NumberedLines(650000), kAnsiSet},
-                                           FileCase{"CrLfPairAcrossTheFirstPiece", CrLfAcrossPieces(), kAnsiSet},
-                                           FileCase{"LongestLineIsTheLast", LongLastLine(), kAnsiSet},
-                                           FileCase{"WithinTheFirstPiece", QByteArray("one\ntwo\r\nthree"), kAnsiSet},
-                                           FileCase{"NoLinefeedAtAll", QByteArray(400000, 'z'), kAnsiSet}),
-                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , LinefeedsBackgroundResult,
+    ::testing::Values(FileCase{"ManyBlocksOfCrLfLines", [] { return NumberedLines(40000); }, kAnsiSet},
+                      // Batches added to a last block part full, and a count that keeps the words of its last
+                      // block only.
+                      FileCase{"SeveralBatches", [] { return NumberedLines(150000); }, kAnsiSet},
+                      FileCase{"CountingInBatches", [] { return NumberedLines(650000); }, kAnsiSet},
+                      FileCase{"CrLfPairAcrossTheFirstPiece", CrLfAcrossPieces, kAnsiSet},
+                      FileCase{"LongestLineIsTheLast", LongLastLine, kAnsiSet},
+                      FileCase{"WithinTheFirstPiece", [] { return QByteArray("one\ntwo\r\nthree"); }, kAnsiSet},
+                      FileCase{"NoLinefeedAtAll", [] { return QByteArray(400000, 'z'); }, kAnsiSet}),
+    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LinefeedsBackground, HeldCountAnswersForEveryByte)
 {
