@@ -2,7 +2,9 @@
 # CTest under its Suite.Case name and labelled AREA; the cases of a suite run in one process. The suites named in
 # PER_CASE_SUITES run every case in a process of its own, as death tests do (for a suite whose cases cannot follow
 # one another in a process; give the reason beside the name). PLATFORM replaces the plain offscreen platform the
-# cases run on (QT_QPA_PLATFORM).
+# cases run on (QT_QPA_PLATFORM). The files named in OPTIMIZED keep the build's optimisation: files whose cases spend
+# their time in the test's own code (a plain model of the code under test, compared with it after every step), each
+# compiled alone and without the precompiled headers, which are made unoptimised.
 #
 # The test files are compiled ZYQ_TEST_BATCH at a time, each batch one translation unit that includes them (see
 # cmake/ZyqBatch.cmake for which files stay alone and how a file opts out).
@@ -66,7 +68,7 @@ set(ZYQ_TEST_COST_FILE ${CMAKE_SOURCE_DIR}/tests/suite-costs.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZYQ_TEST_COST_FILE})
 
 function(zyq_add_test_area AREA)
-  cmake_parse_arguments(ARG "" "PLATFORM" "LIBS;PER_CASE_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PLATFORM" "LIBS;PER_CASE_SUITES;OPTIMIZED" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zyq_add_test_area(${AREA}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -75,6 +77,9 @@ function(zyq_add_test_area AREA)
     return()
   endif()
   set(_target ${AREA}_tests)
+  foreach(_file IN LISTS ARG_OPTIMIZED)
+    set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
   add_executable(${_target} ${_sources})
   zyq_watch_sources(${_target} ${_sources})
   # The C library first: Oniguruma (behind the data library) exports POSIX regcomp and regexec too, and
