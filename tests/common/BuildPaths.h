@@ -29,6 +29,8 @@ const char* LinkTestLibrary();
 const char* Viewer();
 const char* DocumentViewer();
 const char* ViewerLeakSuppressions();
+// The Python interpreter the tests' scripts run on ("python3" when the build found none).
+const char* Python();
 // tests/common/http_fixture.py, the HTTP server the network tests start.
 const char* HttpFixture();
 // The source tree's root, the built help collection and the generator of its function reference.

@@ -33,7 +33,7 @@ public:
             args << QStringLiteral("--tls") << cert << key;
         fTls = !cert.isEmpty();
         fProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fProcess.start(QStringLiteral("python3"), args);
+        fProcess.start(QString::fromUtf8(buildpaths::Python()), args);
         if (!fProcess.waitForStarted(10000))
             return;
         QByteArray line;

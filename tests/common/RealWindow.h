@@ -121,6 +121,13 @@ private:
     bool fOwn;
 };
 
+// Keeps a picture as a PNG of the fastest compression: a run keeps hundreds of full screens, for a person to look
+// at after a failure, not to be small.
+inline void KeepPicture(const QImage& image, const QString& path)
+{
+    image.save(path, "PNG", 80);
+}
+
 // Where the pictures of a run are kept: ZYQ_GRAB_DIR, or the temporary folder outside ctest.
 inline QString GrabDir()
 {
@@ -152,7 +159,7 @@ inline QImage WidgetShot(QWidget* widget, const QString& name)
                              ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
-    image.save(GrabPath(name));
+    KeepPicture(image, GrabPath(name));
     return image;
 }
 
@@ -219,7 +226,7 @@ inline QImage SettledScreen(int ms = 5000)
 inline QImage Shot(const QString& name)
 {
     const QImage shot = SettledScreen();
-    shot.save(GrabDir() + QLatin1Char('/') + name);
+    KeepPicture(shot, GrabDir() + QLatin1Char('/') + name);
     return shot;
 }
 

@@ -33,7 +33,7 @@ struct Field
 
 QString Python()
 {
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
+    return QStandardPaths::findExecutable(QString::fromUtf8(buildpaths::Python()));
 }
 
 QString ShippedScript(const char* name)

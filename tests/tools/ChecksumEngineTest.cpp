@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "ChecksumEngineFixture.h"
 #include "ChecksumTestSupport.h"
 #include "RChecksumEngine.h"
@@ -321,7 +322,7 @@ TEST_F(ChecksumEngine, TenMegabytesMatchSystemTools)
         EXPECT_EQ(run(program, {path}), checksum.GetResultHex(tool.position, 0)) << tool.tool;
         ++compared;
     }
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString python = QStandardPaths::findExecutable(QString::fromUtf8(buildpaths::Python()));
     if (!python.isEmpty()) {
         const QString script = QStringLiteral("import sys, zlib; d = open(sys.argv[1], 'rb').read(); "
                                               "print('%08X' % zlib.crc32(d)); print('%08X' % zlib.adler32(d))");

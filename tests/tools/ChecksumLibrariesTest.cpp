@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "ChecksumEngineFixture.h"
 #include "ChecksumTestSupport.h"
 #include "RChecksum64.h"
@@ -97,7 +98,7 @@ using ChecksumLibraries = ChecksumEngineFixture;
 // Python's zlib and hashlib over the same files: one byte, a padding edge and a mebibyte.
 TEST_F(ChecksumLibraries, EqualPythonsZlibAndHashlib)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString python = QStandardPaths::findExecutable(QString::fromUtf8(buildpaths::Python()));
     if (python.isEmpty())
         GTEST_SKIP() << "no python3";
     const QString script = QStringLiteral(

@@ -1,5 +1,6 @@
 // Our export and import formats against the public tools that read and write them.
 
+#include "BuildPaths.h"
 #include "ExportImportFixture.h"
 
 #include <QProcess>
@@ -125,10 +126,10 @@ TEST_F(ExportImportPeers, SourceArraysRunAndWriteTheBytes)
         RunTool(QStringLiteral("cc"), {QStringLiteral("-o"), program, source});
         EXPECT_TRUE(RunTool(program, {}) == fBytes);
     }
-    if (!Missing("python3")) {
+    if (!Missing(buildpaths::Python())) {
         const QString script = fDir.Write(QStringLiteral("array.py"), "import sys\n" + ReadAll(Export(5, 16)) +
                                                                           "sys.stdout.buffer.write(buffer)\n");
-        EXPECT_TRUE(RunTool(QStringLiteral("python3"), {script}) == fBytes);
+        EXPECT_TRUE(RunTool(QString::fromUtf8(buildpaths::Python()), {script}) == fBytes);
     }
 }
 

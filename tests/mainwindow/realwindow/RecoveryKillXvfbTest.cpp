@@ -3,6 +3,7 @@
 // saves exactly the bytes the edits make, which a Python model computes from the same edits; undoing every
 // replayed step leaves the document unmodified. A document a script creates and fills comes back the same way.
 
+#include "BuildPaths.h"
 #include "GrabProbe.h"
 #include "ProgramUnderX.h"
 #include "RUndoStack.h"
@@ -257,7 +258,7 @@ TEST_F(RecoveryKillXvfb, KilledProgramsEditsComeBackExactly)
     const QString expected = Work(QStringLiteral("expected.bin"));
     {
         QProcess model;
-        model.start(QStringLiteral("python3"),
+        model.start(QString::fromUtf8(buildpaths::Python()),
                     {QStringLiteral("-c"), QString::fromLatin1(kModel), data, expected, QString::number(kSize)});
         ASSERT_TRUE(model.waitForFinished(kSaveMs) && model.exitCode() == 0)
             << model.readAllStandardError().toStdString();

@@ -8,6 +8,7 @@
 // and on files of no template's mask the Templates menu entries run them. The menu's entries for the five text
 // templates paint a sample source in the colours of their styles. The Scripts menu's keys reach all five scripts.
 
+#include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QColor>
@@ -225,7 +226,7 @@ TEST_P(ShippedXvfbFields, OpeningAFileShowsItsFieldsAsPythonReadsThem)
     ChildGuard programGuard{fProgram};
     const QString data = Work(QLatin1String(c.file));
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(QString::fromUtf8(buildpaths::Python()),
                  {QStringLiteral("-c"), QLatin1String(c.script), QLatin1String(c.variant), data});
     if (!python.waitForStarted())
         GTEST_SKIP() << "python3 is missing";

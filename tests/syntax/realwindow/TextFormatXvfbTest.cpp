@@ -24,7 +24,7 @@ TEST_F(TextFormatXvfb, MenuAndShortcutsEditAsTheModelDoesAndUndoAll)
     }
     const QString model = Work(QStringLiteral("model.c"));
     QProcess python;
-    python.start(QStringLiteral("python3"), {buildpaths::FormatModel(), path, model});
+    python.start(QString::fromUtf8(buildpaths::Python()), {buildpaths::FormatModel(), path, model});
     ASSERT_TRUE(python.waitForFinished(kStepMs) && python.exitCode() == 0) << python.readAllStandardError().data();
     const QByteArray expect = ReadFile(model);
     ASSERT_FALSE(expect.isEmpty());
