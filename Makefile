@@ -1,10 +1,10 @@
 # Set-up, build and test in one command each; see README.md.
 JOBS  ?= $(shell nproc)
-# Tests spend much of their run waiting on timers, child programs and X servers: three times as many as there are
-# cores keep the cores busy (on two cores a third less time than one per core with twice as many, and 8 % less
-# again with three times). At most eight more than the cores, so that a large machine's memory holds the sanitized
-# programs and the editors they start.
-TEST_JOBS ?= $(shell j=$(JOBS); t=$$((j * 3)); [ $$t -gt $$((j + 8)) ] && t=$$((j + 8)); echo $$t)
+# Tests spend much of their run waiting on timers, child programs and X servers: four times as many as there are
+# cores keep the cores busy (on two cores a third less time than one per core with twice as many, 8 % less again
+# with three times and 4 % less with four). At most eight more than the cores, so that a large machine's memory
+# holds the sanitized programs and the editors they start.
+TEST_JOBS ?= $(shell j=$(JOBS); t=$$((j * 4)); [ $$t -gt $$((j + 8)) ] && t=$$((j + 8)); echo $$t)
 CMAKE ?= cmake
 # ctest forks itself for every test it starts, eight thousand times a run, and a fork copies the page tables of its
 # heap (tens of megabytes of test lists): in huge pages that takes a fraction of the kernel time (on two cores, 5,200
