@@ -22,6 +22,12 @@ const char* buildpaths::HttpFixture()
     return ZYQ_HTTP_FIXTURE;
 }
 
+// The server runs on the python3 that PATH names: the figure is the download's, not the server's start.
+const char* buildpaths::Python()
+{
+    return "python3";
+}
+
 QCoreApplication* ZyqBenchMakeApplication(int& argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
