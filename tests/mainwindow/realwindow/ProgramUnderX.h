@@ -792,8 +792,7 @@ protected:
         return seen;
     }
 
-    // The screen, kept under the name in the grab folder; taken again while the display cannot be read. The PNG is
-    // written at zlib's fastest level (quality 80 to the toolkit): a third less time, a tenth more bytes.
+    // The screen, kept under the name in the grab folder; taken again while the display cannot be read.
     QImage Shot(const QString& display, const QString& name)
     {
         const QString path = GrabDir() + QLatin1Char('/') + name;
@@ -805,7 +804,7 @@ protected:
                 return !shot.isNull();
             },
             kStepMs);
-        shot.save(path, "PNG", 80);
+        RealWindow::KeepPicture(shot, path);
         return shot;
     }
 
