@@ -297,10 +297,12 @@ std::unique_ptr<RVariable> RCompile::ReadVariable(StateReader& in, RVariable* pa
     variable->parent = parent;
     int typeId = 0;
     int children = 0;
-    if (!in.Utf8(&variable->name) || !in.Int64(&variable->start) || !in.Int64(&variable->size) ||
-        !in.Int64(&variable->count) || !in.Int(&variable->duplicate) || !in.FlagsAndId(&variable->flags, &typeId) ||
-        !in.Color(&variable->color) || !in.Int(&children) || !in.Fits(children, MinVariableBytes(in.version)))
+    std::string name;
+    if (!in.Utf8(&name) || !in.Int64(&variable->start) || !in.Int64(&variable->size) || !in.Int64(&variable->count) ||
+        !in.Int(&variable->duplicate) || !in.FlagsAndId(&variable->flags, &typeId) || !in.Color(&variable->color) ||
+        !in.Int(&children) || !in.Fits(children, MinVariableBytes(in.version)))
         return nullptr;
+    variable->name = name;
     variable->flags &= ~kRunOnlyFlags;
     variable->typeId = static_cast<unsigned short>(typeId);
     if (children == 0)

@@ -2,6 +2,7 @@
 
 #include "RColor.h"
 #include "RVariableFlags.h"
+#include "RVariableName.h"
 #include "RVariant.h"
 
 #include <string>
@@ -30,8 +31,8 @@ public:
     // The element count as results rows show it: a single structure still being built is no array.
     Rint64 ShownCount() const { return (flags & FLAG_BODY_RUNNING) ? -1 : count; }
 
-    std::string name; // "__" for a temporary that wraps a value
-    Rint64 start = 0; // absolute file offset; for an element of a local array, its index
+    RVariableName name; // "__" for a temporary that wraps a value
+    Rint64 start = 0;   // absolute file offset; for an element of a local array, its index
     Rint64 size = 0;
     Rint64 count = -1; // array elements; -1 a scalar or single structure
     RQuickList* children = nullptr;
