@@ -39,7 +39,8 @@ constexpr int kTableChunk = 4096;
 
 int RCompile::DisasmModeOf(const RVariable* variable) const
 {
-    return variable && DisasmModeIsValid(variable->disasmMode) ? variable->disasmMode : disasmMode;
+    return variable && DisasmModeIsValid(variable->Attributes().disasmMode) ? variable->Attributes().disasmMode
+                                                                            : disasmMode;
 }
 
 int RCompile::DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, int allowZero, RFile* file)

@@ -1118,14 +1118,8 @@ RVariable* NewFileTemporary(const RVariable* source, int index)
     copy->parent = source->parent;
     copy->declaration = source->declaration;
     copy->duplicate = source->duplicate;
-    copy->commentRef = source->commentRef;
-    copy->nameRef = source->nameRef;
+    copy->ShareAttributes(*source);
     copy->color = source->color;
-    copy->disasmMode = source->disasmMode;
-    copy->readFunction = source->readFunction;
-    copy->writeFunction = source->writeFunction;
-    copy->sizeFunction = source->sizeFunction;
-    copy->hiddenFunction = source->hiddenFunction;
     if (index >= 0) {
         copy->flags = (source->flags & ~(FLAG_REFERENCE | FLAG_OPEN_STRING | FLAG_TEMPORARY)) | FLAG_TEMPORARY;
         copy->count = -1;
@@ -1236,7 +1230,7 @@ RVariable* RCompile::FoundVariable(RVariable* found, _node* node, int index, int
     TemporaryGuard guard(NewFileTemporary(found, index));
     RVariable* temporary = guard.Get();
     // An opcode array's elements are its instructions, not its bytes.
-    if (index >= 0 && found->disasmMode && GetVariableValueType(found) == kTypeOpcode)
+    if (index >= 0 && found->Attributes().disasmMode && GetVariableValueType(found) == kTypeOpcode)
         LocateInstruction(node, found, index, temporary);
     if (readBytes && !temporary->children)
         ReadStructureVariable(node, temporary, 0);
@@ -1467,7 +1461,7 @@ bool RCompile::ReadFileValue(_node* node, int index, RVariant& value)
     flags &= ~FLAG_REFERENCE;
     // Enums, wide and open strings and read functions keep the general path.
     if (variable->children || (flags & (FLAG_STRUCT | FLAG_ENUM | FLAG_WIDE | FLAG_OPEN_STRING | FLAG_READ_FUNC)) ||
-        variable->readFunction)
+        variable->Attributes().readFunction)
         return false;
     int code = -1;
     if (!FindTypedef(variable->typeId, flags, &code, nullptr) || code < 0 || code > kTypeDouble)

@@ -126,7 +126,7 @@ std::unique_ptr<RVariable> ReadFileArgument(RCompile* compile, _node* node, cons
     copy->count = variable->count;
     copy->bitWidth = variable->bitWidth;
     copy->bitOffset = variable->bitOffset;
-    copy->disasmMode = variable->disasmMode;
+    copy->SetDisasmMode(variable->Attributes().disasmMode);
     if (!compile->ReadStructureVariable(node, copy.get(), 1))
         return nullptr;
     return copy;

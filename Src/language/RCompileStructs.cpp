@@ -238,8 +238,8 @@ RVariable* RCompile::NewSingleStruct(_node* declarator, const char* name, int ty
         }
         BuildDisjointRanges(structure);
     } else {
-        const Rint64 size = ExecuteSizeFunction(declarator, extra ? extra->sizeFunc : structure->sizeFunction,
-                                                structure, kFunctionSize);
+        const Rint64 size = ExecuteSizeFunction(
+            declarator, extra ? extra->sizeFunc : structure->Attributes().sizeFunction, structure, kFunctionSize);
         if (size < 0)
             RuntimeError(declarator, "Invalid size of struct or union.");
         if (size == 0 && !inspectorRun && !(flags & FLAG_LOCAL) && !(flags & FLAG_NO_WARN))
@@ -407,7 +407,7 @@ void RCompile::ApplyStructFunctions(_node* node, RVariable* variable)
     }
     if (variable->flags & FLAG_HIDDEN_FUNC) {
         variable->flags &= ~FLAG_HIDDEN_FUNC;
-        if (ExecuteSizeFunction(node, variable->hiddenFunction, variable, kFunctionHidden) != 0) {
+        if (ExecuteSizeFunction(node, variable->Attributes().hiddenFunction, variable, kFunctionHidden) != 0) {
             variable->flags = (variable->flags | FLAG_HIDDEN) & ~FLAG_SHOWN;
             if (variable->duplicate == -1) {
                 if (RVariable* collapsible = FindCollapsibleParent(variable))

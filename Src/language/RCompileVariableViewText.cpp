@@ -136,7 +136,7 @@ QString RCompile::ReadVariableView(RVariableView* row, RDocumentLink* document, 
     Ruint64 typeFlags = 0;
     const RTypedef* type = FindTypedef(variable->typeId, variable->flags, &baseType, &typeFlags);
 
-    if (variable->IsLocal() && !(IsStructure(variable) && variable->readFunction > 0)) {
+    if (variable->IsLocal() && !(IsStructure(variable) && variable->Attributes().readFunction > 0)) {
         if (IsStructure(variable) || !variable->value)
             return QString();
         const RVariant* value = variable->value;
@@ -190,9 +190,9 @@ QString RCompile::ReadVariableView(RVariableView* row, RDocumentLink* document, 
         return text;
     }
 
-    if (variable->readFunction > 0 && CanExecuteVariableViewFunction(row, 0)) {
+    if (variable->Attributes().readFunction > 0 && CanExecuteVariableViewFunction(row, 0)) {
         QString text;
-        if (ExecuteReadWriteFunction(variable->readFunction, row, &text, 0, document, format) < 0)
+        if (ExecuteReadWriteFunction(variable->Attributes().readFunction, row, &text, 0, document, format) < 0)
             return QStringLiteral("(error)");
         return text;
     }
@@ -270,12 +270,12 @@ int RCompile::WriteVariableView(RVariableViewList* list, int index, RDocumentLin
     RFile* file = FileOf(document, targetFile);
     if (!file || row->start < 0 || row->size < 0 || row->start > file->GetSize() - row->size)
         return -1;
-    if (variable->writeFunction > 0) {
+    if (variable->Attributes().writeFunction > 0) {
         if (text == QLatin1String("(error)"))
             return -1;
         if (CanExecuteVariableViewFunction(row, 1)) {
             QString input = text;
-            return ExecuteReadWriteFunction(variable->writeFunction, row, &input, 1, document, 0);
+            return ExecuteReadWriteFunction(variable->Attributes().writeFunction, row, &input, 1, document, 0);
         }
     }
     if (IsStructure(variable) || variable->IsLocal() || row->size == 0)
@@ -609,12 +609,12 @@ QString RCompile::GetVariableViewName(RVariableView* row, int withType, RDocumen
 
     QString name;
     bool named = false;
-    if (document && useNameFunction && variable->nameRef > 0) {
-        if (variable->nameRef & (1 << 30)) {
-            name = QString::fromUtf8(GetComment(variable->nameRef & ~(1 << 30)));
+    if (document && useNameFunction && variable->Attributes().nameRef > 0) {
+        if (variable->Attributes().nameRef & (1 << 30)) {
+            name = QString::fromUtf8(GetComment(variable->Attributes().nameRef & ~(1 << 30)));
             named = true;
         } else if (CanExecuteVariableViewFunction(row, 2)) {
-            if (ExecuteReadWriteFunction(variable->nameRef, row, &name, 2, document, 0) < 0)
+            if (ExecuteReadWriteFunction(variable->Attributes().nameRef, row, &name, 2, document, 0) < 0)
                 return QStringLiteral("(error)");
             named = true;
         }
@@ -651,7 +651,7 @@ QString RCompile::GetVariableViewComment(RVariableViewList* list, int index, RDo
     if (!list || index < 0 || index >= list->GetCount())
         return QString();
     RVariableView* row = list->GetRow(index);
-    const int reference = row->variable->commentRef;
+    const int reference = row->variable->Attributes().commentRef;
     if (reference <= 0)
         return QString();
     if (reference & (1 << 30))

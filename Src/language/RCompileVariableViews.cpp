@@ -646,7 +646,7 @@ int RCompile::GetVariableViewEditable(const RVariableViewList* list, int row) co
     const RVariable* variable = target->variable;
     if (variable->size == 0 || target->size == 0)
         return 0;
-    if (variable->writeFunction > 0)
+    if (variable->Attributes().writeFunction > 0)
         return 1;
     if (IsStructure(variable) || variable->IsLocal())
         return 0;
@@ -732,19 +732,19 @@ bool RCompile::CanExecuteVariableViewFunction(const RVariableView* row, int kind
         int typeOwn = 0;
         switch (kind) {
         case 0:
-            own = variable->readFunction;
+            own = variable->Attributes().readFunction;
             typeOwn = type->readFunc;
             break;
         case 1:
-            own = variable->writeFunction;
+            own = variable->Attributes().writeFunction;
             typeOwn = type->writeFunc;
             break;
         case 2:
-            own = variable->nameRef;
+            own = variable->Attributes().nameRef;
             typeOwn = type->nameRef;
             break;
         default:
-            own = variable->commentRef;
+            own = variable->Attributes().commentRef;
             typeOwn = type->commentRef;
             break;
         }

@@ -48,13 +48,8 @@ void ApplyExtra(RVariable* variable, const RExtraVarData* extra)
 {
     if (!extra)
         return;
-    variable->commentRef = extra->comment;
-    variable->nameRef = extra->name;
-    variable->disasmMode = extra->disasm;
-    variable->readFunction = extra->readFunc;
-    variable->writeFunction = extra->writeFunc;
-    variable->sizeFunction = extra->sizeFunc;
-    variable->hiddenFunction = extra->hiddenFunc;
+    variable->SetAttributes({extra->comment, extra->name, extra->disasm, extra->readFunc, extra->writeFunc,
+                             extra->sizeFunc, extra->hiddenFunc});
 }
 
 void ReverseUnits(unsigned char* bytes, Rint64 count, int unit)
@@ -317,16 +312,17 @@ RVariable* RCompile::NewStructVariable(_node* declarator, const char* name, int 
         // The mode is needed to measure the instruction, so an attached disassembly function runs first.
         if (variable->flags & FLAG_DISASM_FUNC) {
             variable->flags &= ~FLAG_DISASM_FUNC;
-            variable->disasmMode =
-                int(ExecuteSizeFunction(declarator, variable->disasmMode, variable.get(), kFunctionDisasm));
+            variable->SetDisasmMode(int(
+                ExecuteSizeFunction(declarator, variable->Attributes().disasmMode, variable.get(), kFunctionDisasm)));
         }
         // The variable keeps the mode it was measured in, whatever the run selects later.
-        variable->disasmMode = DisasmModeOf(variable.get());
-        if (!DisasmModeIsValid(variable->disasmMode))
+        variable->SetDisasmMode(DisasmModeOf(variable.get()));
+        if (!DisasmModeIsValid(variable->Attributes().disasmMode))
             RuntimeError(declarator, "Opcode requires disasm mode. Use &lt;disasm=...&gt; or DisasmSetMode.");
         if (count < 0) {
             // Bytes that do not decode still make a one-byte instruction, so the position always moves on.
-            variable->size = DisasmInstructionLength(variable->start, variable.get(), variable->disasmMode, 0);
+            variable->size =
+                DisasmInstructionLength(variable->start, variable.get(), variable->Attributes().disasmMode, 0);
         } else {
             variable->size = count;
         }

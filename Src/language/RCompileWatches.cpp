@@ -28,15 +28,9 @@ void ResetWatchVariable(RVariable* variable)
     variable->declaration = nullptr;
     variable->flags = 0;
     variable->duplicate = -1;
-    variable->commentRef = 0;
-    variable->nameRef = 0;
+    variable->SetAttributes({});
     variable->color = RTextColor{gColorNone, gColorNone};
-    variable->disasmMode = 0;
     variable->typeId = 0;
-    variable->readFunction = 0;
-    variable->writeFunction = 0;
-    variable->sizeFunction = 0;
-    variable->hiddenFunction = 0;
     variable->bitWidth = 0;
     variable->bitOffset = 0;
 }
@@ -120,15 +114,9 @@ void RCompile::SetWatchResult(int index, const RVariant* value)
     variable->parent = source->parent;
     variable->declaration = source->declaration;
     variable->flags = source->flags & ~FLAG_HIDDEN & ~FLAG_TEMPORARY;
-    variable->commentRef = source->commentRef;
-    variable->nameRef = source->nameRef;
+    variable->ShareAttributes(*source);
     variable->color = source->color;
-    variable->disasmMode = source->disasmMode;
     variable->typeId = source->typeId;
-    variable->readFunction = source->readFunction;
-    variable->writeFunction = source->writeFunction;
-    variable->sizeFunction = source->sizeFunction;
-    variable->hiddenFunction = source->hiddenFunction;
     variable->bitWidth = source->bitWidth;
     variable->bitOffset = source->bitOffset;
     if (source->children) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "RColor.h"
+#include "RVariableAttributes.h"
 #include "RVariableFlags.h"
 #include "RVariableName.h"
 #include "RVariant.h"
 
-#include <string>
+#include <atomic>
 
 class RQuickList;
 struct _node;
@@ -31,6 +32,13 @@ public:
     // The element count as results rows show it: a single structure still being built is no array.
     Rint64 ShownCount() const { return (flags & FLAG_BODY_RUNNING) ? -1 : count; }
 
+    // The values few variables have; the default ones when there are none.
+    const RVariableAttributes& Attributes() const { return attributes ? attributes->values : kNoAttributes; }
+    void SetAttributes(const RVariableAttributes& values);
+    // The other's values, held by both: temporaries copy a variable's attributes each time it is read.
+    void ShareAttributes(const RVariable& other) noexcept;
+    void SetDisasmMode(int mode);
+
     RVariableName name; // "__" for a temporary that wraps a value
     Rint64 start = 0;   // absolute file offset; for an element of a local array, its index
     Rint64 size = 0;
@@ -40,16 +48,21 @@ public:
     RVariant* value = nullptr;    // locals and temporaries only; file variables are read on each use
     _node* declaration = nullptr; // borrowed
     Ruint64 flags = 0;
-    int duplicate = -1; // index among same-named siblings; -1 when the name is unique
-    int commentRef = 0; // bit 30 set: text pool number; else a comment function; 0 none, -1 removed
-    int nameRef = 0;    // display name, coded like commentRef
     RTextColor color{gColorNone, gColorNone}; // a pending colour function keeps its index here
-    int disasmMode = 0;
-    unsigned short typeId = 0; // see RTypedef.h
-    unsigned short readFunction = 0;
-    unsigned short writeFunction = 0;
-    unsigned short sizeFunction = 0;
-    unsigned short hiddenFunction = 0;
-    unsigned char bitWidth = 0; // 0 unless a bitfield
+    int duplicate = -1;                       // index among same-named siblings; -1 when the name is unique
+    unsigned short typeId = 0;                // see RTypedef.h
+    unsigned char bitWidth = 0;               // 0 unless a bitfield
     unsigned char bitOffset = 0;
+
+private:
+    // Shared by a variable and its copies; never changed once shared.
+    struct SharedAttributes
+    {
+        std::atomic<int> references{1};
+        RVariableAttributes values;
+    };
+    static constexpr RVariableAttributes kNoAttributes{};
+    void DropAttributes() noexcept;
+
+    SharedAttributes* attributes = nullptr;
 };

@@ -232,7 +232,7 @@ int TFormDisasm::PerformDisasm()
     variable->start = start;
     variable->size = size;
     variable->count = size;
-    variable->disasmMode = mode;
+    variable->SetDisasmMode(mode);
     variable->color = RTextColor{gColorNone, gColorNone};
     results->BuildVariableViews(0, 0, 0, 0);
     results->SetVariableViewOpen(results->GetVariableViews(0), 0, 1, 0, 0);

@@ -190,13 +190,13 @@ TEST(ResultsLengths, CancelKeepsTheInstructionsFound)
         ASSERT_EQ(ends[size_t(i)], quint32(3 * (i + 1)));
     // Without the progress switch nothing cancels.
     RVariable fresh;
-    fresh.disasmMode = 1;
+    fresh.SetDisasmMode(1);
     CancellingDisasm::measured = 0;
     EXPECT_EQ(driver.compile.DisasmCalculateOpcodeArray(&fresh, ops->start, ops->size, 0), 10000);
 
     // Cancelled with nothing found (the one instruction crosses the end): nothing is stored.
     RVariable empty;
-    empty.disasmMode = 1;
+    empty.SetDisasmMode(1);
     CancellingDisasm::measured = 0;
     CancellingDisasm::cancelAfter = 1;
     EXPECT_EQ(driver.compile.DisasmCalculateOpcodeArray(&empty, ops->start, 2, 1), 0);

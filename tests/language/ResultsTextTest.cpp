@@ -334,7 +334,8 @@ TEST_F(ResultsText, MissingFunctionIsReported)
     RVariableView* row = list->GetRow(Row("x"));
     driver.window.statusWarnings.clear();
     QString text;
-    EXPECT_EQ(-1, compile.ExecuteReadWriteFunction(row->variable->readFunction, row, &text, 0, driver.Document(), 1));
+    EXPECT_EQ(-1, compile.ExecuteReadWriteFunction(row->variable->Attributes().readFunction, row, &text, 0,
+                                                   driver.Document(), 1));
     EXPECT_EQ(driver.window.statusWarnings, (QStringList{"Read function did not exist for variable 'x'."}));
 }
 

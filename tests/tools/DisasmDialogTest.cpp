@@ -159,7 +159,7 @@ TEST_F(DisasmDialog, RangeAndTheVariableItMakes)
     EXPECT_EQ(op->name, "op");
     EXPECT_EQ(op->start, 0);
     EXPECT_EQ(op->size, 11);
-    EXPECT_EQ(op->disasmMode, 3);
+    EXPECT_EQ(op->Attributes().disasmMode, 3);
     EXPECT_EQ(op->flags & FLAG_BIG_ENDIAN, 0u);
 
     // AT&T with ARM still marks the mode; the big-endian order reaches the variable; a second run replaces.
@@ -170,7 +170,7 @@ TEST_F(DisasmDialog, RangeAndTheVariableItMakes)
     ASSERT_EQ(dialog->PerformDisasm(), 0);
     op = OnlyVariable(document);
     ASSERT_NE(op, nullptr);
-    EXPECT_EQ(op->disasmMode, 4 | 0x20);
+    EXPECT_EQ(op->Attributes().disasmMode, 4 | 0x20);
     EXPECT_EQ(op->size, 100);
     EXPECT_NE(op->flags & FLAG_BIG_ENDIAN, 0u);
     EXPECT_EQ(TFormDisasm::fOptions.range, 0);

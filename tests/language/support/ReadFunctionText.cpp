@@ -9,7 +9,7 @@
 
 QString R_ReadFunctionText(RCompile* compile, RVariable* variable)
 {
-    const int index = variable->readFunction;
+    const int index = variable->Attributes().readFunction;
     if (index < 1 || index >= int(compile->customFunctions.size()))
         return QString();
     RUserFunction* function = compile->ResolveCustomFunction(compile->customFunctions[size_t(index)].get());

@@ -117,7 +117,7 @@ void DumpList(RCompile& compile, RQuickList* list, int depth, QString* out)
                 copy.flags = variable->flags | FLAG_TEMPORARY;
                 copy.bitWidth = variable->bitWidth;
                 copy.bitOffset = variable->bitOffset;
-                copy.disasmMode = variable->disasmMode;
+                copy.SetDisasmMode(variable->Attributes().disasmMode);
                 try {
                     if (compile.ReadStructureVariable(nullptr, &copy, 1) && copy.value)
                         line += " = " + ValueText(*copy.value);
