@@ -114,24 +114,6 @@ private:
     std::unordered_map<std::string_view, Entry*> entries;
 };
 
-RVariableName& RVariableName::operator=(const RVariableName& other) noexcept
-{
-    Retain(other.entry);
-    Release(entry);
-    entry = other.entry;
-    return *this;
-}
-
-RVariableName& RVariableName::operator=(RVariableName&& other) noexcept
-{
-    if (this != &other) {
-        Release(entry);
-        entry = other.entry;
-        other.entry = Empty();
-    }
-    return *this;
-}
-
 size_t RVariableName::LiveCount()
 {
     return RVariableNameTable::Get().Count();
@@ -152,10 +134,8 @@ RVariableName::Entry* RVariableName::Intern(std::string_view text)
     return RVariableNameTable::Get().Find(text);
 }
 
-void RVariableName::Release(Entry* entry) noexcept
+void RVariableName::ReleaseCounted(Entry* entry) noexcept
 {
-    if (entry->permanent)
-        return;
     size_t references = entry->references.load(std::memory_order_relaxed);
     while (references > 1) {
         if (entry->references.compare_exchange_weak(references, references - 1, std::memory_order_release,

@@ -22,8 +22,22 @@ public:
     RVariableName(RVariableName&& other) noexcept : entry(other.entry) { other.entry = Empty(); }
     ~RVariableName() { Release(entry); }
 
-    RVariableName& operator=(const RVariableName& other) noexcept;
-    RVariableName& operator=(RVariableName&& other) noexcept;
+    RVariableName& operator=(const RVariableName& other) noexcept
+    {
+        Retain(other.entry);
+        Release(entry);
+        entry = other.entry;
+        return *this;
+    }
+    RVariableName& operator=(RVariableName&& other) noexcept
+    {
+        if (this != &other) {
+            Release(entry);
+            entry = other.entry;
+            other.entry = Empty();
+        }
+        return *this;
+    }
     RVariableName& operator=(const char* text) { return *this = RVariableName(text); }
     RVariableName& operator=(std::string_view text) { return *this = RVariableName(text); }
     RVariableName& operator=(const std::string& text) { return *this = RVariableName(text); }
@@ -31,13 +45,8 @@ public:
     const std::string& str() const noexcept { return entry->text; }
     operator const std::string&() const noexcept { return entry->text; }
     const char* c_str() const noexcept { return entry->text.c_str(); }
-    const char* data() const noexcept { return entry->text.data(); }
     size_t size() const noexcept { return entry->text.size(); }
-    size_t length() const noexcept { return entry->text.size(); }
     bool empty() const noexcept { return entry->text.empty(); }
-    char operator[](size_t index) const noexcept { return entry->text[index]; }
-    int compare(const char* text) const { return entry->text.compare(text); }
-    int compare(std::string_view text) const noexcept { return entry->text.compare(text); }
 
     bool operator==(const RVariableName& other) const noexcept { return entry == other.entry; }
     bool operator==(std::string_view text) const noexcept { return entry->text == text; }
@@ -68,7 +77,12 @@ private:
         if (!entry->permanent)
             entry->references.fetch_add(1, std::memory_order_relaxed);
     }
-    static void Release(Entry* entry) noexcept;
+    static void Release(Entry* entry) noexcept
+    {
+        if (!entry->permanent)
+            ReleaseCounted(entry);
+    }
+    static void ReleaseCounted(Entry* entry) noexcept;
 
     friend class RVariableNameTable;
 
