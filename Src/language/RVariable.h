@@ -63,6 +63,19 @@ private:
     };
     static constexpr RVariableAttributes kNoAttributes{};
     void DropAttributes() noexcept;
+    static void FreeAttributes(SharedAttributes* record) noexcept;
+
+    // The records this thread made last, each with a reference of its own (see RVariable.cpp).
+    static constexpr int kLastAttributesBits = 4;
+    static thread_local SharedAttributes* sLastAttributes[1 << kLastAttributesBits];
+    static SharedAttributes*& LastAttributesSlot(const RVariableAttributes& values) noexcept;
+    struct LastAttributesRelease
+    {
+        ~LastAttributesRelease();
+    };
+    static thread_local LastAttributesRelease sLastAttributesRelease;
+    static void KeepLastAttributes(SharedAttributes* record) noexcept;
+    static void ForgetLastAttributes(SharedAttributes* record) noexcept;
 
     SharedAttributes* attributes = nullptr;
 };

@@ -97,6 +97,38 @@ TEST(LangVariableAttributes, TheRunGetsItsMemoryBackFromTheLastHolder)
     EXPECT_EQ(RRunMemory::Used(), before);
 }
 
+// The members of an array of structures take their values from one declaration: one record serves them all, and a
+// change to one member still gives it a record of its own.
+TEST(LangVariableAttributes, VariablesGivenTheSameValuesShareOneRecord)
+{
+    const RVariableAttributes values{0x40000005, 0, 2, 0, 0, 21, 0};
+    {
+        // A record left to this thread by holders freed on others goes now, before the run counts.
+        RVariable flush;
+        flush.SetAttributes(values);
+    }
+    const RRunMemory::Scope run;
+    const Rint64 before = RRunMemory::Used();
+    {
+        std::vector<std::unique_ptr<RVariable>> members;
+        members.push_back(std::make_unique<RVariable>());
+        members.back()->SetAttributes(values);
+        const Rint64 first = RRunMemory::Used() - before;
+        EXPECT_GT(first, Rint64(sizeof(RVariable)));
+        for (int i = 1; i < 100; i++) {
+            members.push_back(std::make_unique<RVariable>());
+            members.back()->SetAttributes(values);
+        }
+        EXPECT_EQ(RRunMemory::Used() - before, first + 99 * Rint64(sizeof(RVariable)));
+        members[5]->SetDisasmMode(9);
+        EXPECT_EQ(members[5]->Attributes().disasmMode, 9);
+        for (size_t i = 0; i < members.size(); i++)
+            if (i != 5)
+                EXPECT_EQ(members[i]->Attributes(), values);
+    }
+    EXPECT_EQ(RRunMemory::Used(), before);
+}
+
 // Variables may be freed on any thread: the holders of one set of values go on several at once.
 TEST(LangVariableAttributes, HoldersOnSeveralThreadsFreeTheValuesOnce)
 {
