@@ -55,7 +55,8 @@ public:
     unsigned char bitOffset = 0;
 
 private:
-    // Shared by a variable and its copies; never changed once shared.
+    // Held by the variables that have these values (copies, and members given them by one declaration); never
+    // changed once shared.
     struct SharedAttributes
     {
         std::atomic<int> references{1};
