@@ -21,6 +21,7 @@
 #include <QMutex>
 #include <QPointF>
 #include <QPointer>
+#include <QRawFont>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -1122,8 +1123,15 @@ private:
     };
     std::vector<RowText> fRowTexts;
     bool fGatherRowTexts = false;
-    // drawText, or while a row prints, one more text of the row.
-    void DrawRowText(QPainter* painter, const QPointF& at, const QString& text);
+    // The font's raw form for the last font drawn with: text that needs no shaping goes straight to glyphs.
+    QRawFont fRawFont;
+    QFont fRawFontOf;
+    bool fHaveRawFont = false;
+    const QRawFont& RawFontFor(const QFont& font);
+    // Draws the text now, or while a row prints, keeps it for the row's end. Digits (the numbers of hex mode in a
+    // fixed-pitch font) need no shaping, so on pixels they go straight to their glyphs: shaping a row of them
+    // cost as much as drawing it.
+    void DrawRowText(QPainter* painter, const QPointF& at, const QString& text, bool digits = false);
     void DrawRowTexts(QPainter* painter);
     void PrintRow(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end);
 

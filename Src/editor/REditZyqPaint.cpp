@@ -549,7 +549,7 @@ bool REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             if (back[runStart] >= 0)
                 painter->fillRect(run, R_MakeQColor(back[runStart]));
             SetPenColor(painter, fore[runStart] & 0xFFFFFF, 255);
-            DrawRowText(painter, QPointF(run.left(), baseline), LocalText(text, length));
+            DrawRowText(painter, QPointF(run.left(), baseline), LocalText(text, length), fLayout.fFixedPitch);
             if ((fore[runStart] & 0x7FFFFFFF) >= 0x2000000) {
                 QRectF outline(x + xs[runStart] - half, top, xs[i + 1] - xs[runStart], h);
                 DrawOutlines(painter, fore[runStart], outline);

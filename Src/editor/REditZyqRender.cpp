@@ -8,6 +8,7 @@
 #include "RListInt.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -245,20 +246,71 @@ void REditZyq::PrintEnd()
     update();
 }
 
-void REditZyq::DrawRowText(QPainter* painter, const QPointF& at, const QString& text)
+namespace {
+
+// Appends the glyphs of text drawn from at when the font draws it one glyph per character, left to right (hex
+// digits, most text); false, with nothing appended, for text that needs the text engine.
+bool AppendPlainGlyphs(const QRawFont& raw, const QString& text, QPointF at, QList<quint32>& glyphs,
+                       QList<QPointF>& positions)
 {
-    if (!fGatherRowTexts) {
+    if (!raw.isValid())
+        return false;
+    for (const QChar c : text) {
+        const bool plain = c.unicode() < 0x80 ? c == QLatin1Char(' ') || raw.supportsCharacter(c)
+                                              : !c.isSurrogate() && !c.isMark() && c.direction() == QChar::DirL &&
+                                                    raw.supportsCharacter(c);
+        if (!plain)
+            return false;
+    }
+    const QList<quint32> found = raw.glyphIndexesForString(text);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(found);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        glyphs.push_back(found[i]);
+        positions.push_back(at);
+        if (i < advances.size())
+            at += advances[i];
+    }
+    return true;
+}
+
+} // namespace
+
+const QRawFont& REditZyq::RawFontFor(const QFont& font)
+{
+    if (!fHaveRawFont || !(font == fRawFontOf)) {
+        fRawFontOf = font;
+        fRawFont = QRawFont::fromFont(font);
+        fHaveRawFont = true;
+    }
+    return fRawFont;
+}
+
+void REditZyq::DrawRowText(QPainter* painter, const QPointF& at, const QString& text, bool digits)
+{
+    if (fGatherRowTexts) {
+        fRowTexts.push_back({at, text, painter->font(), painter->pen().color()});
+        return;
+    }
+    // Only pixels gain from it: other devices (paper, recordings) keep the characters of the text.
+    const QPaintEngine* engine = painter->paintEngine();
+    const bool pixels = engine && engine->type() == QPaintEngine::Raster;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    if (!digits || !pixels || !AppendPlainGlyphs(RawFontFor(painter->font()), text, at, glyphs, positions)) {
         painter->drawText(at, text);
         return;
     }
-    fRowTexts.push_back({at, text, painter->font(), painter->pen().color()});
+    QGlyphRun run;
+    run.setRawFont(fRawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter->drawGlyphRun(QPointF(0, 0), run);
 }
 
 void REditZyq::DrawRowTexts(QPainter* painter)
 {
-    // The row's glyphs gathered per font and colour into one run each. Text the font draws one glyph per
-    // character, left to right (hex digits, most text), is looked up in the font directly; anything else is laid
-    // out by the text engine, as drawText would.
+    // The row's glyphs gathered per font and colour into one run each; text that needs shaping is laid out by the
+    // text engine, as drawText would.
     struct Run
     {
         QRawFont font;
@@ -274,36 +326,14 @@ void REditZyq::DrawRowTexts(QPainter* painter)
         runs.push_back({font, color, {}, {}});
         return runs.back();
     };
-    QFont lastFont;
-    QRawFont raw;
-    bool haveRaw = false;
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     for (const RowText& item : fRowTexts) {
-        if (!haveRaw || !(item.font == lastFont)) {
-            lastFont = item.font;
-            raw = QRawFont::fromFont(item.font);
-            haveRaw = true;
-        }
-        const bool simple = raw.isValid() && std::all_of(item.text.begin(), item.text.end(), [&raw](QChar c) {
-                                return !c.isSurrogate() && !c.isMark() && c.direction() == QChar::DirL
-                                           ? raw.supportsCharacter(c)
-                                           : c == QLatin1Char(' ') || (c.unicode() < 0x80 && raw.supportsCharacter(c));
-                            });
-        if (simple) {
-            const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
-            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-            Run& run = runFor(raw, item.color);
-            QPointF at = item.at;
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                run.glyphs.push_back(glyphs[i]);
-                run.positions.push_back(at);
-                if (i < advances.size())
-                    at += advances[i];
-            }
+        const QRawFont& raw = RawFontFor(item.font);
+        Run& plain = runFor(raw, item.color);
+        if (AppendPlainGlyphs(raw, item.text, item.at, plain.glyphs, plain.positions))
             continue;
-        }
         QTextLayout layout(item.text, item.font, painter->device());
         layout.setTextOption(option);
         layout.beginLayout();
@@ -323,6 +353,8 @@ void REditZyq::DrawRowTexts(QPainter* painter)
     }
     fRowTexts.clear();
     for (const Run& r : runs) {
+        if (r.glyphs.isEmpty())
+            continue;
         QGlyphRun run;
         run.setRawFont(r.font);
         run.setGlyphIndexes(r.glyphs);

@@ -4,6 +4,7 @@
 #include "PaintProbe.h"
 
 #include <QFontDatabase>
+#include <QPicture>
 
 namespace {
 
@@ -168,6 +169,45 @@ TEST_P(Formats, ByteF3)
 INSTANTIATE_TEST_SUITE_P(EditorPaint, Formats,
                          ::testing::Values(FormatCase{0, 0, "F3"}, FormatCase{0, 1, "f3"}, FormatCase{2, 0, "363"},
                                            FormatCase{3, 0, "11110011"}, FormatCase{4, 0, "243"}));
+
+// Hex digits reach the screen from their glyphs, not through the text engine, which a recording still gets: the
+// pixels must be the same either way, in every number format, case and colour.
+TEST_F(EditorPaintHex, DigitsOnTheScreenLookAsTheTextEngineDrawsThem)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 96; ++i)
+        bytes.append(char(i * 37 + 11));
+    OpenHex(bytes);
+    Colour(5, 0xC00000, 0x00FF00);
+    Colour(6, 0xC00000, -1);
+    Colour(40, 0x0000C0, 0xFFFF80);
+    fEditor->SetGroupBy(4);
+    const QRect area(fEditor->GetAddressWidth(), 0, fEditor->GetLeftAreaWidth(), RowTop(7));
+    for (const int type : {0, 2, 3, 4}) {
+        for (const int lowercase : {0, 1}) {
+            fEditor->SetTypeLeft(type);
+            fEditor->SetLowercaseHex(lowercase);
+            const QImage screen = Paint().copy(area);
+
+            QPicture recording;
+            {
+                QPainter painter(&recording);
+                painter.setFont(fEditor->font());
+                int first = 0, end = 0;
+                fEditor->CalculateRowsForRectangle(fEditor->rect(), first, end);
+                int drawCursor = 0;
+                fEditor->DrawEditor(&painter, first, end, drawCursor, fEditor->rect(), QRegion(fEditor->rect()));
+            }
+            QImage replayed(fEditor->size(), QImage::Format_RGB32);
+            replayed.fill(Qt::magenta);
+            {
+                QPainter painter(&replayed);
+                recording.play(&painter);
+            }
+            EXPECT_EQ(screen, replayed.copy(area)) << "type " << type << ", lowercase " << lowercase;
+        }
+    }
+}
 
 TEST_F(EditorPaintHex, ProportionalFontDrawsEachByteAtItsOwnX)
 {
