@@ -18,8 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -174,6 +176,65 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
     return 0;
 }
 
+// Reads the next chunk of a shifted piece on a thread of its own while the last one is written: those bytes pass
+// through memory twice (out of the page cache, into the new file's pages), and the two copies then overlap.
+class ChunkReadAhead
+{
+public:
+    explicit ChunkReadAhead(Rint64 chunk, Rint64 alignment)
+    {
+        for (auto& buffer : fBuffers)
+            buffer.reset(static_cast<unsigned char*>(std::aligned_alloc(size_t(alignment), size_t(chunk))));
+    }
+    ~ChunkReadAhead()
+    {
+        if (fPending.valid())
+            fPending.wait();
+    }
+    ChunkReadAhead(const ChunkReadAhead&) = delete;
+    ChunkReadAhead& operator=(const ChunkReadAhead&) = delete;
+
+    bool Ok() const { return fBuffers[0] && fBuffers[1]; }
+
+    // The bytes [from, from + n) of fd: those read ahead when they are the ones begun, else read now; null when
+    // the read falls short. They stay put until the Take after next.
+    const unsigned char* Take(int fd, Rint64 from, Rint64 n)
+    {
+        if (fPending.valid()) {
+            const Rint64 got = fPending.get();
+            if (fFrom == from && fCount == n) {
+                fHandedOut = fFilling;
+                return got == n ? fBuffers[fHandedOut].get() : nullptr;
+            }
+        }
+        fHandedOut = 1 - fHandedOut;
+        return R_PReadFully(fd, fBuffers[fHandedOut].get(), n, from) == n ? fBuffers[fHandedOut].get() : nullptr;
+    }
+
+    // Starts reading [from, from + n) of fd into the buffer that Take did not hand out last.
+    void Begin(int fd, Rint64 from, Rint64 n)
+    {
+        fFilling = 1 - fHandedOut;
+        fFrom = from;
+        fCount = n;
+        unsigned char* into = fBuffers[fFilling].get();
+        try {
+            fPending = std::async(std::launch::async, [fd, into, n, from] { return R_PReadFully(fd, into, n, from); });
+        } catch (const std::system_error&) {
+            fPending = {}; // no thread to be had: Take reads it
+        }
+    }
+
+private:
+    std::unique_ptr<unsigned char, decltype(&std::free)> fBuffers[2] = {{nullptr, &std::free}, {nullptr, &std::free}};
+    int fHandedOut = 1;
+    int fFilling = 0;
+    Rint64 fFrom = -1;
+    Rint64 fCount = 0;
+    // Last, so that it is waited for before the buffers go.
+    std::future<Rint64> fPending;
+};
+
 // Writes pieces of file into target (open as fd), a new file that holds nothing yet. A piece with a source
 // offset still lies on file's own disk (open as own) and goes from file to file inside the kernel, as a copy
 // tool does; its holes are skipped, so that they stay holes once the caller sets the length. The others come
@@ -184,15 +245,15 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
     constexpr Rint64 kKernelChunk = 32 * RSaveJournal::kCopyChunk;
     // Pieces whose source and target offsets differ by other than whole pages (an insert of a few bytes): the
     // kernel's copy of those leaves pages that take far longer to reach the disk than a plain sequential
-    // write's, so they come through a buffer instead, read at aligned source offsets.
-    constexpr Rint64 kShiftedChunk = RSaveJournal::kProgressSlice;
+    // write's, so they come through buffers instead, read at aligned source offsets, one chunk ahead.
+    constexpr Rint64 kShiftedChunk = 8 * RSaveJournal::kProgressSlice;
     static const Rint64 page = std::max<Rint64>(4096, ::sysconf(_SC_PAGESIZE));
     RFileIO* io = R_GetFileIO();
     Rint64 total = 0;
     for (const Piece& piece : pieces)
         total += piece.length;
     unsigned char* buffer = RSaveJournal::GetCopyBuffer();
-    std::unique_ptr<unsigned char, decltype(&std::free)> shiftedBuffer(nullptr, &std::free);
+    std::unique_ptr<ChunkReadAhead> ahead;
     constexpr Rint64 kWriteBehind = 8 * RSaveJournal::kCopyChunk;
     bool kernel = true;
     Rint64 done = 0;
@@ -201,9 +262,9 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         const bool shifted = sources[i] >= 0 && (sources[i] - piece.target) % page != 0;
-        if (shifted && !shiftedBuffer) {
-            shiftedBuffer.reset(static_cast<unsigned char*>(std::aligned_alloc(size_t(page), size_t(kShiftedChunk))));
-            if (!shiftedBuffer)
+        if (shifted && !ahead) {
+            ahead = std::make_unique<ChunkReadAhead>(kShiftedChunk, page);
+            if (!ahead->Ok())
                 return -101;
         }
         if (shifted)
@@ -232,9 +293,14 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
             if (shifted) {
                 const Rint64 from = sources[i] + at;
                 n = std::min(kShiftedChunk - from % kShiftedChunk, left);
-                if (R_PReadFully(own, shiftedBuffer.get(), n, from) != n)
+                const unsigned char* bytes = ahead->Take(own, from, n);
+                if (!bytes)
                     return -101;
-                const int result = target->WriteDataToSource(shiftedBuffer.get(), piece.target + at, n, nullptr);
+                if (n < left) {
+                    const Rint64 next = from + n;
+                    ahead->Begin(own, next, std::min(kShiftedChunk - next % kShiftedChunk, left - n));
+                }
+                const int result = target->WriteDataToSource(bytes, piece.target + at, n, nullptr);
                 if (result != 0)
                     return result;
             } else if (kernel && sources[i] >= 0) {

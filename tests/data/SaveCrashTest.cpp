@@ -58,6 +58,12 @@ TEST_F(SaveCrash, RealDiskFullFailsAndKeepsTheOriginal)
     WriteBig(kSize);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef ZYQ_THREAD_SANITIZER
+        // The new file's moved bytes are read ahead on a thread of their own: a start the thread sanitizer's
+        // runtime does not support in a child forked while the case watchdog's thread runs.
+        if (!c.inPlace)
+            continue;
+#endif
         RFile* file = OpenFile(fPath);
         const unsigned char bytes[4] = {1, 2, 3, 4};
         if (c.editAt < 0) {

@@ -222,3 +222,38 @@ TEST_F(SaveRoute, BareNameReplacesInTheWorkingFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A few bytes inserted at the start move the rest by other than whole pages: those bytes are read a chunk ahead
+// of the one being written. Files short of a chunk, of one and of several with a part left over come out whole;
+// a source cut short in the middle of the save fails it and leaves no half-written replacement.
+TEST_F(SaveRoute, MovedBytesComeOutWholeAndASourceCutShortFailsTheSave)
+{
+    constexpr Rint64 kMiB = Rint64(1) << 20;
+    for (const Rint64 size : {2 * kMiB - 3, 2 * kMiB, 9 * kMiB + 12345}) {
+        SCOPED_TRACE(size);
+        fFault.Reset();
+        fFault.unlistableXattrs = false;
+        RFile* file = Prepare(kInsertAtStart, size, 11);
+        ASSERT_EQ(0, file->QuickSave(QString(), nullptr));
+        EXPECT_EQ(1, fFault.CountSteps(FaultIO::kRename));
+        EXPECT_TRUE(ModelBytes() == ReadAll(fPath));
+        Close(file);
+    }
+
+    fFault.Reset();
+    fFault.unlistableXattrs = false;
+    RFile* file = Prepare(kInsertAtStart, 9 * kMiB, 12);
+    fFault.onPoint = [this](int point) {
+        if (point == RFileIO::kSaveMidWrite)
+            ASSERT_EQ(0, ::truncate(QFile::encodeName(fPath).constData(), 3 * kMiB));
+    };
+    EXPECT_NE(0, file->QuickSave(QString(), nullptr));
+    EXPECT_EQ(0, fFault.CountSteps(FaultIO::kRename));
+    EXPECT_TRUE(fOriginal.left(3 * kMiB) == ReadAll(fPath));
+    EXPECT_EQ(QStringList(), Strays(fDir.Path(QString()), {QStringLiteral("data.bin")}));
+    Close(file);
+}
+
+} // namespace
