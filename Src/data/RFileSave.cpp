@@ -176,12 +176,13 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
     return 0;
 }
 
-// Reads the next chunk of a shifted piece on a thread of its own while the last one is written: those bytes pass
-// through memory twice (out of the page cache, into the new file's pages), and the two copies then overlap.
+// The bytes of a shifted piece in chunks, each read on a thread of its own while the one before it is written:
+// those bytes pass through memory twice (out of the page cache, into the new file's pages), and the two copies
+// then overlap. Chunks lie at multiples of their size in the source.
 class ChunkReadAhead
 {
 public:
-    explicit ChunkReadAhead(Rint64 chunk, Rint64 alignment)
+    ChunkReadAhead(Rint64 chunk, Rint64 alignment) : fChunk(chunk)
     {
         for (auto& buffer : fBuffers)
             buffer.reset(static_cast<unsigned char*>(std::aligned_alloc(size_t(alignment), size_t(chunk))));
@@ -196,41 +197,68 @@ public:
 
     bool Ok() const { return fBuffers[0] && fBuffers[1]; }
 
-    // The bytes [from, from + n) of fd: those read ahead when they are the ones begun, else read now; null when
-    // the read falls short. They stay put until the Take after next.
-    const unsigned char* Take(int fd, Rint64 from, Rint64 n)
+    // The bytes [from, from + n) of fd, inside one chunk and before end (where the run of data being copied
+    // ends); null when a read falls short. They stay put until the next call that moves on to another chunk.
+    const unsigned char* Bytes(int fd, Rint64 from, Rint64 n, Rint64 end)
     {
-        if (fPending.valid()) {
-            const Rint64 got = fPending.get();
-            if (fFrom == from && fCount == n) {
-                fHandedOut = fFilling;
-                return got == n ? fBuffers[fHandedOut].get() : nullptr;
-            }
+        if (from < fHeldFrom || from + n > fHeldFrom + fHeldCount) {
+            const Rint64 count = std::min(fChunk - from % fChunk, end - from);
+            if (!Take(fd, from, count))
+                return nullptr;
+            if (from + count < end)
+                Begin(fd, from + count, std::min(fChunk, end - from - count));
         }
-        fHandedOut = 1 - fHandedOut;
-        return R_PReadFully(fd, fBuffers[fHandedOut].get(), n, from) == n ? fBuffers[fHandedOut].get() : nullptr;
+        return fBuffers[fHeld].get() + (from - fHeldFrom);
     }
 
-    // Starts reading [from, from + n) of fd into the buffer that Take did not hand out last.
-    void Begin(int fd, Rint64 from, Rint64 n)
+private:
+    // Makes [from, from + count) the chunk held: the one read ahead when it is that one, else read now.
+    bool Take(int fd, Rint64 from, Rint64 count)
     {
-        fFilling = 1 - fHandedOut;
-        fFrom = from;
-        fCount = n;
+        fHeldFrom = -1;
+        fHeldCount = 0;
+        if (fPending.valid()) {
+            const Rint64 got = fPending.get();
+            if (fPendingFrom == from && fPendingCount == count) {
+                fHeld = fFilling;
+                if (got != count)
+                    return false;
+                fHeldFrom = from;
+                fHeldCount = count;
+                return true;
+            }
+        }
+        fHeld = 1 - fHeld;
+        if (R_PReadFully(fd, fBuffers[fHeld].get(), count, from) != count)
+            return false;
+        fHeldFrom = from;
+        fHeldCount = count;
+        return true;
+    }
+
+    // Starts reading [from, from + count) into the buffer not held.
+    void Begin(int fd, Rint64 from, Rint64 count)
+    {
+        fFilling = 1 - fHeld;
+        fPendingFrom = from;
+        fPendingCount = count;
         unsigned char* into = fBuffers[fFilling].get();
         try {
-            fPending = std::async(std::launch::async, [fd, into, n, from] { return R_PReadFully(fd, into, n, from); });
+            fPending =
+                std::async(std::launch::async, [fd, into, count, from] { return R_PReadFully(fd, into, count, from); });
         } catch (const std::system_error&) {
             fPending = {}; // no thread to be had: Take reads it
         }
     }
 
-private:
+    const Rint64 fChunk;
     std::unique_ptr<unsigned char, decltype(&std::free)> fBuffers[2] = {{nullptr, &std::free}, {nullptr, &std::free}};
-    int fHandedOut = 1;
+    int fHeld = 1;
+    Rint64 fHeldFrom = -1;
+    Rint64 fHeldCount = 0;
     int fFilling = 0;
-    Rint64 fFrom = -1;
-    Rint64 fCount = 0;
+    Rint64 fPendingFrom = -1;
+    Rint64 fPendingCount = 0;
     // Last, so that it is waited for before the buffers go.
     std::future<Rint64> fPending;
 };
@@ -245,8 +273,10 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
     constexpr Rint64 kKernelChunk = 32 * RSaveJournal::kCopyChunk;
     // Pieces whose source and target offsets differ by other than whole pages (an insert of a few bytes): the
     // kernel's copy of those leaves pages that take far longer to reach the disk than a plain sequential
-    // write's, so they come through buffers instead, read at aligned source offsets, one chunk ahead.
-    constexpr Rint64 kShiftedChunk = 8 * RSaveJournal::kProgressSlice;
+    // write's, so they come through buffers instead, read at aligned source offsets, a chunk ahead, and written
+    // a progress slice at a time.
+    constexpr Rint64 kShiftedChunk = RSaveJournal::kProgressSlice;
+    constexpr Rint64 kReadAheadChunk = 8 * kShiftedChunk;
     static const Rint64 page = std::max<Rint64>(4096, ::sysconf(_SC_PAGESIZE));
     RFileIO* io = R_GetFileIO();
     Rint64 total = 0;
@@ -263,7 +293,7 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
         const Piece& piece = pieces[i];
         const bool shifted = sources[i] >= 0 && (sources[i] - piece.target) % page != 0;
         if (shifted && !ahead) {
-            ahead = std::make_unique<ChunkReadAhead>(kShiftedChunk, page);
+            ahead = std::make_unique<ChunkReadAhead>(kReadAheadChunk, page);
             if (!ahead->Ok())
                 return -101;
         }
@@ -293,13 +323,9 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
             if (shifted) {
                 const Rint64 from = sources[i] + at;
                 n = std::min(kShiftedChunk - from % kShiftedChunk, left);
-                const unsigned char* bytes = ahead->Take(own, from, n);
+                const unsigned char* bytes = ahead->Bytes(own, from, n, from + left);
                 if (!bytes)
                     return -101;
-                if (n < left) {
-                    const Rint64 next = from + n;
-                    ahead->Begin(own, next, std::min(kShiftedChunk - next % kShiftedChunk, left - n));
-                }
                 const int result = target->WriteDataToSource(bytes, piece.target + at, n, nullptr);
                 if (result != 0)
                     return result;
