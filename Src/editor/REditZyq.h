@@ -1128,10 +1128,10 @@ private:
     QFont fRawFontOf;
     bool fHaveRawFont = false;
     const QRawFont& RawFontFor(const QFont& font);
-    // Draws the text now, or while a row prints, keeps it for the row's end. Digits (the numbers of hex mode in a
-    // fixed-pitch font) need no shaping, so on pixels they go straight to their glyphs: shaping a row of them
-    // cost as much as drawing it.
-    void DrawRowText(QPainter* painter, const QPointF& at, const QString& text, bool digits = false);
+    // Draws the text now, or while a row prints, keeps it for the row's end. Text in a grid (the areas of hex mode
+    // in a fixed-pitch font, a character a cell) needs no shaping, so on pixels the characters the font has go
+    // straight to their glyphs: shaping a row of them cost as much as drawing it.
+    void DrawRowText(QPainter* painter, const QPointF& at, const QString& text, bool grid = false);
     void DrawRowTexts(QPainter* painter);
     void PrintRow(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end);
 

@@ -616,7 +616,7 @@ bool REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             if (back[runStart] >= 0)
                 painter->fillRect(cell, R_MakeQColor(back[runStart]));
             SetPenColor(painter, fore[runStart] & 0xFFFFFF, 255);
-            DrawRowText(painter, QPointF(cell.left(), baseline), run);
+            DrawRowText(painter, QPointF(cell.left(), baseline), run, fLayout.fFixedPitch);
             if ((fore[runStart] & 0x7FFFFFFF) >= 0x2000000)
                 DrawOutlines(painter, fore[runStart], cell);
             runStart = -1;

@@ -285,18 +285,20 @@ const QRawFont& REditZyq::RawFontFor(const QFont& font)
     return fRawFont;
 }
 
-void REditZyq::DrawRowText(QPainter* painter, const QPointF& at, const QString& text, bool digits)
+void REditZyq::DrawRowText(QPainter* painter, const QPointF& at, const QString& text, bool grid)
 {
     if (fGatherRowTexts) {
         fRowTexts.push_back({at, text, painter->font(), painter->pen().color()});
         return;
     }
-    // Only pixels gain from it: other devices (paper, recordings) keep the characters of the text.
+    // Only pixels gain from it: other devices (paper, recordings) keep the characters of the text. Beyond ASCII
+    // the text engine may compose a character from parts, so that is left to it.
     const QPaintEngine* engine = painter->paintEngine();
     const bool pixels = engine && engine->type() == QPaintEngine::Raster;
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    if (!digits || !pixels || !AppendPlainGlyphs(RawFontFor(painter->font()), text, at, glyphs, positions)) {
+    if (!grid || !pixels || !ascii || !AppendPlainGlyphs(RawFontFor(painter->font()), text, at, glyphs, positions)) {
         painter->drawText(at, text);
         return;
     }

@@ -170,19 +170,20 @@ INSTANTIATE_TEST_SUITE_P(EditorPaint, Formats,
                          ::testing::Values(FormatCase{0, 0, "F3"}, FormatCase{0, 1, "f3"}, FormatCase{2, 0, "363"},
                                            FormatCase{3, 0, "11110011"}, FormatCase{4, 0, "243"}));
 
-// Hex digits reach the screen from their glyphs, not through the text engine, which a recording still gets: the
-// pixels must be the same either way, in every number format, case and colour.
-TEST_F(EditorPaintHex, DigitsOnTheScreenLookAsTheTextEngineDrawsThem)
+// The numbers and characters of hex mode reach the screen from their glyphs, not through the text engine, which a
+// recording still gets: the pixels must be the same either way, in every number format, case and colour.
+TEST_F(EditorPaintHex, GridTextOnTheScreenLooksAsTheTextEngineDrawsIt)
 {
+    // Printable ASCII, with a few bytes shown as dots: the text engine may compose other characters from parts.
     QByteArray bytes;
-    for (int i = 0; i < 96; ++i)
-        bytes.append(char(i * 37 + 11));
+    for (int i = 0; i < 256; ++i)
+        bytes.append(i % 29 == 3 ? char(i % 32) : char(0x20 + (i * 37 + 11) % 95));
     OpenHex(bytes);
     Colour(5, 0xC00000, 0x00FF00);
     Colour(6, 0xC00000, -1);
     Colour(40, 0x0000C0, 0xFFFF80);
     fEditor->SetGroupBy(4);
-    const QRect area(fEditor->GetAddressWidth(), 0, fEditor->GetLeftAreaWidth(), RowTop(7));
+    const QRect area(fEditor->GetAddressWidth(), 0, fEditor->GetContentWidth(), RowTop(17));
     for (const int type : {0, 2, 3, 4}) {
         for (const int lowercase : {0, 1}) {
             fEditor->SetTypeLeft(type);
