@@ -1123,11 +1123,13 @@ private:
     };
     std::vector<RowText> fRowTexts;
     bool fGatherRowTexts = false;
-    // The font's raw form for the last font drawn with: text that needs no shaping goes straight to glyphs.
+    // The font's raw form for the last font and resolution drawn with: text that needs no shaping goes straight
+    // to glyphs. A font compares equal on devices of other resolutions, so the resolution is kept beside it.
     QRawFont fRawFont;
     QFont fRawFontOf;
+    int fRawFontDpi = 0;
     bool fHaveRawFont = false;
-    const QRawFont& RawFontFor(const QFont& font);
+    const QRawFont& RawFontFor(const QFont& font, int dpi);
     // Draws the text now, or while a row prints, keeps it for the row's end. Text in a grid (the areas of hex mode
     // in a fixed-pitch font, a character a cell) needs no shaping, so on pixels the characters the font has go
     // straight to their glyphs: shaping a row of them cost as much as drawing it.

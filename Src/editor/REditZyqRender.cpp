@@ -275,10 +275,11 @@ bool AppendPlainGlyphs(const QRawFont& raw, const QString& text, QPointF at, QLi
 
 } // namespace
 
-const QRawFont& REditZyq::RawFontFor(const QFont& font)
+const QRawFont& REditZyq::RawFontFor(const QFont& font, int dpi)
 {
-    if (!fHaveRawFont || !(font == fRawFontOf)) {
+    if (!fHaveRawFont || dpi != fRawFontDpi || !(font == fRawFontOf)) {
         fRawFontOf = font;
+        fRawFontDpi = dpi;
         fRawFont = QRawFont::fromFont(font);
         fHaveRawFont = true;
     }
@@ -298,7 +299,9 @@ void REditZyq::DrawRowText(QPainter* painter, const QPointF& at, const QString& 
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    if (!grid || !pixels || !ascii || !AppendPlainGlyphs(RawFontFor(painter->font()), text, at, glyphs, positions)) {
+    if (!grid || !pixels || !ascii ||
+        !AppendPlainGlyphs(RawFontFor(painter->font(), painter->device()->logicalDpiY()), text, at, glyphs,
+                           positions)) {
         painter->drawText(at, text);
         return;
     }
@@ -332,7 +335,7 @@ void REditZyq::DrawRowTexts(QPainter* painter)
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     for (const RowText& item : fRowTexts) {
-        const QRawFont& raw = RawFontFor(item.font);
+        const QRawFont& raw = RawFontFor(item.font, painter->device()->logicalDpiY());
         Run& plain = runFor(raw, item.color);
         if (AppendPlainGlyphs(raw, item.text, item.at, plain.glyphs, plain.positions))
             continue;
