@@ -217,19 +217,15 @@ private:
     {
         fHeldFrom = -1;
         fHeldCount = 0;
-        if (fPending.valid()) {
-            const Rint64 got = fPending.get();
-            if (fPendingFrom == from && fPendingCount == count) {
-                fHeld = fFilling;
-                if (got != count)
-                    return false;
-                fHeldFrom = from;
-                fHeldCount = count;
-                return true;
-            }
+        const bool pending = fPending.valid();
+        Rint64 got = pending ? fPending.get() : 0;
+        if (pending && fPendingFrom == from && fPendingCount == count) {
+            fHeld = fFilling;
+        } else {
+            fHeld = 1 - fHeld;
+            got = R_PReadFully(fd, fBuffers[fHeld].get(), count, from);
         }
-        fHeld = 1 - fHeld;
-        if (R_PReadFully(fd, fBuffers[fHeld].get(), count, from) != count)
+        if (got != count)
             return false;
         fHeldFrom = from;
         fHeldCount = count;

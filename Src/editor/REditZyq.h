@@ -1127,8 +1127,7 @@ private:
     // to glyphs. A font compares equal on devices of other resolutions, so the resolution is kept beside it.
     QRawFont fRawFont;
     QFont fRawFontOf;
-    int fRawFontDpi = 0;
-    bool fHaveRawFont = false;
+    int fRawFontDpi = 0; // 0 before the first look-up
     const QRawFont& RawFontFor(const QFont& font, int dpi);
     // Draws the text now, or while a row prints, keeps it for the row's end. Text in a grid (the areas of hex mode
     // in a fixed-pitch font, a character a cell) needs no shaping, so on pixels the characters the font has go

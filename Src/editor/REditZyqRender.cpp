@@ -248,20 +248,21 @@ void REditZyq::PrintEnd()
 
 namespace {
 
-// Appends the glyphs of text drawn from at when the font draws it one glyph per character, left to right (hex
-// digits, most text); false, with nothing appended, for text that needs the text engine.
-bool AppendPlainGlyphs(const QRawFont& raw, const QString& text, QPointF at, QList<quint32>& glyphs,
-                       QList<QPointF>& positions)
+// Whether the font draws text one glyph per character, left to right (hex digits, most text), so that its glyphs
+// can be looked up directly instead of through the text engine.
+bool IsPlain(const QRawFont& raw, const QString& text)
 {
-    if (!raw.isValid())
-        return false;
-    for (const QChar c : text) {
-        const bool plain = c.unicode() < 0x80 ? c == QLatin1Char(' ') || raw.supportsCharacter(c)
-                                              : !c.isSurrogate() && !c.isMark() && c.direction() == QChar::DirL &&
-                                                    raw.supportsCharacter(c);
-        if (!plain)
-            return false;
-    }
+    return raw.isValid() && std::all_of(text.begin(), text.end(), [&raw](QChar c) {
+               return c.unicode() < 0x80
+                          ? c == QLatin1Char(' ') || raw.supportsCharacter(c)
+                          : !c.isSurrogate() && !c.isMark() && c.direction() == QChar::DirL && raw.supportsCharacter(c);
+           });
+}
+
+// Appends the glyphs of plain text drawn from at.
+void AppendGlyphs(const QRawFont& raw, const QString& text, QPointF at, QList<quint32>& glyphs,
+                  QList<QPointF>& positions)
+{
     const QList<quint32> found = raw.glyphIndexesForString(text);
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(found);
     for (qsizetype i = 0; i < found.size(); ++i) {
@@ -270,18 +271,16 @@ bool AppendPlainGlyphs(const QRawFont& raw, const QString& text, QPointF at, QLi
         if (i < advances.size())
             at += advances[i];
     }
-    return true;
 }
 
 } // namespace
 
 const QRawFont& REditZyq::RawFontFor(const QFont& font, int dpi)
 {
-    if (!fHaveRawFont || dpi != fRawFontDpi || !(font == fRawFontOf)) {
+    if (dpi != fRawFontDpi || !(font == fRawFontOf)) {
         fRawFontOf = font;
         fRawFontDpi = dpi;
         fRawFont = QRawFont::fromFont(font);
-        fHaveRawFont = true;
     }
     return fRawFont;
 }
@@ -295,16 +294,16 @@ void REditZyq::DrawRowText(QPainter* painter, const QPointF& at, const QString& 
     // Only pixels gain from it: other devices (paper, recordings) keep the characters of the text. Beyond ASCII
     // the text engine may compose a character from parts, so that is left to it.
     const QPaintEngine* engine = painter->paintEngine();
-    const bool pixels = engine && engine->type() == QPaintEngine::Raster;
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    if (!grid || !pixels || !ascii ||
-        !AppendPlainGlyphs(RawFontFor(painter->font(), painter->device()->logicalDpiY()), text, at, glyphs,
-                           positions)) {
+    const bool direct = grid && engine && engine->type() == QPaintEngine::Raster &&
+                        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+                        IsPlain(RawFontFor(painter->font(), painter->device()->logicalDpiY()), text);
+    if (!direct) {
         painter->drawText(at, text);
         return;
     }
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    AppendGlyphs(fRawFont, text, at, glyphs, positions);
     QGlyphRun run;
     run.setRawFont(fRawFont);
     run.setGlyphIndexes(glyphs);
@@ -336,9 +335,11 @@ void REditZyq::DrawRowTexts(QPainter* painter)
     option.setWrapMode(QTextOption::NoWrap);
     for (const RowText& item : fRowTexts) {
         const QRawFont& raw = RawFontFor(item.font, painter->device()->logicalDpiY());
-        Run& plain = runFor(raw, item.color);
-        if (AppendPlainGlyphs(raw, item.text, item.at, plain.glyphs, plain.positions))
+        if (IsPlain(raw, item.text)) {
+            Run& run = runFor(raw, item.color);
+            AppendGlyphs(raw, item.text, item.at, run.glyphs, run.positions);
             continue;
+        }
         QTextLayout layout(item.text, item.font, painter->device());
         layout.setTextOption(option);
         layout.beginLayout();
@@ -358,8 +359,6 @@ void REditZyq::DrawRowTexts(QPainter* painter)
     }
     fRowTexts.clear();
     for (const Run& r : runs) {
-        if (r.glyphs.isEmpty())
-            continue;
         QGlyphRun run;
         run.setRawFont(r.font);
         run.setGlyphIndexes(r.glyphs);
